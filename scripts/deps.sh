@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The one list of Debian packages the project needs, and the installer for the missing ones.
+PELMAR_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qcoro-qt6-dev qtkeychain-qt6-dev qt6-httpserver-dev
+    qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev
+    libbenchmark-dev
+    fonts-material-design-icons-iconfont fonts-dejavu-core
+    dbus dbus-x11 gnome-keyring libsecret-tools
+    xvfb xauth openssl
+)
+
+pelmar_install_deps() {
+    local missing=()
+    for p in "${PELMAR_PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+pelmar_build() {
+    local dir="$1"; shift
+    cmake -S "$PELMAR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELMAR_BUILD_TYPE:-RelWithDebInfo}" "$@"
+    cmake --build "$dir" --parallel "$(nproc)"
+}
