@@ -1,0 +1,73 @@
+#include "ShellPreferences.h"
+#include "TestSettings.h"
+
+#include <QSettings>
+#include <QTest>
+
+using ShellPreferences::ColorScheme;
+using Scheme = std::optional<ColorScheme>;
+Q_DECLARE_METATYPE(Scheme)
+
+class TestShellPreferences : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { useIsolatedSettings(); }
+    void init() { QSettings().clear(); }
+    void cleanupTestCase() { AppLanguage::setPreferredLanguagesOverride(std::nullopt); }
+
+    void absentPreferencesReadAsSystem() {
+        QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("system"));
+        QCOMPARE(ShellPreferences::appearanceRaw(), QStringLiteral("system"));
+        QSettings().setValue("Pelmar.appearance", "dark");
+        QSettings().setValue("Pelmar.language", "fr");
+        QCOMPARE(ShellPreferences::appearanceRaw(), QStringLiteral("dark"));
+        QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("fr"));
+        QCOMPARE(ShellPreferences::viewLanguage(), AppLanguage(AppLanguage::system));
+    }
+
+    void colorScheme_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<Scheme>("scheme");
+        QTest::newRow("dark") << "dark" << Scheme(ColorScheme::dark);
+        QTest::newRow("light") << "light" << Scheme(ColorScheme::light);
+        QTest::newRow("system") << "system" << Scheme();
+        QTest::newRow("empty") << "" << Scheme();
+        QTest::newRow("Dark") << "Dark" << Scheme();
+        QTest::newRow("other") << "sepia" << Scheme();
+    }
+    void colorScheme() {
+        QFETCH(QString, stored);
+        QFETCH(Scheme, scheme);
+        QCOMPARE(ShellPreferences::preferredColorScheme(stored), scheme);
+    }
+
+    void locale_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("preferred");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<AppLanguage>("viewLanguage");
+        QTest::newRow("vi") << "vi" << QStringList{"en-US"} << "vi" << AppLanguage(AppLanguage::vi);
+        QTest::newRow("en") << "en" << QStringList{"vi-VN"} << "en" << AppLanguage(AppLanguage::en);
+        QTest::newRow("system, Vietnamese first")
+            << "system" << QStringList{"VI-vn", "en"} << "vi" << AppLanguage(AppLanguage::system);
+        QTest::newRow("empty, English system")
+            << "" << QStringList{"en-GB"} << "en" << AppLanguage(AppLanguage::system);
+        QTest::newRow("fr, no preferred languages")
+            << "fr" << QStringList{} << "en" << AppLanguage(AppLanguage::system);
+        QTest::newRow("upper-case EN is unknown")
+            << "EN" << QStringList{"vi"} << "vi" << AppLanguage(AppLanguage::system);
+    }
+    void locale() {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, preferred);
+        QFETCH(QString, code);
+        QFETCH(AppLanguage, viewLanguage);
+        AppLanguage::setPreferredLanguagesOverride(preferred);
+        QCOMPARE(ShellPreferences::localeCode(stored), code);
+        QCOMPARE(ShellPreferences::viewLanguage(stored), viewLanguage);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShellPreferences)
+#include "tst_ShellPreferences.moc"
