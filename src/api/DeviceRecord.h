@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHashFunctions>
+#include <QJsonValue>
+#include <QString>
+
+// One activation of a licence key on a device.
+struct DeviceRecord {
+    qint64 id = 0;
+    QString uuid;
+    QString deviceName;
+    QString packageName;
+    QString keyCode;
+    bool isLocked = false;
+    QDateTime activatedAt;
+
+    // Strict: every member present with its JSON type; "activatedAt" an ISO-8601 date text.
+    static DeviceRecord fromJson(const QJsonValue& value);
+
+    friend bool operator==(const DeviceRecord&, const DeviceRecord&) = default;
+};
+
+inline size_t qHash(const DeviceRecord& device, size_t seed = 0) {
+    return qHashMulti(seed, device.id, device.uuid, device.deviceName, device.packageName,
+                      device.keyCode, device.isLocked, device.activatedAt);
+}

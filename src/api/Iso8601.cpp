@@ -1,0 +1,88 @@
+#include "Iso8601.h"
+
+namespace {
+
+// Reads `count` ASCII digits at `pos`; -1 if any of them is not a digit.
+int digits(QStringView text, qsizetype pos, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text[pos + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// Days from 1970-01-01 to the given proleptic Gregorian date (H. Hinnant's days_from_civil).
+qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<qint64>(doe) - 719468;
+}
+
+} // namespace
+
+namespace Iso8601 {
+
+std::optional<QDateTime> parse(QStringView text) {
+    // yyyy-MM-ddTHH:mm:ss is 19 characters, then "Z" (20) or "+hh:mm" (25).
+    const qsizetype size = text.size();
+    if (size != 20 && size != 25)
+        return std::nullopt;
+    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
+        text[16] != u':')
+        return std::nullopt;
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    const int hour = digits(text, 11, 2);
+    const int minute = digits(text, 14, 2);
+    const int second = digits(text, 17, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+
+    int offsetSeconds = 0;
+    if (size == 20) {
+        if (text[19] != u'Z')
+            return std::nullopt;
+    } else {
+        const char16_t sign = text[19].unicode();
+        if ((sign != u'+' && sign != u'-') || text[22] != u':')
+            return std::nullopt;
+        const int offsetHours = digits(text, 20, 2);
+        const int offsetMinutes = digits(text, 23, 2);
+        if (offsetHours < 0 || offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59)
+            return std::nullopt;
+        offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60 * (sign == u'-' ? -1 : 1);
+    }
+
+    const qint64 secondsSinceEpoch = daysFromCivil(year, month, day) * 86400 + hour * 3600 +
+                                     minute * 60 + second - offsetSeconds;
+    return QDateTime::fromMSecsSinceEpoch(secondsSinceEpoch * 1000, Qt::UTC);
+}
+
+QString format(const QDateTime& dateTime) {
+    if (!dateTime.isValid())
+        return {};
+    const QDateTime utc = dateTime.toUTC();
+    const QDate date = utc.date();
+    const QTime time = utc.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(), date.month(),
+                             date.day(), time.hour(), time.minute(), time.second());
+}
+
+} // namespace Iso8601
