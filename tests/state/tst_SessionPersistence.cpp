@@ -1,0 +1,188 @@
+#include "FakeTokenStore.h"
+#include "SessionPersistence.h"
+#include "TestSettings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+const QString recordKey = QString::fromLatin1(SessionPersistence::recordKey);
+const QString flagKey = QString::fromLatin1(SessionPersistence::keychainFlagKey);
+
+SessionState session(QString username, QString password, QString token, QString role) {
+    return SessionState{std::move(username), std::move(password), std::move(token),
+                        std::move(role)};
+}
+
+QJsonObject storedRecord() {
+    return QJsonDocument::fromJson(QSettings().value(recordKey).toByteArray()).object();
+}
+
+void storeRecord(const QByteArray& json) {
+    QSettings().setValue(recordKey, json);
+}
+
+} // namespace
+
+class TestSessionPersistence : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<FakeTokenStore> m_tokens;
+    std::unique_ptr<SessionPersistence> m_persistence;
+
+    void saveAndWait(const SessionState& value) {
+        m_persistence->save(value);
+        QCoro::waitFor(m_persistence->waitUntilSaved());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { useIsolatedSettings(); }
+    void init() {
+        QSettings().clear();
+        m_tokens = std::make_shared<FakeTokenStore>();
+        m_persistence = std::make_unique<SessionPersistence>(m_tokens);
+    }
+
+    void decodeRecord_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("complete")
+            << QByteArray(R"({"username":"an","password":"","bearerToken":"","role":"admin"})")
+            << true;
+        QTest::newRow("extra member")
+            << QByteArray(
+                   R"({"username":"an","password":"","bearerToken":"t","role":"user","x":1})")
+            << true;
+        QTest::newRow("no password")
+            << QByteArray(R"({"username":"an","bearerToken":"","role":"admin"})") << false;
+        QTest::newRow("no role") << QByteArray(
+                                        R"({"username":"an","password":"","bearerToken":""})")
+                                 << false;
+        QTest::newRow("number for a text")
+            << QByteArray(R"({"username":7,"password":"","bearerToken":"","role":"admin"})")
+            << false;
+        QTest::newRow("null for a text")
+            << QByteArray(R"({"username":"an","password":null,"bearerToken":"","role":"user"})")
+            << false;
+        QTest::newRow("array") << QByteArray("[]") << false;
+        QTest::newRow("not JSON") << QByteArray("username=an") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+    void decodeRecord() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, decodes);
+        QCOMPARE(SessionPersistence::decodeRecord(json).has_value(), decodes);
+    }
+
+    void recordNeverHoldsPasswordOrToken() {
+        const QByteArray bytes =
+            SessionPersistence::encodeRecord(session("an", "secret-pass", "tok-123", "admin"));
+        QVERIFY(!bytes.contains("secret-pass"));
+        QVERIFY(!bytes.contains("tok-123"));
+        QCOMPARE(SessionPersistence::decodeRecord(bytes), session("an", "", "", "admin"));
+    }
+
+    void firstLaunchRestoresNothingAndWritesNothing() {
+        QVERIFY(!m_persistence->restore());
+        QVERIFY(!QSettings().contains(recordKey));
+        QVERIFY(!QSettings().contains(flagKey));
+        QCOMPARE(m_tokens->reads, 0);
+    }
+
+    void undecodableRecordStaysUntilNextSave() {
+        storeRecord(R"({"username":"an","bearerToken":"","role":"admin"})");
+        QVERIFY(!m_persistence->restore());
+        QCOMPARE(QSettings().value(recordKey).toByteArray(),
+                 QByteArray(R"({"username":"an","bearerToken":"","role":"admin"})"));
+    }
+
+    void restoresTokenFromTheKeychain() {
+        storeRecord(R"({"username":"an","password":"typed","bearerToken":"","role":"admin"})");
+        QSettings().setValue(flagKey, true);
+        m_tokens->stored = QStringLiteral("tok-1");
+        QCOMPARE(m_persistence->restore(), session("an", "", "tok-1", "admin"));
+    }
+
+    void flagWithoutKeychainItemStartsSignedOut() {
+        storeRecord(R"({"username":"an","password":"","bearerToken":"","role":"user"})");
+        QSettings().setValue(flagKey, true);
+        m_tokens->refuseReads = true;
+        const auto restored = m_persistence->restore();
+        QCOMPARE(restored, session("an", "", "", "user"));
+        saveAndWait(*restored);
+        QCOMPARE(QSettings().value(flagKey).toBool(), false);
+        QCOMPARE(m_tokens->deletes, 1);
+        QCOMPARE(storedRecord().value("username").toString(), QStringLiteral("an"));
+    }
+
+    void olderRecordMovesItsTokenIntoTheKeychain() {
+        storeRecord(R"({"username":"an","password":"","bearerToken":"old-tok","role":"admin"})");
+        const auto restored = m_persistence->restore();
+        QCOMPARE(restored, session("an", "", "old-tok", "admin"));
+        QCOMPARE(m_tokens->reads, 0);
+        saveAndWait(*restored);
+        QCOMPARE(m_tokens->stored, QStringLiteral("old-tok"));
+        QCOMPARE(QSettings().value(flagKey).toBool(), true);
+        QCOMPARE(storedRecord().value("bearerToken").toString(), QString());
+        QVERIFY(!QSettings().value(recordKey).toByteArray().contains("old-tok"));
+    }
+
+    void sameTokenTwiceWritesOnce() {
+        saveAndWait(session("an", "pw", "tok", "user"));
+        saveAndWait(session("an", "pw", "tok", "user"));
+        QCOMPARE(m_tokens->updates, 1);
+        QCOMPARE(QSettings().value(flagKey).toBool(), true);
+    }
+
+    void emptyTokenWithoutItemSucceeds() {
+        saveAndWait(session("an", "", "", "user"));
+        QCOMPARE(m_tokens->deletes, 1);
+        QCOMPARE(QSettings().value(flagKey).toBool(), false);
+        QCOMPARE(storedRecord().value("role").toString(), QStringLiteral("user"));
+    }
+
+    void refusedKeychainKeepsTokenOutOfThePreferences() {
+        m_tokens->refuseWrites = true;
+        saveAndWait(session("an", "", "tok-9", "admin"));
+        QCOMPARE(QSettings().value(flagKey).toBool(), false);
+        QCOMPARE(storedRecord().value("bearerToken").toString(), QString());
+        // The next launch starts signed out.
+        SessionPersistence next(m_tokens);
+        QCOMPARE(next.restore(), session("an", "", "", "admin"));
+    }
+
+    void savesRunInOrderAndTheLatestWins() {
+        m_tokens->holdWrites = true;
+        m_persistence->save(session("a", "", "tok-a", "user"));
+        m_persistence->save(session("b", "", "tok-b", "user"));
+        m_persistence->save(session("c", "", "tok-c", "admin"));
+        QVERIFY(m_persistence->isSaving());
+        QVERIFY(!QSettings().contains(recordKey));
+        m_tokens->release();
+        QTRY_VERIFY(m_tokens->writeLog.size() == 2);
+        m_tokens->release();
+        QCoro::waitFor(m_persistence->waitUntilSaved());
+        // The save still waiting ("b") was replaced by the newer one.
+        QCOMPARE(m_tokens->writeLog, (QStringList{"tok-a", "tok-c"}));
+        QCOMPARE(m_tokens->stored, QStringLiteral("tok-c"));
+        QCOMPARE(storedRecord().value("username").toString(), QStringLiteral("c"));
+        QCOMPARE(QSettings().value(flagKey).toBool(), true);
+    }
+
+    void signOutStoresTheFlagBeforeTheKeychainAnswers() {
+        saveAndWait(session("an", "", "tok", "user"));
+        m_tokens->holdWrites = true;
+        m_persistence->save(session("an", "", "", "user"));
+        QCOMPARE(QSettings().value(flagKey).toBool(), false);
+        m_tokens->release();
+        QCoro::waitFor(m_persistence->waitUntilSaved());
+        QVERIFY(!m_tokens->stored);
+        QCOMPARE(QSettings().value(flagKey).toBool(), false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionPersistence)
+#include "tst_SessionPersistence.moc"
