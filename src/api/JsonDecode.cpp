@@ -39,8 +39,7 @@ std::optional<qint64> parseDecimalInteger(QStringView text) {
     return value;
 }
 
-ObjectReader::ObjectReader(const QJsonValue& value, const char* typeName)
-    : m_typeName(typeName) {
+ObjectReader::ObjectReader(const QJsonValue& value, const char* typeName) {
     if (!value.isObject())
         throw DecodingError(
             Kind::typeMismatch, QString(),
@@ -49,8 +48,7 @@ ObjectReader::ObjectReader(const QJsonValue& value, const char* typeName)
 }
 
 void ObjectReader::fail(Kind kind, QLatin1StringView key, const QString& description) const {
-    throw DecodingError(kind, QString(key),
-                        QLatin1StringView(m_typeName) + QStringLiteral(": ") + description);
+    throw DecodingError(kind, QString(key), description);
 }
 
 void ObjectReader::typeMismatch(QLatin1StringView key, const char* expected) const {

@@ -37,9 +37,10 @@ inline std::optional<qint64> integerValue(const QJsonValue& value) {
 // within the 64-bit range. No value for anything else (empty, spaces, a decimal point, ...).
 std::optional<qint64> parseDecimalInteger(QStringView text);
 
-// Member-by-member access to one JSON object on behalf of the record type `typeName` (used in
-// error descriptions only). Required readers fail on an absent, null or mistyped member;
-// optional readers answer no value for an absent or null member and fail on a mistyped one.
+// Member-by-member access to one JSON object; `typeName` only names the record in the error for
+// a value that is not an object. A failure names the member in its coding path. Required readers
+// fail on an absent, null or mistyped member; optional readers answer no value for an absent or
+// null member and fail on a mistyped one.
 class ObjectReader {
 public:
     // Fails with typeMismatch unless `value` is a JSON object.
@@ -67,7 +68,6 @@ private:
     QDateTime toDate(QLatin1StringView key, const QJsonValue& value) const;
 
     QJsonObject m_object;
-    const char* m_typeName;
 };
 
 template <typename T> struct Decoder {

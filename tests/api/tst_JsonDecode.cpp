@@ -157,7 +157,6 @@ private Q_SLOTS:
             QCOMPARE(2, outcome);
             QCOMPARE(error.kind(), kind);
             QCOMPARE(error.codingPath(), QStringLiteral("m"));
-            QVERIFY(error.description().startsWith(QStringLiteral("Sample: ")));
         }
     }
 
