@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QUrlQuery>
 #include <cmath>
 #include <cstdio>
@@ -1340,10 +1341,21 @@ SampleService::SampleService(QObject* parent)
 SampleService::~SampleService() = default;
 
 bool SampleService::listen(quint16 port) {
-    const quint16 bound = d->server.listen(QHostAddress::LocalHost, port);
+    const auto listenOn = [this](const QHostAddress& address, quint16 port) -> quint16 {
+        auto* socketServer = new QTcpServer(&d->server);
+        if (!socketServer->listen(address, port)) {
+            delete socketServer;
+            return 0;
+        }
+        d->server.bind(socketServer);
+        return socketServer->serverPort();
+    };
+    const quint16 bound = listenOn(QHostAddress::LocalHost, port);
     if (bound == 0)
         return false;
     d->port = bound;
+    // Also on the IPv6 loopback when the system has one, for an origin of [::1] or localhost.
+    listenOn(QHostAddress::LocalHostIPv6, bound);
     return true;
 }
 

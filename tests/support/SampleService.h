@@ -9,9 +9,9 @@
 class QHttpServerRequest;
 struct SampleHttpReply;
 
-// A stand-in for the licence service on 127.0.0.1: it answers the admin API and the app route
-// endpoint from sample data kept in memory, with the service's own checks (sign-in and e-mail
-// codes, bearer tokens that expire, roles, quotas, unknown ids, bad payloads).
+// A stand-in for the licence service on the loopback interface: it answers the admin API and the
+// app route endpoint from sample data kept in memory, with the service's own checks (sign-in and
+// e-mail codes, bearer tokens that expire, roles, quotas, unknown ids, bad payloads).
 //
 // It sends no e-mail: every code it issues is written to standard error and can be read with
 // lastCodeFor(). The passwords of the sample accounts are made anew for every instance.
@@ -22,7 +22,8 @@ public:
     explicit SampleService(QObject* parent = nullptr);
     ~SampleService() override;
 
-    // Listens on 127.0.0.1; port 0 picks a free one. False when the port cannot be bound.
+    // Listens on 127.0.0.1 (and on ::1 with the same port where it can); port 0 picks a free
+    // one. False when the port cannot be bound on 127.0.0.1.
     bool listen(quint16 port = 0);
     quint16 port() const;
     QUrl origin() const;       // http://127.0.0.1:<port>
