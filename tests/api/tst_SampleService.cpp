@@ -43,6 +43,7 @@ private slots:
     void signIn();
     void wrongPasswordAndCodes();
     void createAndListFollowTheCounters();
+    void deviceActionsFollowTheCounters();
     void quotaRefusal();
     void tokenExpiry();
     void avatarUploadIsServed();
@@ -250,6 +251,49 @@ void tst_SampleService::createAndListFollowTheCounters() {
     QCOMPARE(admin("DELETE", QStringLiteral("packages/%1").arg(packageId), {}, token).status, 200);
     QCOMPARE(admin("GET", QStringLiteral("dashboard"), {}, token).object(), before);
     QCOMPARE(admin("PATCH", keyPath, json({{"max_devices", 3}}), token).status, 404);
+}
+
+void tst_SampleService::deviceActionsFollowTheCounters() {
+    const QString token = tokenFor(QStringLiteral("admin"));
+    const auto activeDevices = [&] {
+        return admin("GET", QStringLiteral("dashboard"), {}, token)
+            .object()
+            .value("activeDeviceCount")
+            .toInt();
+    };
+    const int before = activeDevices();
+    const QJsonObject device =
+        admin("GET", QStringLiteral("devices"), {}, token).array()[0].toObject();
+    const QString uuid = device.value("uuid").toString();
+
+    Answer answer = admin("POST", QStringLiteral("devices/%1/lock").arg(uuid), {}, token);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.object().value("isLocked").toBool(), true);
+    QCOMPARE(activeDevices(), before - 1);
+    QCOMPARE(admin("POST", QStringLiteral("devices/%1/unlock").arg(uuid), {}, token).status, 200);
+    QCOMPARE(activeDevices(), before);
+
+    // Resetting a key releases all of its activations.
+    const QJsonArray keys = admin("GET", QStringLiteral("keys"), {}, token).array();
+    const auto key = std::find_if(keys.begin(), keys.end(), [&](const QJsonValue& k) {
+        return k.toObject().value("code") == device.value("keyCode");
+    });
+    QVERIFY(key != keys.end());
+    const int released = key->toObject().value("activeDevices").toInt();
+    QVERIFY(released > 0);
+    answer = admin("POST",
+                   QStringLiteral("keys/%1/reset-device").arg(key->toObject().value("id").toInt()),
+                   {}, token);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.object().value("activeDevices").toInt(), 0);
+    QCOMPARE(activeDevices(), before - released);
+
+    const QJsonObject other =
+        admin("GET", QStringLiteral("devices"), {}, token).array()[0].toObject();
+    const QString path = QStringLiteral("devices/%1").arg(other.value("id").toInt());
+    QCOMPARE(admin("DELETE", path, {}, token).status, 200);
+    QCOMPARE(admin("DELETE", path, {}, token).status, 404);
+    QCOMPARE(activeDevices(), before - released - 1);
 }
 
 void tst_SampleService::quotaRefusal() {

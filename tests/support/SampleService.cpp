@@ -566,7 +566,7 @@ struct SampleService::Private {
     // The signed-in account of a request, or the 401 answer.
     Account* authenticate(const QHttpServerRequest& request, QString& token, Reply& failure) {
         const QByteArray field = headerValue(request, "Authorization");
-        if (!field.startsWith("Bearer ") || field.size() <= 7) {
+        if (field.left(7).compare("Bearer ", Qt::CaseInsensitive) != 0 || field.size() <= 7) {
             failure =
                 Reply::error(401, QStringLiteral("unauthorized"), QStringLiteral("Sign in first."));
             failure.headers.append(qMakePair(QByteArrayLiteral("WWW-Authenticate"),
