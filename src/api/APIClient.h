@@ -1,0 +1,134 @@
+#pragma once
+
+#include "APIError.h"
+#include "EmptyResponse.h"
+#include "JsonDecode.h"
+#include "SessionState.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <concepts>
+#include <optional>
+
+class QNetworkAccessManager;
+
+// A request body: a record that writes itself as one JSON object (and may throw an encoding
+// APIError when it cannot).
+template <typename T>
+concept JsonRequestBody = requires(const T& body) {
+    { body.toJson() } -> std::same_as<QJsonObject>;
+};
+
+// The client of the service's admin API and its public application endpoint. A small value
+// holding only constants: copy it freely. Every operation is one run of the request template
+// below and fails by throwing APIError through co_await.
+//
+// An operation reads the client only before its first suspension, so a task stays valid even
+// when the client it was started from is gone.
+class APIClient {
+public:
+    // The service of this build (the PELMAR_SERVICE_ORIGIN setting) through the process-wide
+    // network access manager.
+    APIClient();
+    // Another admin base (without trailing slash) and app route endpoint, for instance a test
+    // service. A null `network` uses the process-wide manager.
+    explicit APIClient(QString adminBaseURLString,
+                       QString appRouteEndpoint = defaultAppRouteEndpoint(),
+                       QNetworkAccessManager* network = nullptr);
+
+    static QString defaultAdminBaseURLString();
+    static QString defaultAppRouteEndpoint();
+    // The one network access manager of the process, made on first use and owned by the
+    // application object.
+    static QNetworkAccessManager* sharedNetworkAccessManager();
+
+    static constexpr int defaultTransferTimeoutMs = 60000;
+
+    const QString& adminBaseURLString() const { return m_adminBaseURLString; }
+    const QString& appRouteEndpoint() const { return m_appRouteEndpoint; }
+    int transferTimeoutMs() const { return m_transferTimeoutMs; }
+    // A request fails when no data moves for this long (tests shorten it).
+    void setTransferTimeoutMs(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+
+    // --- Sign-in, registration and e-mail code (no bearer token) ---
+
+    // --- Two-step verification of the signed-in account ---
+
+    // --- Data fetch ---
+
+private:
+    friend struct APIClientTestAccess;
+
+    struct NoBody {
+        QJsonObject toJson() const { return {}; }
+    };
+
+    // The request template. `path` is the path under the admin base, or the route name when
+    // `appRoute` is set; `route`, for admin calls, adds the query item "route". Without a body
+    // the request has neither a body nor a Content-Type. The answer of a status in 200…299 is
+    // decoded as Response (EmptyResponse: the body is not read at all).
+    template <typename Response, JsonRequestBody Body>
+    QCoro::Task<Response> request(SessionState session, QString path, QByteArray method,
+                                  std::optional<Body> body, bool requiresAuthorization,
+                                  bool appRoute = false,
+                                  std::optional<QString> route = std::nullopt) const {
+        // Steps before the first suspension may throw; the task carries the error to the caller.
+        QNetworkRequest prepared =
+            prepareRequest(session, path, appRoute, route, requiresAuthorization);
+        std::optional<QByteArray> bytes;
+        if (body)
+            bytes = QJsonDocument(body->toJson()).toJson(QJsonDocument::Compact);
+        const QByteArray data = co_await send(network(), std::move(prepared), std::move(method),
+                                              std::move(bytes), requiresAuthorization);
+        co_return decodeResponse<Response>(data);
+    }
+
+    template <typename Response>
+    QCoro::Task<Response> request(SessionState session, QString path, QByteArray method,
+                                  bool requiresAuthorization, bool appRoute = false,
+                                  std::optional<QString> route = std::nullopt) const {
+        return request<Response, NoBody>(std::move(session), std::move(path), std::move(method),
+                                         std::nullopt, requiresAuthorization, appRoute,
+                                         std::move(route));
+    }
+
+    template <typename Response> static Response decodeResponse(const QByteArray& data) {
+        // An ignored answer is never read: any success body is accepted.
+        if constexpr (std::is_same_v<Response, EmptyResponse>) {
+            return EmptyResponse{};
+        } else {
+            try {
+                return decodeJsonBytes<Response>(data);
+            } catch (const DecodingError&) {
+                throw APIError(APIClientError::invalidResponse);
+            }
+        }
+    }
+
+    // Forms the URL, checks the token and sets the headers (all but Content-Type).
+    QNetworkRequest prepareRequest(const SessionState& session, const QString& path, bool appRoute,
+                                   const std::optional<QString>& route,
+                                   bool requiresAuthorization) const;
+    QUrl requestURL(const QString& path, bool appRoute, const std::optional<QString>& route) const;
+    QNetworkAccessManager* network() const;
+
+    // Sends the request and answers the body of a status in 200…299; throws otherwise.
+    static QCoro::Task<QByteArray> send(QNetworkAccessManager* network, QNetworkRequest request,
+                                        QByteArray method, std::optional<QByteArray> body,
+                                        bool requiresAuthorization);
+    // The error for an answer with a status outside 200…299.
+    static APIError responseError(const QByteArray& data, int status,
+                                  const QByteArray& wwwAuthenticate, bool requiresAuthorization);
+
+    QString m_adminBaseURLString;
+    QString m_appRouteEndpoint;
+    QNetworkAccessManager* m_network = nullptr;
+    int m_transferTimeoutMs = defaultTransferTimeoutMs;
+};
