@@ -124,7 +124,8 @@ QCoro::Task<QByteArray> APIClient::send(QNetworkAccessManager* network, QNetwork
                                         bool requiresAuthorization) {
     QNetworkReply* started = nullptr;
     if (body) {
-        request.setRawHeader("Content-Type", "application/json");
+        if (!request.hasRawHeader("Content-Type"))
+            request.setRawHeader("Content-Type", "application/json");
         if (method == "POST")
             started = network->post(request, *body);
         else if (method == "PUT")

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "APIError.h"
+#include "AdminPackage.h"
+#include "AdminUser.h"
 #include "EmptyResponse.h"
 #include "JsonDecode.h"
+#include "KeyFormData.h"
+#include "LicenseKey.h"
+#include "PackageFormData.h"
 #include "SessionState.h"
 
 #include <QByteArray>
@@ -119,7 +124,8 @@ private:
     QUrl requestURL(const QString& path, bool appRoute, const std::optional<QString>& route) const;
     QNetworkAccessManager* network() const;
 
-    // Sends the request and answers the body of a status in 200…299; throws otherwise.
+    // Sends the request and answers the body of a status in 200…299; throws otherwise. A body
+    // goes out as JSON unless the request names its own Content-Type.
     static QCoro::Task<QByteArray> send(QNetworkAccessManager* network, QNetworkRequest request,
                                         QByteArray method, std::optional<QByteArray> body,
                                         bool requiresAuthorization);
@@ -131,4 +137,46 @@ private:
     QString m_appRouteEndpoint;
     QNetworkAccessManager* m_network = nullptr;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
+
+public:
+    // --- Packages, keys and devices ---
+
+    QCoro::Task<AdminPackage> createPackage(SessionState session, PackageFormData form) const;
+    // Only the values given are sent; absent ones stay as the service has them.
+    QCoro::Task<AdminPackage>
+    updatePackage(SessionState session, qint64 packageID, std::optional<QString> name,
+                  std::optional<QString> contactLink, std::optional<bool> maintenanceEnabled,
+                  std::optional<bool> guestModeEnabled, std::optional<qint64> addDays) const;
+    QCoro::Task<void> deletePackage(SessionState session, qint64 packageID) const;
+    // Fails with invalidResponse before anything else when the form has no package.
+    QCoro::Task<LicenseKey> createKey(SessionState session, KeyFormData form) const;
+    QCoro::Task<LicenseKey> updateKey(SessionState session, qint64 keyID,
+                                      std::optional<QDateTime> expiresAt,
+                                      std::optional<qint64> maxDevices) const;
+    QCoro::Task<void> setKeyLock(SessionState session, qint64 keyID, bool locked) const;
+    // The service's reset-device request for the key.
+    QCoro::Task<void> resetDevice(SessionState session, qint64 keyID) const;
+    QCoro::Task<void> deleteKey(SessionState session, qint64 keyID) const;
+    // A device is locked by its UUID (one percent-encoded path segment) and deleted by its id.
+    QCoro::Task<void> setDeviceLock(SessionState session, QString uuid, bool locked) const;
+    QCoro::Task<void> deleteDevice(SessionState session, qint64 deviceID) const;
+
+    // --- Console users and the signed-in account ---
+
+    QCoro::Task<AdminUser> createUser(SessionState session, QString username, QString password,
+                                      QString role, qint64 maxPackages, qint64 maxKeys) const;
+    QCoro::Task<AdminUser> updateUser(SessionState session, qint64 userID,
+                                      std::optional<QString> role,
+                                      std::optional<qint64> maxPackages,
+                                      std::optional<qint64> maxKeys) const;
+    QCoro::Task<void> deleteUser(SessionState session, qint64 userID) const;
+    QCoro::Task<AdminUser> updateMe(SessionState session, QString email, QString fullName) const;
+    QCoro::Task<void> changePassword(SessionState session, QString currentPassword,
+                                     QString newPassword, QString retypePassword) const;
+    // A multipart upload to "me/avatar". Unlike the other calls, a success answer that does not
+    // read as an account fails with the reader's own error.
+    QCoro::Task<AdminUser> updateAvatar(SessionState session, QByteArray imageData,
+                                        QString fileName) const;
+    // The picture's type from the last dot-separated piece of its name, without regard to case.
+    static QString mimeType(const QString& fileName);
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+#include <functional>
+
+// The multipart form of the avatar upload, written byte for byte rather than with
+// QHttpMultiPart: the service expects an unquoted boundary and exactly one part with no extra
+// header lines.
+namespace AvatarForm {
+
+// "Boundary-" followed by a fresh UUID in upper-case canonical form (45 characters).
+QString makeBoundary();
+
+// The whole body: one part named "avatar" carrying the picture, closed by the final boundary.
+QByteArray body(const QString& boundary, const QByteArray& imageData, const QString& fileName,
+                const QString& mimeType);
+
+// A file name as written into the part's quoted filename parameter: a quotation mark, CR or LF
+// would end the parameter or the header line, so they are sent as %22, %0D and %0A.
+QByteArray quotedFileName(const QString& fileName);
+
+// Tests make boundaries predictable; an empty function restores random UUIDs.
+void setUuidSourceForTesting(std::function<QUuid()> source);
+
+} // namespace AvatarForm
