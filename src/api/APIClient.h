@@ -1,12 +1,17 @@
 #pragma once
 
 #include "APIError.h"
+#include "AccountChallenge.h"
+#include "AccountSecurity.h"
 #include "AdminPackage.h"
 #include "AdminUser.h"
+#include "DashboardSummary.h"
+#include "DeviceRecord.h"
 #include "EmptyResponse.h"
 #include "JsonDecode.h"
 #include "KeyFormData.h"
 #include "LicenseKey.h"
+#include "LoginResult.h"
 #include "PackageFormData.h"
 #include "SessionState.h"
 
@@ -62,11 +67,36 @@ public:
     // A request fails when no data moves for this long (tests shorten it).
     void setTransferTimeoutMs(int milliseconds) { m_transferTimeoutMs = milliseconds; }
 
-    // --- Sign-in, registration and e-mail code (no bearer token) ---
+    // --- Sign-in, registration and e-mail code: no bearer token. Sign-in goes to the admin
+    // API's "login.php", the rest to the app route endpoint. Arguments are sent unchanged.
 
-    // --- Two-step verification of the signed-in account ---
+    QCoro::Task<LoginResult> login(QString username, QString password) const;
+    // Finishes a sign-in that was answered with an e-mail code challenge.
+    QCoro::Task<LoginResult> completeLogin(QString challengeId, QString code) const;
+    QCoro::Task<AccountChallenge> registerAccount(QString username, QString email,
+                                                  QString password) const;
+    // Any success answer confirms the address; its body is not read.
+    QCoro::Task<void> verifyEmail(QString challengeId, QString code) const;
+    QCoro::Task<AccountChallenge> resendVerification(QString challengeId) const;
 
-    // --- Data fetch ---
+    // --- Two-step verification of the signed-in account ("security.php") ---
+
+    QCoro::Task<AccountSecurity> fetchSecurity(SessionState session) const;
+    // Asks to switch two-step verification on (`enabled`) or off; answers the code challenge.
+    QCoro::Task<AccountChallenge> beginSecurityChange(SessionState session, bool enabled,
+                                                      QString password) const;
+    QCoro::Task<AccountSecurity> confirmSecurityChange(SessionState session, QString challengeId,
+                                                       QString code) const;
+
+    // --- Data fetch: authorised GETs, answered as the service sent them ---
+
+    QCoro::Task<DashboardSummary> fetchDashboard(SessionState session) const;
+    QCoro::Task<QList<AdminPackage>> fetchPackages(SessionState session) const;
+    QCoro::Task<QList<LicenseKey>> fetchKeys(SessionState session) const;
+    QCoro::Task<QList<DeviceRecord>> fetchDevices(SessionState session) const;
+    QCoro::Task<QList<AdminUser>> fetchUsers(SessionState session) const;
+    // The signed-in account.
+    QCoro::Task<AdminUser> fetchMe(SessionState session) const;
 
 private:
     friend struct APIClientTestAccess;
