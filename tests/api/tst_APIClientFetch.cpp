@@ -1,0 +1,206 @@
+#include "APIClient.h"
+#include "AppLocalizer.h"
+#include "ClientTestSupport.h"
+#include "TestService.h"
+#include "TestSettings.h"
+
+#include <QTest>
+
+// The six reads that fill the console's data.
+class TestAPIClientFetch : public QObject {
+    Q_OBJECT
+
+    TestService m_service;
+
+    APIClient client() const { return APIClient(m_service.url(QStringLiteral("/api/admin"))); }
+
+    static SessionState session(const QString& token = QStringLiteral("tok-7")) {
+        SessionState session;
+        session.bearerToken = token;
+        return session;
+    }
+
+    // Runs one read by name; answers its error and, on success, how many records it gave.
+    std::pair<std::optional<APIError>, qsizetype>
+    runOperation(const QString& operation, const SessionState& session, const APIClient& client) {
+        const auto count =
+            [](const auto& outcome) -> std::pair<std::optional<APIError>, qsizetype> {
+            if (const auto error = errorOf(outcome))
+                return {error, -1};
+            using Value = std::decay_t<decltype(std::get<0>(outcome))>;
+            if constexpr (requires(const Value& v) { v.size(); })
+                return {std::nullopt, std::get<0>(outcome).size()};
+            else
+                return {std::nullopt, 1};
+        };
+        if (operation == u"dashboard")
+            return count(outcomeOf(client.fetchDashboard(session)));
+        if (operation == u"packages")
+            return count(outcomeOf(client.fetchPackages(session)));
+        if (operation == u"keys")
+            return count(outcomeOf(client.fetchKeys(session)));
+        if (operation == u"devices")
+            return count(outcomeOf(client.fetchDevices(session)));
+        if (operation == u"users")
+            return count(outcomeOf(client.fetchUsers(session)));
+        if (operation == u"me")
+            return count(outcomeOf(client.fetchMe(session)));
+        qFatal("unknown operation");
+    }
+
+    static QStringList operations() {
+        return {QStringLiteral("dashboard"), QStringLiteral("packages"), QStringLiteral("keys"),
+                QStringLiteral("devices"),   QStringLiteral("users"),    QStringLiteral("me")};
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        useIsolatedSettings();
+        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+    }
+    void init() { m_service.clearRequests(); }
+
+    void readsEachResource_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<qsizetype>("count");
+        QTest::newRow("dashboard")
+            << "dashboard"
+            << QByteArray(
+                   R"({"packageCount":2,"keyCount":10,"activeDeviceCount":4,"lockedKeyCount":1})")
+            << qsizetype(1);
+        QTest::newRow("packages")
+            << "packages"
+            << QByteArray(R"([{"id":1,"name":"A"},{"id":2,"name":"B","project_token":"t"}])")
+            << qsizetype(2);
+        QTest::newRow("keys") << "keys" << QByteArray(R"([{"id":1,"code":"K","packageID":1,
+                                  "packageName":"A","type":"dynamic","maxDevices":2,
+                                  "activeDevices":0,"isLocked":false}])")
+                              << qsizetype(1);
+        QTest::newRow("devices") << "devices"
+                                 << QByteArray(R"([{"id":3,"uuid":"u-1","deviceName":"Mac",
+                                     "packageName":"A","keyCode":"K","isLocked":true,
+                                     "activatedAt":"2025-01-31T08:00:00Z"}])")
+                                 << qsizetype(1);
+        QTest::newRow("users") << "users" << QByteArray(R"([{"id":1},{},{"username":"x"}])")
+                               << qsizetype(3);
+        QTest::newRow("me") << "me" << QByteArray("{}") << qsizetype(1);
+        for (const char* list : {"packages", "keys", "devices", "users"})
+            QTest::addRow("%s, empty list", list) << list << QByteArray("[]") << qsizetype(0);
+    }
+    void readsEachResource() {
+        QFETCH(QString, operation);
+        QFETCH(QByteArray, answer);
+        QFETCH(qsizetype, count);
+        m_service.setAnswer("GET", "/api/admin/" + operation.toLatin1(),
+                            TestService::json(200, answer));
+        const auto [error, got] = runOperation(operation, session(), client());
+        QVERIFY2(!error, error ? error->what() : "");
+        QCOMPARE(got, count);
+
+        QCOMPARE(m_service.requestCount(), 1);
+        const TestService::Request request = m_service.lastRequest();
+        QCOMPARE(request.method, QByteArray("GET"));
+        QCOMPARE(request.target, "/api/admin/" + operation.toLatin1());
+        QCOMPARE(request.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-7"));
+        QVERIFY(!request.hasHeader("Content-Type"));
+        QVERIFY(request.body.isEmpty());
+    }
+
+    void keepsTheServiceOrderAndValues() {
+        m_service.setAnswer("GET", "/api/admin/packages",
+                            TestService::json(200, R"([{"id":9,"name":"Z","totalKeys":4},
+                                                      {"id":1,"name":"A","key_count":7}])"));
+        const auto packages = outcomeOf(client().fetchPackages(session()));
+        QVERIFY(!errorOf(packages));
+        const QList<AdminPackage> list = std::get<QList<AdminPackage>>(packages);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).id, 9);
+        QCOMPARE(list.at(0).totalKeys, 4);
+        QCOMPARE(list.at(1).id, 1);
+        QCOMPARE(list.at(1).totalKeys, 7);
+
+        m_service.setAnswer("GET", "/api/admin/me", TestService::json(200, "{}"));
+        const auto me = outcomeOf(client().fetchMe(session()));
+        QVERIFY(!errorOf(me));
+        QCOMPARE(std::get<AdminUser>(me).id, 0);
+        QCOMPARE(std::get<AdminUser>(me).role, QStringLiteral("user"));
+    }
+
+    void undecodableAnswers_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("answer");
+        for (const QString& operation : operations()) {
+            const QByteArray name = operation.toLatin1();
+            QTest::addRow("%s, 204 empty", name.constData()) << operation << 204 << QByteArray();
+            QTest::addRow("%s, not JSON", name.constData())
+                << operation << 200 << QByteArray("<html></html>");
+        }
+        QTest::newRow("dashboard, empty list") << "dashboard" << 200 << QByteArray("[]");
+        QTest::newRow("me, empty list") << "me" << 200 << QByteArray("[]");
+        QTest::newRow("dashboard, count missing")
+            << "dashboard" << 200
+            << QByteArray(R"({"packageCount":2,"keyCount":10,"activeDeviceCount":4})");
+        for (const char* list : {"packages", "keys", "devices", "users"})
+            QTest::addRow("%s, object for a list", list) << list << 200 << QByteArray("{}");
+        QTest::newRow("users, one null element")
+            << "users" << 200 << QByteArray(R"([{"id":1},null])");
+        QTest::newRow("packages, one bad element")
+            << "packages" << 200 << QByteArray(R"([{"id":1,"name":"A"},{"id":"2","name":"B"}])");
+        QTest::newRow("devices, date with fractional seconds")
+            << "devices" << 200
+            << QByteArray(R"([{"id":3,"uuid":"u","deviceName":"d","packageName":"p",
+                              "keyCode":"k","isLocked":false,
+                              "activatedAt":"2025-01-31T08:00:00.123Z"}])");
+    }
+    void undecodableAnswers() {
+        QFETCH(QString, operation);
+        QFETCH(int, status);
+        QFETCH(QByteArray, answer);
+        m_service.setAnswer("GET", "/api/admin/" + operation.toLatin1(),
+                            TestService::json(status, answer));
+        const auto [error, got] = runOperation(operation, session(), client());
+        QVERIFY(error);
+        QVERIFY2(error->isClientError(APIClientError::invalidResponse), error->what());
+    }
+
+    void failuresOfAnAuthorisedRead() {
+        QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        for (const QString& operation : operations()) {
+            const QByteArray path = "/api/admin/" + operation.toLatin1();
+            m_service.clearRequests();
+
+            // No token: nothing is sent.
+            auto [error, got] = runOperation(operation, session(QString()), client());
+            QVERIFY(error && error->isClientError(APIClientError::missingToken));
+            // An unusable base is reported first.
+            std::tie(error, got) = runOperation(operation, session(QString()),
+                                                APIClient(QStringLiteral("http://a b")));
+            QVERIFY(error && error->isClientError(APIClientError::invalidBaseURL));
+            QCOMPARE(m_service.requestCount(), 0);
+
+            // A 401 is an expired session, never a failed sign-in.
+            m_service.setAnswer("GET", path,
+                                TestService::json(401, R"({"message":"Invalid credentials"})"));
+            std::tie(error, got) = runOperation(operation, session(), client());
+            QVERIFY(error);
+            QCOMPARE(error->code(), 401);
+            QCOMPARE(
+                error->errorDescription(),
+                AppLocalizer::localized("Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại."));
+            QCOMPARE(error->apiErrorCode(), std::nullopt);
+
+            m_service.setAnswer("GET", path, TestService::json(300, R"({"message":"pick"})"));
+            std::tie(error, got) = runOperation(operation, session(), client());
+            QVERIFY(error);
+            QCOMPARE(error->domain(), QStringLiteral("APIClient"));
+            QCOMPARE(error->code(), 300);
+            QCOMPARE(error->errorDescription(), QStringLiteral("pick"));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAPIClientFetch)
+#include "tst_APIClientFetch.moc"
