@@ -350,6 +350,8 @@ private Q_SLOTS:
             run(client, sessionWithToken(QStringLiteral("t")), QStringLiteral("slow"), "GET");
         QVERIFY(errorOf(outcome));
         QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
+        // Qt ends a request that times out as cancelled.
+        QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::OperationCanceledError);
         QCOMPARE(m_service.requestCount(), 1);
         QTRY_COMPARE(m_service.abandonedCount(), 1);
         m_service.release();
@@ -408,6 +410,7 @@ private Q_SLOTS:
                              QStringLiteral("away"), "GET");
         QVERIFY(errorOf(outcome));
         QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
+        QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::InsecureRedirectError);
         QCOMPARE(other.requestCount(), 0);
     }
 

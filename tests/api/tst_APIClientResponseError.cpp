@@ -4,6 +4,7 @@
 #include "ClientTestSupport.h"
 #include "TestService.h"
 #include "TestSettings.h"
+#include "TranslationFixture.h"
 
 #include <QTest>
 
@@ -169,7 +170,17 @@ private Q_SLOTS:
         }
     }
 
-    void messageIsFixedWhenTheErrorIsBuilt() {
+    void messagesAreLookedUpAtTheRightMoment() {
+        TranslationFixture translations;
+        QString reason;
+        if (!translations.install(
+                {{QStringLiteral("Kiểm tra thông tin đã nhập."),
+                  QStringLiteral("Check what you entered.")},
+                 {QStringLiteral("Bạn chưa đăng nhập."), QStringLiteral("You are not signed in.")}},
+                &reason))
+            QSKIP(qPrintable(reason));
+
+        // The message of a failed status is fixed when the error is built...
         m_service.setAnswer("GET", "/api/admin/thing",
                             TestService::json(400, R"({"message":"m","code":"invalid_input"})"));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("en"));
@@ -179,8 +190,15 @@ private Q_SLOTS:
             APIClient(m_service.url(QStringLiteral("/api/admin"))), session,
             QStringLiteral("thing"), "GET", true));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
-        QCOMPARE(errorOf(outcome)->errorDescription(),
-                 AppLocalizer::localized("Kiểm tra thông tin đã nhập.", AppLanguage::en));
+        QCOMPARE(errorOf(outcome)->errorDescription(), QStringLiteral("Check what you entered."));
+
+        // ...while the client's own errors are described when they are read.
+        const auto missing = outcomeOf(APIClientTestAccess::request<EmptyResponse>(
+            APIClient(m_service.url(QStringLiteral("/api/admin"))), SessionState{},
+            QStringLiteral("thing"), "GET", true));
+        QCOMPARE(errorOf(missing)->errorDescription(), QStringLiteral("Bạn chưa đăng nhập."));
+        QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("en"));
+        QCOMPARE(errorOf(missing)->errorDescription(), QStringLiteral("You are not signed in."));
     }
 };
 
