@@ -414,6 +414,25 @@ private Q_SLOTS:
         QCOMPARE(other.requestCount(), 0);
     }
 
+    void aTaskOutlivesItsClient() {
+        TestService::Answer late = TestService::json(200, "{\"id\": 4}");
+        late.delayMs = 100;
+        m_service.setAnswer("GET", "/api/admin/me", late);
+        m_service.setAnswer("POST", "/api/app/index.php", late);
+        auto fetch = [this] {
+            const APIClient client = this->client();
+            return client.fetchMe(sessionWithToken(QStringLiteral("t")));
+        }();
+        auto verify = [this] {
+            const APIClient client = this->client();
+            return client.verifyEmail(QStringLiteral("c"), QStringLiteral("123456"));
+        }();
+        const auto fetched = outcomeOf(std::move(fetch));
+        QVERIFY2(!errorOf(fetched), errorOf(fetched) ? errorOf(fetched)->what() : "");
+        QCOMPARE(std::get<AdminUser>(fetched).id, 4);
+        QVERIFY(!errorOf(outcomeOf(std::move(verify))));
+    }
+
     void everyReplyIsDeleted() {
         QNetworkAccessManager network;
         const APIClient client(m_service.url(QStringLiteral("/api/admin")), QString(), &network);
