@@ -1,0 +1,144 @@
+#include "AvatarImageLoader.h"
+
+#include "AvatarImageMemoryCache.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+namespace {
+
+constexpr char cancelledProperty[] = "pelmarAvatarCancelled";
+
+QPointer<QNetworkAccessManager>& sharedManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+std::chrono::milliseconds& transferTimeout() {
+    static std::chrono::milliseconds timeout{60000};
+    return timeout;
+}
+
+} // namespace
+
+AvatarImageLoader::AvatarImageLoader(QObject* parent)
+    : QObject(parent) {}
+
+AvatarImageLoader::~AvatarImageLoader() {
+    for (const QPointer<QNetworkReply>& reply : std::as_const(m_downloads)) {
+        if (!reply)
+            continue;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void AvatarImageLoader::setNetworkAccessManager(QNetworkAccessManager* manager) {
+    sharedManager() = manager;
+}
+
+QNetworkAccessManager* AvatarImageLoader::networkAccessManager() {
+    if (!sharedManager())
+        sharedManager() = new QNetworkAccessManager(QCoreApplication::instance());
+    return sharedManager();
+}
+
+void AvatarImageLoader::setTransferTimeout(std::chrono::milliseconds timeout) {
+    transferTimeout() = timeout;
+}
+
+QImage AvatarImageLoader::imageFor(const std::optional<QUrl>& url) const {
+    return url == m_loadedURL ? m_image : QImage();
+}
+
+bool AvatarImageLoader::isDownloading() const {
+    for (const QPointer<QNetworkReply>& reply : m_downloads)
+        if (reply && reply->isRunning())
+            return true;
+    return false;
+}
+
+void AvatarImageLoader::setImage(const QImage& image) {
+    if (image.isNull() && m_image.isNull())
+        return;
+    m_image = image;
+    Q_EMIT imageChanged();
+}
+
+void AvatarImageLoader::show(const std::optional<QUrl>& url, const QImage& image) {
+    m_loadedURL = url;
+    setImage(image);
+}
+
+void AvatarImageLoader::load(const std::optional<QUrl>& url) {
+    if (!url) {
+        m_loadedURL.reset();
+        setImage({});
+        return;
+    }
+    if (m_loadedURL == url && !m_image.isNull())
+        return;
+    m_loadedURL = url;
+    const QImage cached = AvatarImageMemoryCache::shared().image(*url);
+    if (!cached.isNull()) {
+        setImage(cached);
+        return;
+    }
+    setImage({});
+
+    QNetworkRequest request(*url);
+    request.setTransferTimeout(int(transferTimeout().count()));
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // Nothing of the user's goes along: no cookies, no stored credentials.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    QNetworkReply* reply = networkAccessManager()->get(request);
+    m_downloads.append(reply);
+    const QUrl requested = *url;
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > maximumPictureBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, requested] { finished(reply, requested); });
+}
+
+void AvatarImageLoader::cancel() {
+    const auto downloads = m_downloads;
+    for (const QPointer<QNetworkReply>& reply : downloads) {
+        if (reply && reply->isRunning()) {
+            reply->setProperty(cancelledProperty, true);
+            reply->abort();
+        }
+    }
+}
+
+void AvatarImageLoader::finished(QNetworkReply* reply, const QUrl& url) {
+    m_downloads.removeAll(reply);
+    reply->deleteLater();
+    const bool stillWanted = m_loadedURL == url;
+    const QNetworkReply::NetworkError error = reply->error();
+    // An answer of the server counts whatever its status; a failure of the transfer itself
+    // (no connection, time-out, abort) does not.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+                          error != QNetworkReply::OperationCanceledError &&
+                          error != QNetworkReply::TimeoutError;
+    if (!answered) {
+        if (stillWanted)
+            setImage({});
+        return;
+    }
+    if (reply->property(cancelledProperty).toBool() || !stillWanted)
+        return;
+    const QImage picture = QImage::fromData(reply->readAll());
+    if (picture.isNull())
+        return;
+    AvatarImageMemoryCache::shared().insert(url, picture);
+    setImage(picture);
+}

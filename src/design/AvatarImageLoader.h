@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Fetches the picture of one URL at a time for one avatar view and keeps it in `image`. A
+// download is a plain GET without any credentials (no token, no cookies), bypassing the
+// network cache, with a 60-second idle time-out. Pictures already in AvatarImageMemoryCache are
+// shown without a request; downloaded ones are added to it.
+//
+// Of loads of different URLs the last one wins: a download whose URL is no longer `loadedURL`,
+// or that was cancelled, is dropped without touching `image` or the cache. Failures are silent.
+class AvatarImageLoader : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AvatarImageLoader(QObject* parent = nullptr);
+    ~AvatarImageLoader() override;
+
+    QImage image() const { return m_image; }
+    std::optional<QUrl> loadedURL() const { return m_loadedURL; }
+    // `image` when `url` is the loaded URL (two absent URLs are equal), else a null image.
+    QImage imageFor(const std::optional<QUrl>& url) const;
+
+    void load(const std::optional<QUrl>& url);
+    // Shows a picture the caller already holds as the one of `url`.
+    void show(const std::optional<QUrl>& url, const QImage& image);
+    // Aborts the downloads under way; their results are dropped.
+    void cancel();
+    bool isDownloading() const;
+
+    // The network access manager of the application; without one the loader makes its own.
+    static void setNetworkAccessManager(QNetworkAccessManager* manager);
+    static QNetworkAccessManager* networkAccessManager();
+    // Tests shorten the idle time-out; the default is 60 seconds.
+    static void setTransferTimeout(std::chrono::milliseconds timeout);
+    static constexpr qint64 maximumPictureBytes = 16 * 1024 * 1024;
+
+Q_SIGNALS:
+    void imageChanged();
+
+private:
+    void setImage(const QImage& image);
+    void finished(QNetworkReply* reply, const QUrl& url);
+
+    QImage m_image;
+    std::optional<QUrl> m_loadedURL;
+    QList<QPointer<QNetworkReply>> m_downloads;
+};

@@ -1,0 +1,176 @@
+#include "DSActionButton.h"
+
+#include "AppLocalizer.h"
+#include "DS.h"
+#include "DSFont.h"
+#include "DSIcon.h"
+#include "DSPaint.h"
+#include "DSSpinner.h"
+#include "PreferenceNotifier.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+constexpr qreal radius = 12;
+constexpr int verticalPadding = 12;
+constexpr int spacing = 7;
+constexpr qreal symbolSize = 14;
+constexpr int spinnerSize = 16;
+
+QFont titleFont() {
+    return DSFont::system(14, QFont::DemiBold);
+}
+
+struct StyleColors {
+    QColor background;
+    QColor foreground;
+    QColor outline;
+};
+
+StyleColors colorsFor(DSActionButton::Style style) {
+    switch (style) {
+    case DSActionButton::Style::primary:
+        return {DS::accent().color(), QColor(Qt::white), QColor(Qt::transparent)};
+    case DSActionButton::Style::destructive:
+        return {DS::danger().color(0.1), DS::danger().color(), DS::danger().color(0.25)};
+    case DSActionButton::Style::secondary:
+        break;
+    }
+    return {DS::elevated().color(), DS::textSub().color(), DS::border().color()};
+}
+} // namespace
+
+DSActionButton::DSActionButton(const QString& title, const QString& icon, Style style,
+                               QWidget* parent)
+    : QAbstractButton(parent)
+    , m_title(title)
+    , m_icon(icon)
+    , m_style(style) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    m_spinnerTimer.setInterval(DSSpinner::stepMilliseconds);
+    connect(&m_spinnerTimer, &QTimer::timeout, this, [this] {
+        m_spinnerPhase = (m_spinnerPhase + 1) % 12;
+        update();
+    });
+    refresh();
+    PreferenceNotifier::watch(this, [this] { refresh(); });
+}
+
+void DSActionButton::setTitle(const QString& title) {
+    m_title = title;
+    refresh();
+}
+
+void DSActionButton::setIcon(const QString& icon) {
+    m_icon = icon;
+    update();
+}
+
+void DSActionButton::setStyle(Style style) {
+    m_style = style;
+    update();
+}
+
+void DSActionButton::setLoading(bool loading) {
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    if (loading)
+        setDown(false);
+    updateSpinner();
+    update();
+}
+
+void DSActionButton::refresh() {
+    setText(AppLocalizer::localized(m_title));
+    setAccessibleName(text());
+    updateGeometry();
+    update();
+}
+
+void DSActionButton::updateSpinner() {
+    if (m_loading && isVisible())
+        m_spinnerTimer.start();
+    else
+        m_spinnerTimer.stop();
+}
+
+QSize DSActionButton::sizeHint() const {
+    const QFontMetrics fm(titleFont());
+    const int content = spinnerSize + spacing + fm.horizontalAdvance(text());
+    return {content + 2 * 16, std::max(fm.height(), spinnerSize) + 2 * verticalPadding};
+}
+
+QSize DSActionButton::minimumSizeHint() const {
+    return sizeHint();
+}
+
+void DSActionButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const StyleColors colors = colorsFor(m_style);
+    const bool dimmed = m_loading || !isEnabled();
+    if (dimmed)
+        painter.setOpacity(0.6);
+    else if (isDown())
+        painter.setOpacity(0.8);
+    DSPaint::roundedBox(&painter, rect(), radius, colors.background, colors.outline);
+
+    const QFontMetrics fm(titleFont());
+    const QString title =
+        fm.elidedText(text(), Qt::ElideRight, width() - 2 * 12 - spinnerSize - spacing);
+    const int titleWidth = fm.horizontalAdvance(title);
+    const qreal leadWidth = m_loading ? spinnerSize : fm.height();
+    const qreal total = leadWidth + spacing + titleWidth;
+    qreal x = (width() - total) / 2;
+    const QRectF lead(x, (height() - leadWidth) / 2, leadWidth, leadWidth);
+    if (m_loading)
+        DSSpinner::paint(&painter, lead.adjusted(1, 1, -1, -1), colors.foreground, m_spinnerPhase);
+    else
+        DSIcon::paint(&painter, lead.adjusted(-4, -4, 4, 4), m_icon, symbolSize, colors.foreground);
+    x += leadWidth + spacing;
+    painter.setFont(titleFont());
+    painter.setPen(colors.foreground);
+    painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     title);
+
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setOpacity(1.0);
+        QPen pen(DS::accent().color(0.5), 2);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(
+            DSPaint::continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1));
+    }
+}
+
+bool DSActionButton::event(QEvent* event) {
+    // While loading the button takes no presses, by mouse or keyboard.
+    if (m_loading) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+void DSActionButton::showEvent(QShowEvent* event) {
+    QAbstractButton::showEvent(event);
+    updateSpinner();
+}
+
+void DSActionButton::hideEvent(QHideEvent* event) {
+    QAbstractButton::hideEvent(event);
+    updateSpinner();
+}

@@ -1,0 +1,101 @@
+#include "DSBadge.h"
+
+#include "AppLocalizer.h"
+#include "DS.h"
+#include "DSFont.h"
+#include "PreferenceNotifier.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+QFont captionFont() {
+    return DSFont::system(11, QFont::Medium);
+}
+constexpr qreal dotSize = 7;
+constexpr qreal dotBox = 20;
+} // namespace
+
+DSBadge::DSBadge(const QString& text, const AdaptiveColor& color, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_color(color) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    refresh();
+    PreferenceNotifier::watch(this, [this] { refresh(); });
+}
+
+void DSBadge::setText(const QString& text) {
+    if (text == m_text)
+        return;
+    m_text = text;
+    refresh();
+}
+
+void DSBadge::refresh() {
+    setAccessibleName(AppLocalizer::localized(m_text));
+    updateGeometry();
+    update();
+}
+
+bool DSBadge::isStatusWord(const QString& text) {
+    return text == u"Active" || text == u"Locked" || text == u"Expired" || text == u"Maintenance";
+}
+
+QSize DSBadge::sizeFor(const QString& text) {
+    if (isStatusWord(text))
+        return QSize(int(dotBox), int(dotBox));
+    const QFontMetrics fm(captionFont());
+    return {fm.horizontalAdvance(AppLocalizer::localized(text)) + 1, fm.height()};
+}
+
+void DSBadge::paint(QPainter* painter, const QRectF& rect, const QString& text,
+                    Qt::Alignment alignment) {
+    painter->save();
+    if (isStatusWord(text)) {
+        const QColor fill = text == u"Active" ? DS::accentAlt().color() : DS::textSub().color();
+        QRectF box(0, 0, std::max(dotBox, std::min(rect.width(), dotBox)), dotBox);
+        box.moveCenter(rect.center());
+        if (alignment & Qt::AlignLeft)
+            box.moveLeft(rect.left());
+        else if (alignment & Qt::AlignRight)
+            box.moveRight(rect.right());
+        QRectF dot(0, 0, dotSize, dotSize);
+        dot.moveCenter(box.center());
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawEllipse(dot);
+    } else {
+        painter->setFont(captionFont());
+        painter->setPen(DS::textSub().color());
+        painter->drawText(rect, int(alignment) | Qt::TextSingleLine, AppLocalizer::localized(text));
+    }
+    painter->restore();
+}
+
+QString DSBadge::toolTipFor(const QString& text) {
+    return isStatusWord(text) ? AppLocalizer::localized(text) : QString();
+}
+
+QSize DSBadge::sizeHint() const {
+    return sizeFor(m_text);
+}
+
+void DSBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(&painter, rect(), m_text);
+}
+
+bool DSBadge::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QString tip = toolTipFor(m_text);
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}

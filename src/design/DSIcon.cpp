@@ -1,0 +1,139 @@
+#include "DSIcon.h"
+
+#include <QColor>
+#include <QFontDatabase>
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+#include <QRectF>
+#include <cmath>
+
+namespace {
+
+constexpr char fontFile[] =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+constexpr char fallbackFamily[] = "Material Icons";
+
+// A symbol at text size S looks about as large as a Material glyph at 1.2 × S pixels.
+constexpr qreal glyphScale = 1.2;
+
+const QHash<QString, char16_t>& table() {
+    static const QHash<QString, char16_t> symbols = {
+        {QStringLiteral("arrow.clockwise"), 0xe5d5},         // refresh
+        {QStringLiteral("arrow.counterclockwise"), 0xe042},  // replay
+        {QStringLiteral("calendar"), 0xe935},                // calendar_today
+        {QStringLiteral("camera.fill"), 0xe412},             // photo_camera
+        {QStringLiteral("chart.bar.xaxis"), 0xe26b},         // bar_chart
+        {QStringLiteral("checkmark"), 0xe5ca},               // check
+        {QStringLiteral("checkmark.shield.fill"), 0xe8e8},   // verified_user
+        {QStringLiteral("chevron.right"), 0xe5cc},           // chevron_right
+        {QStringLiteral("chevron.up.chevron.down"), 0xe5d7}, // unfold_more
+        {QStringLiteral("clock"), 0xe8b5},                   // schedule
+        {QStringLiteral("curlybraces"), 0xe86f},             // code
+        {QStringLiteral("desktopcomputer"), 0xe30c},         // desktop_windows
+        {QStringLiteral("doc.on.doc"), 0xe14d},              // content_copy
+        {QStringLiteral("envelope"), 0xe0be},                // email
+        {QStringLiteral("exclamationmark.circle"), 0xe001},  // error_outline
+        {QStringLiteral("eye"), 0xe8f4},                     // visibility
+        {QStringLiteral("eye.slash"), 0xe8f5},               // visibility_off
+        {QStringLiteral("folder"), 0xe2c7},                  // folder
+        {QStringLiteral("gearshape"), 0xe8b8},               // settings
+        {QStringLiteral("iphone.gen3"), 0xe32c},             // smartphone
+        {QStringLiteral("key.fill"), 0xe0da},                // vpn_key
+        {QStringLiteral("key.horizontal"), 0xe0da},          // vpn_key
+        {QStringLiteral("lock.fill"), 0xe897},               // lock
+        {QStringLiteral("lock.open.fill"), 0xe898},          // lock_open
+        {QStringLiteral("lock.shield"), 0xe32a},             // security
+        {QStringLiteral("magnifyingglass"), 0xe8b6},         // search
+        {QStringLiteral("number"), 0xe9ef},                  // tag
+        {QStringLiteral("person"), 0xe7fd},                  // person
+        {QStringLiteral("person.2"), 0xe7ef},                // group
+        {QStringLiteral("person.crop.circle"), 0xe853},      // account_circle
+        {QStringLiteral("plus"), 0xe145},                    // add
+        {QStringLiteral("shield"), 0xe9e0},                  // shield
+        {QStringLiteral("shippingbox"), 0xe1a1},             // inventory_2
+        {QStringLiteral("shippingbox.fill"), 0xe1a1},        // inventory_2
+        {QStringLiteral("sidebar.leading"), 0xf114},         // view_sidebar
+        {QStringLiteral("slider.horizontal.3"), 0xe429},     // tune
+        {QStringLiteral("square.grid.2x2"), 0xe9b0},         // grid_view
+        {QStringLiteral("trash"), 0xe872},                   // delete
+        {QStringLiteral("wrench.and.screwdriver"), 0xe869},  // build
+        {QStringLiteral("xmark"), 0xe5cd},                   // close
+        {QStringLiteral("xmark.circle.fill"), 0xe5c9},       // cancel
+    };
+    return symbols;
+}
+
+QString& family() {
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+namespace DSIcon {
+
+bool loadFont() {
+    if (!family().isEmpty())
+        return true;
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(fontFile));
+    const QStringList families =
+        id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
+    if (!families.isEmpty())
+        family() = families.first();
+    else if (QFontDatabase::families().contains(QLatin1String(fallbackFamily)))
+        family() = QLatin1String(fallbackFamily);
+    return !family().isEmpty();
+}
+
+QString glyph(const QString& symbol) {
+    const auto it = table().constFind(symbol);
+    return it == table().cend() ? QString() : QString(QChar(*it));
+}
+
+bool isKnown(const QString& symbol) {
+    return table().contains(symbol);
+}
+
+QStringList knownSymbols() {
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
+QFont font(qreal symbolSize) {
+    loadFont();
+    QFont f(family().isEmpty() ? QString::fromLatin1(fallbackFamily) : family());
+    f.setPixelSize(std::max(1, int(std::lround(symbolSize * glyphScale))));
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
+void paint(QPainter* painter, const QRectF& rect, const QString& symbol, qreal symbolSize,
+           const QColor& color) {
+    const QString g = glyph(symbol);
+    if (g.isEmpty())
+        return;
+    painter->save();
+    painter->setFont(font(symbolSize));
+    painter->setPen(color);
+    painter->drawText(rect, Qt::AlignCenter, g);
+    painter->restore();
+}
+
+QIcon icon(const QString& symbol, const QColor& color, int pixelSize) {
+    QIcon result;
+    for (const qreal ratio : {1.0, 2.0}) {
+        QPixmap pixmap(QSize(pixelSize, pixelSize) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paint(&painter, QRectF(0, 0, pixelSize, pixelSize), symbol, pixelSize / glyphScale, color);
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
+}
+
+} // namespace DSIcon

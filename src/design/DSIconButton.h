@@ -1,0 +1,39 @@
+#pragma once
+
+#include "AdaptiveColor.h"
+
+#include <QAbstractButton>
+
+// A borderless button that shows one symbol, for the small eye, copy and clear buttons. Its
+// accessible name (and tooltip, unless turned off) is a looked-up fixed text.
+class DSIconButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    DSIconButton(const QString& symbol, qreal symbolSize, const AdaptiveColor& color,
+                 QWidget* parent = nullptr);
+
+    QString symbol() const { return m_symbol; }
+    void setSymbol(const QString& symbol);
+    // The fixed text naming what the button does; looked up for the accessible name and tooltip.
+    void setHelpText(const QString& helpText);
+    QString helpText() const { return m_helpText; }
+    void setShowsToolTip(bool shows);
+    void setMinimumBox(int side);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QString m_symbol;
+    qreal m_symbolSize;
+    AdaptiveColor m_color;
+    QString m_helpText;
+    bool m_showsToolTip = true;
+    int m_minimumBox = 0;
+};

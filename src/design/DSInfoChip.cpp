@@ -1,0 +1,136 @@
+#include "DSInfoChip.h"
+
+#include "AppLocalizer.h"
+#include "DS.h"
+#include "DSBadge.h"
+#include "DSFont.h"
+#include "DSIcon.h"
+#include "DSPaint.h"
+#include "PreferenceNotifier.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <cmath>
+
+namespace {
+constexpr int padding = 12;
+constexpr int headerSpacing = 5;
+constexpr int stackSpacing = 6;
+constexpr qreal iconSize = 11;
+
+QFont labelFont() {
+    QFont font = DSFont::system(11, QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    return font;
+}
+QFont valueFont() {
+    return DSFont::system(14, QFont::DemiBold);
+}
+int headerHeight() {
+    return std::max(QFontMetrics(labelFont()).height(),
+                    int(std::ceil(QFontMetricsF(DSIcon::font(iconSize)).height())));
+}
+} // namespace
+
+DSInfoChip::DSInfoChip(const QString& icon, const QString& label, const QString& value,
+                       const AdaptiveColor& tint, QWidget* parent)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_label(label)
+    , m_value(value)
+    , m_tint(tint) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    refresh();
+    PreferenceNotifier::watch(this, [this] { refresh(); });
+}
+
+void DSInfoChip::setValue(const QString& value) {
+    m_value = value;
+    refresh();
+}
+
+void DSInfoChip::setTint(const AdaptiveColor& tint) {
+    m_tint = tint;
+    update();
+}
+
+void DSInfoChip::refresh() {
+    const QString label = AppLocalizer::localized(m_label);
+    const QString value = showsBadge() ? AppLocalizer::localized(m_value) : m_value;
+    setAccessibleName(label + QStringLiteral(": ") + value);
+    updateGeometry();
+    update();
+}
+
+QSize DSInfoChip::sizeHint() const {
+    const QFontMetrics labelMetrics(labelFont());
+    const int iconWidth = int(std::ceil(QFontMetricsF(DSIcon::font(iconSize)).height()));
+    const int header = iconWidth + headerSpacing +
+                       labelMetrics.horizontalAdvance(AppLocalizer::localized(m_label).toUpper());
+    const QSize value = showsBadge()
+                            ? DSBadge::sizeFor(m_value)
+                            : QSize(QFontMetrics(valueFont()).horizontalAdvance(m_value) + 1,
+                                    QFontMetrics(valueFont()).height());
+    return {std::max(header, value.width()) + 2 * padding,
+            headerHeight() + stackSpacing + value.height() + 2 * padding};
+}
+
+QSize DSInfoChip::minimumSizeHint() const {
+    return {2 * padding + 40, sizeHint().height()};
+}
+
+QRect DSInfoChip::valueRect() const {
+    const int top = padding + headerHeight() + stackSpacing;
+    return QRect(padding, top, width() - 2 * padding, height() - top - padding);
+}
+
+void DSInfoChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DSPaint::roundedBox(&painter, rect(), 12, DS::surface().color(), DS::border().color());
+
+    const int header = headerHeight();
+    const int iconWidth = int(std::ceil(QFontMetricsF(DSIcon::font(iconSize)).height()));
+    DSIcon::paint(&painter, QRectF(padding, padding, iconWidth, header), m_icon, iconSize,
+                  m_tint.color());
+    painter.setFont(labelFont());
+    painter.setPen(DS::textSub().color());
+    const int labelLeft = padding + iconWidth + headerSpacing;
+    const QRect labelRect(labelLeft, padding, width() - labelLeft - padding, header);
+    painter.drawText(labelRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     QFontMetrics(labelFont())
+                         .elidedText(AppLocalizer::localized(m_label).toUpper(), Qt::ElideRight,
+                                     labelRect.width()));
+
+    const QRect value = valueRect();
+    if (showsBadge()) {
+        DSBadge::paint(&painter, QRectF(value.left(), value.top(), 20, 20), m_value,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    } else {
+        painter.setFont(valueFont());
+        painter.setPen(DS::textPrimary().color());
+        painter.drawText(
+            value, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+            QFontMetrics(valueFont()).elidedText(m_value, Qt::ElideRight, value.width()));
+    }
+}
+
+bool DSInfoChip::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QRect value = valueRect();
+        QString tip;
+        if (showsBadge() && QRect(value.topLeft(), QSize(20, 20)).contains(help->pos()))
+            tip = DSBadge::toolTipFor(m_value);
+        else if (!showsBadge() && value.contains(help->pos()) &&
+                 QFontMetrics(valueFont()).horizontalAdvance(m_value) > value.width())
+            tip = m_value; // the whole value when it had to be cut
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}

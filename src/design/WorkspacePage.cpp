@@ -1,0 +1,82 @@
+#include "WorkspacePage.h"
+
+#include "DS.h"
+#include "PreferenceNotifier.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+// Paints the page background behind the column.
+class PageCanvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), DS::bg().color());
+    }
+};
+} // namespace
+
+WorkspacePage::WorkspacePage(QWidget* parent)
+    : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_canvas = new PageCanvas;
+    auto* canvasLayout = new QHBoxLayout(m_canvas);
+    m_columnWidget = new QWidget;
+    m_columnWidget->setMaximumWidth(maximumColumnWidth);
+    m_columnWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The children sit at the top of the column; a trailing stretch takes the rest of the height.
+    m_outer = new QVBoxLayout(m_columnWidget);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+    m_column = new QVBoxLayout;
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(18);
+    m_outer->addLayout(m_column, 0);
+    m_outer->addStretch(1);
+    canvasLayout->addWidget(m_columnWidget);
+    setWidget(m_canvas);
+    viewport()->setAutoFillBackground(false);
+    PreferenceNotifier::watch(this, [this] { m_canvas->update(); });
+    updateMargins();
+}
+
+void WorkspacePage::addWidget(QWidget* widget, int stretch) {
+    const bool grows = widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag;
+    m_column->addWidget(widget, stretch, grows ? Qt::Alignment() : Qt::AlignLeft);
+}
+
+void WorkspacePage::setScrollable(bool scrollable) {
+    m_scrollable = scrollable;
+    setVerticalScrollBarPolicy(scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Without scrolling the children themselves share the page's height.
+    m_outer->setStretch(0, scrollable ? 0 : 1);
+    m_outer->setStretch(1, scrollable ? 1 : 0);
+}
+
+int WorkspacePage::pageMargin() const {
+    return width() < 600 ? 16 : 24;
+}
+
+void WorkspacePage::updateMargins() {
+    // The column is at most 1180 wide and centred: what is left over widens the side margins.
+    const int margin = pageMargin();
+    const int available = viewport()->width() > 0 ? viewport()->width() : width();
+    const int left = std::max(margin, (available - maximumColumnWidth) / 2);
+    const int right = std::max(margin, available - maximumColumnWidth - left);
+    m_canvas->layout()->setContentsMargins(left, margin, right, margin);
+}
+
+void WorkspacePage::resizeEvent(QResizeEvent* event) {
+    updateMargins();
+    QScrollArea::resizeEvent(event);
+}

@@ -1,0 +1,58 @@
+#include "WorkspaceSearch.h"
+
+#include "AppLocalizer.h"
+#include "DS.h"
+#include "DSIconButton.h"
+#include "DSInputFrame.h"
+#include "DSPaint.h"
+#include "DSSymbolView.h"
+#include "PreferenceNotifier.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+
+WorkspaceSearch::WorkspaceSearch(const QString& placeholder, QWidget* parent)
+    : QWidget(parent)
+    , m_placeholder(placeholder) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(9);
+    row->addWidget(new DSSymbolView(QStringLiteral("magnifyingglass"), 13, DS::textSub()));
+    m_edit = new QLineEdit;
+    DSInputFrame::makePlain(m_edit);
+    row->addWidget(m_edit, 1);
+    m_clear = new DSIconButton(QStringLiteral("xmark.circle.fill"), 13, DS::textSub());
+    m_clear->setHelpText(QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Clear search")));
+    m_clear->setShowsToolTip(false);
+    m_clear->hide();
+    row->addWidget(m_clear);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_clear->setVisible(!text.isEmpty());
+        Q_EMIT textChanged(text);
+    });
+    connect(m_clear, &QAbstractButton::clicked, this, [this] { m_edit->clear(); });
+    PreferenceNotifier::watch(this, [this] { refresh(); });
+    refresh();
+}
+
+QString WorkspaceSearch::text() const {
+    return m_edit->text();
+}
+
+void WorkspaceSearch::setText(const QString& text) {
+    if (text != m_edit->text())
+        m_edit->setText(text);
+}
+
+void WorkspaceSearch::refresh() {
+    m_edit->setPlaceholderText(AppLocalizer::localized(m_placeholder));
+    update();
+}
+
+void WorkspaceSearch::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DSPaint::card(&painter, rect(), 10);
+}

@@ -1,0 +1,374 @@
+#include "AccountAvatar.h"
+#include "AvatarImageLoader.h"
+#include "AvatarImageMemoryCache.h"
+#include "DS.h"
+#include "DesignTestSupport.h"
+#include "PictureServer.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QByteArray encoded(const QColor& color, const char* format) {
+    QImage image(QSize(8, 8), QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QByteArray png(const QColor& color) {
+    return encoded(color, "PNG");
+}
+
+// Uncompressed, so two colours give the same number of bytes.
+QByteArray bmp(const QColor& color) {
+    return encoded(color, "BMP");
+}
+
+PictureServer::Route picture(const QColor& color, int delay = 0) {
+    PictureServer::Route route;
+    route.body = png(color);
+    route.delayMilliseconds = delay;
+    return route;
+}
+
+QColor centreOf(const QImage& image) {
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+} // namespace
+
+class TestAvatarLoading : public QObject {
+    Q_OBJECT
+
+private:
+    PictureServer* m_server = nullptr;
+
+private Q_SLOTS:
+    void initTestCase() { useIsolatedSettings(); }
+    void init() {
+        resetDesignPreferences();
+        AvatarImageLoader::setTransferTimeout(std::chrono::milliseconds(60000));
+        m_server = new PictureServer(this);
+        QVERIFY(m_server->listen());
+    }
+    void cleanup() {
+        delete m_server;
+        m_server = nullptr;
+    }
+
+    // --- what the view derives from its fields ---
+
+    void resolvesAvatarURLs_data() {
+        const QString site = AccountAvatar::serviceSiteURL();
+        QTest::addColumn<QVariant>("avatarURL");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("absent") << QVariant() << QString();
+        QTest::newRow("empty") << QVariant(QString()) << QString();
+        QTest::newRow("spaces") << QVariant(QStringLiteral("   \n")) << QString();
+        QTest::newRow("https") << QVariant(QStringLiteral("https://cdn.example.com/a.png"))
+                               << QStringLiteral("https://cdn.example.com/a.png");
+        QTest::newRow("http") << QVariant(QStringLiteral("http://cdn.example.com/a.png?v=2"))
+                              << QStringLiteral("http://cdn.example.com/a.png?v=2");
+        QTest::newRow("relative") << QVariant(QStringLiteral("uploads/a.png"))
+                                  << site + QStringLiteral("/uploads/a.png");
+        QTest::newRow("leading slash") << QVariant(QStringLiteral("/uploads/a.png"))
+                                       << site + QStringLiteral("/uploads/a.png");
+        QTest::newRow("capital scheme is a path")
+            << QVariant(QStringLiteral("HTTPS://cdn.example.com/a.png"))
+            << site + QStringLiteral("/HTTPS://cdn.example.com/a.png");
+        QTest::newRow("no host") << QVariant(QStringLiteral("https://")) << QString();
+    }
+    void resolvesAvatarURLs() {
+        QFETCH(QVariant, avatarURL);
+        QFETCH(QString, resolved);
+        const std::optional<QString> input =
+            avatarURL.isValid() ? std::optional<QString>(avatarURL.toString()) : std::nullopt;
+        const std::optional<QUrl> url = AccountAvatar::resolveAvatarURL(input);
+        if (resolved.isEmpty()) {
+            QVERIFY(!url);
+        } else {
+            QVERIFY(url);
+            QCOMPARE(url->toString(QUrl::FullyEncoded),
+                     QUrl(resolved).toString(QUrl::FullyEncoded));
+            // One slash between site and path, never two.
+            QVERIFY(!url->path().startsWith(QStringLiteral("//")));
+        }
+    }
+
+    void loadIdentity() {
+        QCOMPARE(AccountAvatar::loadID(std::nullopt, std::nullopt), QStringLiteral("none|0"));
+        const QUrl url(QStringLiteral("https://cdn.example.com/a.png"));
+        QCOMPARE(AccountAvatar::loadID(url, std::nullopt),
+                 QStringLiteral("https://cdn.example.com/a.png|0"));
+        QCOMPARE(AccountAvatar::loadID(url, QByteArray(1234, 'x')),
+                 QStringLiteral("https://cdn.example.com/a.png|1234"));
+        QCOMPARE(AccountAvatar::loadID(std::nullopt, QByteArray(7, 'x')), QStringLiteral("none|7"));
+        AccountAvatar blank(QStringLiteral("a"), QStringLiteral("user"), QStringLiteral("  "));
+        QCOMPARE(blank.avatarLoadID(), QStringLiteral("none|0"));
+    }
+
+    void initials_data() {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("plain") << "minh"
+                               << "M";
+        QTest::newRow("leading spaces") << "  \tminh"
+                                        << "M";
+        QTest::newRow("empty") << ""
+                               << "A";
+        QTest::newRow("blank") << " \n "
+                               << "A";
+        QTest::newRow("accented") << "ánh"
+                                  << "Á";
+        QTest::newRow("combining mark")
+            << QStringLiteral("e\u0301lan") << QStringLiteral("E\u0301");
+        QTest::newRow("digit") << "7up"
+                               << "7";
+    }
+    void initials() {
+        QFETCH(QString, username);
+        QFETCH(QString, initial);
+        QCOMPARE(AccountAvatar::initial(username), initial);
+    }
+
+    void shapesAndBadge() {
+        QCOMPARE(AccountAvatar::cornerRadius(112, true), 10.0);
+        QCOMPARE(AccountAvatar::cornerRadius(40, false), 20.0);
+        AccountAvatar plain(QStringLiteral("a"), QStringLiteral("user"), std::nullopt, std::nullopt,
+                            34);
+        QCOMPARE(plain.sizeHint(), QSize(34, 34));
+        // The badge stands out past the square and must not be cut off.
+        AccountAvatar badged(QStringLiteral("a"), QStringLiteral("user"), std::nullopt,
+                             std::nullopt, 112, true, true);
+        QVERIFY(badged.sizeHint().width() >= 112 + 112 * 0.08 + 1);
+        const QImage image = render(&badged);
+        // Just outside the square at the bottom-trailing corner lies the badge's accent fill.
+        const qreal d = 112 * 0.24;
+        const QPoint inBadge(int(112 - d / 2 + 112 * 0.08), int(112 - d / 2 + 112 * 0.08) + 8);
+        QVERIFY(near(image.pixelColor(inBadge), DS::accent().color(), 12));
+    }
+
+    void fallbackGradientFollowsTheRole_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("Admin") << "Admin" << false;
+        QTest::newRow("user") << "user" << false;
+    }
+    void fallbackGradientFollowsTheRole() {
+        QFETCH(QString, role);
+        QFETCH(bool, admin);
+        AccountAvatar avatar(QString(), role, std::nullopt, std::nullopt, 112, false, true);
+        const QImage image = render(&avatar);
+        const QColor start = image.pixelColor(14, 14);
+        const QColor end = image.pixelColor(97, 97);
+        QVERIFY(near(start, admin ? DS::warning().color() : DS::accent().color(), 30));
+        QVERIFY(near(end, admin ? DS::accent().color() : DS::accentAlt().color(), 30));
+    }
+
+    // --- the loader against a real socket ---
+
+    void downloadsOnceWithoutCredentials() {
+        m_server->setRoute(QStringLiteral("/a.png"), picture(Qt::red));
+        AvatarImageLoader loader;
+        const QUrl url = m_server->url(QStringLiteral("/a.png"));
+        loader.load(url);
+        QVERIFY(loader.image().isNull());
+        QCOMPARE(loader.loadedURL(), std::optional<QUrl>(url));
+        QTRY_VERIFY(!loader.image().isNull());
+        QCOMPARE(centreOf(loader.image()), QColor(Qt::red));
+        QVERIFY(AvatarImageMemoryCache::shared().contains(url));
+        const PictureServer::Request request = m_server->requests().value(0);
+        QCOMPARE(request.method, QByteArray("GET"));
+        QVERIFY(!request.headers.contains("authorization"));
+        QVERIFY(!request.headers.contains("cookie"));
+
+        // The same URL again makes no request; another loader is served from the cache.
+        loader.load(url);
+        AvatarImageLoader other;
+        other.load(url);
+        QVERIFY(!other.image().isNull());
+        QCOMPARE(m_server->requestCount(QStringLiteral("/a.png")), 1);
+        QCOMPARE(other.imageFor(url), other.image());
+        QVERIFY(other.imageFor(m_server->url(QStringLiteral("/b.png"))).isNull());
+
+        // No URL clears the loader.
+        loader.load(std::nullopt);
+        QVERIFY(loader.image().isNull());
+        QVERIFY(!loader.loadedURL());
+    }
+
+    void queryMakesAnotherEntry() {
+        m_server->setRoute(QStringLiteral("/q.png"), picture(Qt::green));
+        AvatarImageLoader loader;
+        loader.load(m_server->url(QStringLiteral("/q.png")));
+        QTRY_VERIFY(!loader.image().isNull());
+        const QUrl withQuery = m_server->url(QStringLiteral("/q.png?v=2"));
+        QVERIFY(!AvatarImageMemoryCache::shared().contains(withQuery));
+        loader.load(withQuery);
+        QVERIFY(loader.image().isNull());
+        QTRY_COMPARE(m_server->requests().size(), 2);
+    }
+
+    void slowFirstThenSecond() {
+        m_server->setRoute(QStringLiteral("/slow.png"), picture(Qt::red, 400));
+        m_server->setRoute(QStringLiteral("/fast.png"), picture(Qt::blue));
+        QSignalSpy answered(m_server, &PictureServer::answered);
+        AvatarImageLoader loader;
+        const QUrl slow = m_server->url(QStringLiteral("/slow.png"));
+        const QUrl fast = m_server->url(QStringLiteral("/fast.png"));
+        loader.load(slow);
+        loader.load(fast);
+        QTRY_VERIFY(!loader.image().isNull());
+        QCOMPARE(centreOf(loader.image()), QColor(Qt::blue));
+        // Wait for the slow answer to arrive and be dropped.
+        QTRY_COMPARE(answered.count(), 2);
+        QTRY_VERIFY(!loader.isDownloading());
+        QCOMPARE(centreOf(loader.image()), QColor(Qt::blue));
+        QVERIFY(!AvatarImageMemoryCache::shared().contains(slow));
+        QVERIFY(AvatarImageMemoryCache::shared().contains(fast));
+    }
+
+    void failureAfterANewerLoadKeepsTheNewerPicture() {
+        PictureServer::Route dropped;
+        dropped.dropsConnection = true;
+        dropped.delayMilliseconds = 300;
+        m_server->setRoute(QStringLiteral("/broken.png"), dropped);
+        m_server->setRoute(QStringLiteral("/good.png"), picture(Qt::yellow));
+        AvatarImageLoader loader;
+        loader.load(m_server->url(QStringLiteral("/broken.png")));
+        loader.load(m_server->url(QStringLiteral("/good.png")));
+        QTRY_VERIFY(!loader.image().isNull());
+        QTRY_VERIFY(!loader.isDownloading());
+        QCOMPARE(centreOf(loader.image()), QColor(Qt::yellow));
+    }
+
+    void statusDoesNotMatterOnlyTheBody_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("404 html") << 404 << false << false;
+        QTest::newRow("500 picture") << 500 << true << true;
+        QTest::newRow("200 html") << 200 << false << false;
+    }
+    void statusDoesNotMatterOnlyTheBody() {
+        QFETCH(int, status);
+        QFETCH(bool, image);
+        QFETCH(bool, shown);
+        PictureServer::Route route;
+        route.status = status;
+        route.contentType = image ? "image/png" : "text/html";
+        route.body = image ? png(Qt::magenta) : QByteArray("<html>not a picture</html>");
+        const QString path = QStringLiteral("/status-%1-%2.png").arg(status).arg(image);
+        m_server->setRoute(path, route);
+        AvatarImageLoader loader;
+        const QUrl url = m_server->url(path);
+        loader.load(url);
+        QTRY_VERIFY(m_server->requestCount(path) == 1);
+        QTRY_VERIFY(!loader.isDownloading());
+        QCOMPARE(!loader.image().isNull(), shown);
+        QCOMPARE(AvatarImageMemoryCache::shared().contains(url), shown);
+        QCOMPARE(loader.loadedURL(), std::optional<QUrl>(url));
+    }
+
+    void silentServerTimesOut() {
+        AvatarImageLoader::setTransferTimeout(std::chrono::milliseconds(300));
+        PictureServer::Route silent;
+        silent.neverAnswers = true;
+        m_server->setRoute(QStringLiteral("/silent.png"), silent);
+        AvatarImageLoader loader;
+        const QUrl url = m_server->url(QStringLiteral("/silent.png"));
+        loader.load(url);
+        QTRY_VERIFY(m_server->requestCount(QStringLiteral("/silent.png")) == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.isDownloading(), 5000);
+        QVERIFY(loader.image().isNull());
+        QCOMPARE(loader.loadedURL(), std::optional<QUrl>(url));
+        // From the failed state the same URL is fetched again.
+        m_server->setRoute(QStringLiteral("/silent.png"), picture(Qt::cyan));
+        loader.load(url);
+        QTRY_VERIFY(!loader.image().isNull());
+    }
+
+    void cancelledDownloadIsDropped() {
+        m_server->setRoute(QStringLiteral("/cancel.png"), picture(Qt::red, 300));
+        AvatarImageLoader loader;
+        const QUrl url = m_server->url(QStringLiteral("/cancel.png"));
+        loader.load(url);
+        QTRY_VERIFY(m_server->requestCount(QStringLiteral("/cancel.png")) == 1);
+        loader.cancel();
+        QVERIFY(!loader.isDownloading());
+        QTest::qWait(500);
+        QVERIFY(loader.image().isNull());
+        QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
+    }
+
+    // --- the view with its loader ---
+
+    void viewShowsTheRemotePicture() {
+        m_server->setRoute(QStringLiteral("/view.png"), picture(Qt::darkGreen));
+        AccountAvatar avatar(QStringLiteral("lan"), QStringLiteral("user"),
+                             m_server->url(QStringLiteral("/view.png")).toString(), std::nullopt,
+                             40);
+        QVERIFY(avatar.shownPicture().isNull());
+        avatar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&avatar));
+        QTRY_VERIFY(!avatar.shownPicture().isNull());
+        QVERIFY(near(render(&avatar).pixelColor(20, 20), QColor(Qt::darkGreen), 4));
+
+        // A new URL shows the fallback until its own picture arrives.
+        m_server->setRoute(QStringLiteral("/view2.png"), picture(Qt::darkBlue, 200));
+        avatar.setAvatarURL(m_server->url(QStringLiteral("/view2.png")).toString());
+        QVERIFY(avatar.shownPicture().isNull());
+        QTRY_VERIFY(!avatar.shownPicture().isNull());
+        QCOMPARE(centreOf(avatar.shownPicture()), QColor(Qt::darkBlue));
+    }
+
+    void bytesWinAndSeedTheCache() {
+        const QUrl url = m_server->url(QStringLiteral("/seeded.png"));
+        m_server->setRoute(QStringLiteral("/seeded.png"), picture(Qt::red));
+        AccountAvatar avatar(QStringLiteral("lan"), QStringLiteral("user"), url.toString(),
+                             bmp(Qt::blue), 40);
+        // Drawn at once, before any refresh ran.
+        QCOMPARE(centreOf(avatar.shownPicture()), QColor(Qt::blue));
+        avatar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&avatar));
+        QVERIFY(AvatarImageMemoryCache::shared().contains(url));
+        QCOMPARE(centreOf(AvatarImageMemoryCache::shared().image(url)), QColor(Qt::blue));
+        // Another avatar of the same account finds it without a request.
+        AccountAvatar sidebar(QStringLiteral("lan"), QStringLiteral("user"), url.toString());
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sidebar));
+        QCOMPARE(centreOf(sidebar.shownPicture()), QColor(Qt::blue));
+        QCOMPARE(m_server->requestCount(QStringLiteral("/seeded.png")), 0);
+
+        // New bytes of the same length restart nothing, yet are drawn.
+        const QByteArray green = bmp(Qt::green);
+        QCOMPARE(green.size(), bmp(Qt::blue).size());
+        const QString before = avatar.avatarLoadID();
+        avatar.setAvatarData(green);
+        QCOMPARE(avatar.avatarLoadID(), before);
+        QCOMPARE(centreOf(avatar.shownPicture()), QColor(Qt::green));
+    }
+
+    void undecodableBytesFallBackToTheURL() {
+        m_server->setRoute(QStringLiteral("/remote.png"), picture(Qt::darkRed));
+        AccountAvatar avatar(QStringLiteral("lan"), QStringLiteral("user"),
+                             m_server->url(QStringLiteral("/remote.png")).toString(),
+                             QByteArray("not a picture"), 40);
+        QCOMPARE(avatar.avatarLoadID().section(QLatin1Char('|'), 1), QStringLiteral("13"));
+        avatar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&avatar));
+        QTRY_VERIFY(!avatar.shownPicture().isNull());
+        QCOMPARE(centreOf(avatar.shownPicture()), QColor(Qt::darkRed));
+    }
+};
+
+QTEST_MAIN(TestAvatarLoading)
+#include "tst_AvatarLoading.moc"
