@@ -1,6 +1,7 @@
 #include "AccountAvatar.h"
 #include "AvatarImageLoader.h"
 #include "AvatarImageMemoryCache.h"
+#include "AvatarPictureSource.h"
 #include "DS.h"
 #include "DesignTestSupport.h"
 #include "PictureServer.h"
@@ -307,6 +308,30 @@ private Q_SLOTS:
         QTest::qWait(500);
         QVERIFY(loader.image().isNull());
         QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
+    }
+
+    void listRowsShareOneDownloadPerURL() {
+        m_server->setRoute(QStringLiteral("/row.png"), picture(Qt::darkCyan, 100));
+        AvatarPictureSource source;
+        QSignalSpy ready(&source, &AvatarPictureSource::pictureReady);
+        const QUrl url = m_server->url(QStringLiteral("/row.png"));
+        // Every visible row asks while painting; one download serves them all.
+        for (int row = 0; row < 50; ++row)
+            QVERIFY(source.picture(url).isNull());
+        QTRY_COMPARE(ready.count(), 1);
+        QCOMPARE(ready.first().at(0).toUrl(), url);
+        QCOMPARE(centreOf(source.picture(url)), QColor(Qt::darkCyan));
+        QCOMPARE(m_server->requestCount(QStringLiteral("/row.png")), 1);
+        QVERIFY(source.picture(std::nullopt).isNull());
+
+        // A failed URL is not asked for again on every paint.
+        const QUrl missing = m_server->url(QStringLiteral("/missing.png"));
+        source.picture(missing);
+        QTRY_COMPARE(m_server->requestCount(QStringLiteral("/missing.png")), 1);
+        QTest::qWait(100);
+        QVERIFY(source.picture(missing).isNull());
+        QTest::qWait(100);
+        QCOMPARE(m_server->requestCount(QStringLiteral("/missing.png")), 1);
     }
 
     // --- the view with its loader ---

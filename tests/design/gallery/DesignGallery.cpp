@@ -23,6 +23,7 @@
 #include "WorkspaceEmpty.h"
 #include "WorkspaceField.h"
 #include "WorkspaceFilter.h"
+#include "WorkspaceForm.h"
 #include "WorkspaceHeading.h"
 #include "WorkspaceIcon.h"
 #include "WorkspacePage.h"
@@ -83,6 +84,21 @@ QWidget* buildNarrow() {
                                        QStringLiteral("Try another search."),
                                        QStringLiteral("key.horizontal")));
     return page;
+}
+
+// A creation sheet with its fields and an error from the service.
+WorkspaceForm* buildForm() {
+    auto* form = new WorkspaceForm(QStringLiteral("Tạo Package"));
+    auto* name = new QLineEdit(QStringLiteral("Pelmar Studio"));
+    form->addWidget(new WorkspaceField(QStringLiteral("Tên package"), dsInputStyle(name)));
+    auto* link = new QLineEdit;
+    link->setPlaceholderText(QStringLiteral("https://..."));
+    form->addWidget(new WorkspaceField(QStringLiteral("Contact link"), dsInputStyle(link)));
+    form->addWidget(new WorkspaceFilter(QStringLiteral("Locked")));
+    form->addWidget(new DSActionButton(QStringLiteral("Tạo Package"), QStringLiteral("plus"),
+                                       DSActionButton::Style::primary));
+    form->setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi. <b>not bold</b>"));
+    return form;
 }
 
 QWidget* buildGallery() {
@@ -223,6 +239,8 @@ int main(int argc, char* argv[]) {
         if (auto* eye = revealed->findChildren<DSIconButton*>().value(0))
             eye->click();
 
+    WorkspaceForm* form = buildForm();
+    form->show();
     QWidget* narrow = buildNarrow();
     narrow->resize(380, 420);
     narrow->show();
@@ -245,6 +263,11 @@ int main(int argc, char* argv[]) {
                 out + QStringLiteral("/narrow-%1-%2.png")
                           .arg(QLatin1String(appearance), QLatin1String(language));
             if (!narrow->grab().save(narrowFile))
+                status = 1;
+            const QString formFile =
+                out + QStringLiteral("/form-%1-%2.png")
+                          .arg(QLatin1String(appearance), QLatin1String(language));
+            if (!form->grab().save(formFile))
                 status = 1;
         }
     }

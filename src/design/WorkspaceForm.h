@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+
+class DSSymbolView;
+class DSText;
+class DSTextButton;
+class QVBoxLayout;
+
+// The frame of a creation sheet: a 520 × 560 window-modal dialog with the looked-up title and a
+// "Hủy" button in its toolbar, the form's fields in a scrolling column (spacing 20, padding 24,
+// on DS.bg) and, under them while the store has one, the store's error message exactly as the
+// store holds it. Cancel closes the sheet and touches nothing else. Open it with open(), never
+// exec().
+class WorkspaceForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit WorkspaceForm(const QString& title, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void addWidget(QWidget* widget, int stretch = 0);
+    QVBoxLayout* contentLayout() const { return m_content; }
+    DSTextButton* cancelButton() const { return m_cancel; }
+
+    // The error line: shown while `message` is not empty, as plain text, never looked up.
+    void setErrorMessage(const QString& message);
+    QString shownErrorMessage() const;
+    bool showsError() const;
+
+    static constexpr int sheetWidth = 520;
+    static constexpr int sheetHeight = 560;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refresh();
+
+    QString m_title;
+    DSText* m_titleText;
+    DSTextButton* m_cancel;
+    QVBoxLayout* m_content;
+    QWidget* m_errorRow;
+    DSText* m_errorText;
+};
