@@ -16,13 +16,13 @@ QFont bulletFont() {
     return DSFont::system(12, QFont::Normal, DSFont::Design::monospaced);
 }
 
-// A small box blur, run three times, approximates a Gaussian blur of the given radius.
+// A small box blur, run twice, approximates a Gaussian blur of the given radius.
 void blur(QImage& image, int radius) {
     if (radius < 1)
         return;
     const int w = image.width(), h = image.height();
     QImage scratch(image.size(), image.format());
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 2; ++pass) {
         for (int horizontal = 1; horizontal >= 0; --horizontal) {
             const QImage& src = image;
             for (int y = 0; y < h; ++y) {

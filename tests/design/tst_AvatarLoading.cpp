@@ -382,6 +382,21 @@ private Q_SLOTS:
         QCOMPARE(centreOf(avatar.shownPicture()), QColor(Qt::green));
     }
 
+    void newBytesRestartTheRefresh() {
+        m_server->setRoute(QStringLiteral("/pending.png"), picture(Qt::red, 2000));
+        AccountAvatar avatar(QStringLiteral("lan"), QStringLiteral("user"),
+                             m_server->url(QStringLiteral("/pending.png")).toString());
+        avatar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&avatar));
+        QTRY_VERIFY(m_server->requestCount(QStringLiteral("/pending.png")) == 1);
+        QVERIFY(avatar.loader()->isDownloading());
+        // Uploaded bytes change the identity: the download is cancelled and the bytes shown.
+        avatar.setAvatarData(png(Qt::blue));
+        QVERIFY(!avatar.loader()->isDownloading());
+        QCOMPARE(centreOf(avatar.loader()->image()), QColor(Qt::blue));
+        QCOMPARE(centreOf(avatar.shownPicture()), QColor(Qt::blue));
+    }
+
     void undecodableBytesFallBackToTheURL() {
         m_server->setRoute(QStringLiteral("/remote.png"), picture(Qt::darkRed));
         AccountAvatar avatar(QStringLiteral("lan"), QStringLiteral("user"),
