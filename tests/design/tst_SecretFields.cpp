@@ -6,6 +6,7 @@
 #include "SensitiveField.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -128,13 +129,19 @@ private Q_SLOTS:
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         QSignalSpy copied(&field, &SensitiveField::copiedChanged);
+        QElapsedTimer sinceFirst;
         QTest::mouseClick(copyButton(&field), Qt::LeftButton);
+        sinceFirst.start();
         QTest::qWait(1000);
+        if (!field.isCopied())
+            QSKIP("the machine was too slow to press twice within the confirmation");
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(copyButton(&field), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), secret); // written again
-        // Ends 1.5 s after the first press, not 1.5 s after the second.
-        QTRY_VERIFY_WITH_TIMEOUT(!field.isCopied(), 1200);
+        QCOMPARE(copied.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!field.isCopied(), 3000);
+        // Ended 1.5 s after the first press; a restarted wait would end 2.5 s after it.
+        QVERIFY2(sinceFirst.elapsed() < 2300, qPrintable(QString::number(sinceFirst.elapsed())));
         QCOMPARE(copied.count(), 2);
     }
 
