@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <cmath>
 #include <limits>
 
 namespace JsonDecode {
@@ -44,7 +45,7 @@ ObjectReader::ObjectReader(const QJsonValue& value, const char* typeName) {
         throw DecodingError(
             Kind::typeMismatch, QString(),
             QStringLiteral("expected an object for %1").arg(QLatin1StringView(typeName)));
-    m_object = value.toObject();
+    m_object = QCborMap::fromJsonObject(value.toObject());
 }
 
 void ObjectReader::fail(Kind kind, QLatin1StringView key, const QString& description) const {
@@ -55,43 +56,106 @@ void ObjectReader::typeMismatch(QLatin1StringView key, const char* expected) con
     fail(Kind::typeMismatch, key, QStringLiteral("expected %1").arg(QLatin1StringView(expected)));
 }
 
-QJsonValue ObjectReader::required(QLatin1StringView key, const char* expected) const {
-    QJsonValue value = m_object.value(key);
-    if (value.isUndefined())
+namespace {
+
+// A JSON number as a 64-bit integer: the parser keeps integral numbers that fit as integers and
+// everything else as doubles, of which whole numbers within range count too (1.0, 1e3).
+std::optional<qint64> wholeNumber(const QCborValueConstRef& value, QCborValue::Type type) {
+    if (type == QCborValue::Integer)
+        return value.toInteger();
+    if (type != QCborValue::Double)
+        return std::nullopt;
+    const double number = value.toDouble();
+    // 2^63 is exactly representable; the range is [-2^63, 2^63).
+    constexpr double limit = 9223372036854775808.0;
+    if (!(number >= -limit && number < limit) || std::trunc(number) != number)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
+} // namespace
+
+std::optional<ObjectReader::Member> ObjectReader::find(QLatin1StringView key) const {
+    const auto it = m_object.constFind(key);
+    if (it == m_object.constEnd())
+        return std::nullopt;
+    const QCborValueConstRef value = it.value();
+    const QCborValue::Type type = value.type();
+    if (type == QCborValue::Null)
+        return std::nullopt;
+    return Member{value, type};
+}
+
+ObjectReader::Member ObjectReader::required(QLatin1StringView key, const char* expected) const {
+    const auto it = m_object.constFind(key);
+    if (it == m_object.constEnd())
         fail(Kind::keyNotFound, key, QStringLiteral("missing required member"));
-    if (value.isNull())
+    const QCborValueConstRef value = it.value();
+    const QCborValue::Type type = value.type();
+    if (type == QCborValue::Null)
         fail(Kind::valueNotFound, key,
              QStringLiteral("expected %1, found null").arg(QLatin1StringView(expected)));
-    return value;
+    return Member{value, type};
 }
 
-QString ObjectReader::string(QLatin1StringView key) const {
-    const QJsonValue value = required(key, "a string");
-    if (!value.isString())
+QString ObjectReader::toString(QLatin1StringView key, const Member& member) const {
+    if (member.type != QCborValue::String)
         typeMismatch(key, "a string");
-    return value.toString();
+    return member.value.toString();
 }
 
-qint64 ObjectReader::integer(QLatin1StringView key) const {
-    const QJsonValue value = required(key, "an integer");
-    if (const auto result = integerValue(value))
+qint64 ObjectReader::toInteger(QLatin1StringView key, const Member& member) const {
+    if (const auto result = wholeNumber(member.value, member.type))
         return *result;
     typeMismatch(key, "an integer");
 }
 
-bool ObjectReader::boolean(QLatin1StringView key) const {
-    const QJsonValue value = required(key, "a boolean");
-    if (!value.isBool())
+bool ObjectReader::toBoolean(QLatin1StringView key, const Member& member) const {
+    if (member.type == QCborValue::True)
+        return true;
+    if (member.type != QCborValue::False)
         typeMismatch(key, "a boolean");
-    return value.toBool();
+    return false;
 }
 
-QDateTime ObjectReader::toDate(QLatin1StringView key, const QJsonValue& value) const {
-    if (!value.isString())
+QDateTime ObjectReader::toDate(QLatin1StringView key, const Member& member) const {
+    if (member.type != QCborValue::String)
         typeMismatch(key, "an ISO-8601 date string");
-    if (auto date = Iso8601::parse(value.toString()))
+    if (auto date = Iso8601::parse(member.value.toString()))
         return *std::move(date);
     fail(Kind::dataCorrupted, key, QStringLiteral("expected an ISO-8601 date string"));
+}
+
+qint64 ObjectReader::lenientInteger(QLatin1StringView key) const {
+    const auto member = find(key);
+    if (!member)
+        return 0;
+    if (const auto number = wholeNumber(member->value, member->type))
+        return *number;
+    if (member->type == QCborValue::String)
+        return parseDecimalInteger(member->value.toString()).value_or(0);
+    return 0;
+}
+
+QString ObjectReader::lenientString(QLatin1StringView key, const QString& fallback) const {
+    const auto member = find(key);
+    return member && member->type == QCborValue::String ? member->value.toString() : fallback;
+}
+
+QString ObjectReader::string(QLatin1StringView key) const {
+    return toString(key, required(key, "a string"));
+}
+
+QString ObjectReader::sharedString(QLatin1StringView key) const {
+    return SharedStrings::share(string(key));
+}
+
+qint64 ObjectReader::integer(QLatin1StringView key) const {
+    return toInteger(key, required(key, "an integer"));
+}
+
+bool ObjectReader::boolean(QLatin1StringView key) const {
+    return toBoolean(key, required(key, "a boolean"));
 }
 
 QDateTime ObjectReader::date(QLatin1StringView key) const {
@@ -99,37 +163,54 @@ QDateTime ObjectReader::date(QLatin1StringView key) const {
 }
 
 std::optional<QString> ObjectReader::optionalString(QLatin1StringView key) const {
-    const QJsonValue value = m_object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isString())
-        typeMismatch(key, "a string");
-    return value.toString();
+    if (const auto member = find(key))
+        return toString(key, *member);
+    return std::nullopt;
 }
 
 std::optional<qint64> ObjectReader::optionalInteger(QLatin1StringView key) const {
-    const QJsonValue value = m_object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (const auto result = integerValue(value))
-        return result;
-    typeMismatch(key, "an integer");
+    if (const auto member = find(key))
+        return toInteger(key, *member);
+    return std::nullopt;
 }
 
 std::optional<bool> ObjectReader::optionalBoolean(QLatin1StringView key) const {
-    const QJsonValue value = m_object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isBool())
-        typeMismatch(key, "a boolean");
-    return value.toBool();
+    if (const auto member = find(key))
+        return toBoolean(key, *member);
+    return std::nullopt;
 }
 
 std::optional<QDateTime> ObjectReader::optionalDate(QLatin1StringView key) const {
-    const QJsonValue value = m_object.value(key);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    return toDate(key, value);
+    if (const auto member = find(key))
+        return toDate(key, *member);
+    return std::nullopt;
+}
+
+namespace {
+thread_local SharedStrings* currentSharedStrings = nullptr;
+} // namespace
+
+SharedStrings::SharedStrings() {
+    if (!currentSharedStrings) {
+        currentSharedStrings = this;
+        m_installed = true;
+    }
+}
+
+SharedStrings::~SharedStrings() {
+    if (m_installed)
+        currentSharedStrings = nullptr;
+}
+
+QString SharedStrings::share(QString text) {
+    SharedStrings* scope = currentSharedStrings;
+    if (!scope)
+        return text;
+    const auto it = scope->m_strings.constFind(text);
+    if (it != scope->m_strings.constEnd())
+        return *it;
+    scope->m_strings.insert(text);
+    return text;
 }
 
 QJsonValue parseDocument(const QByteArray& json) {

@@ -3,11 +3,14 @@
 #include "DecodingError.h"
 
 #include <QByteArray>
+#include <QCborMap>
+#include <QCborValue>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -22,7 +25,8 @@ namespace JsonDecode {
 
 // The value as a signed 64-bit integer: a JSON number that is a whole number within range
 // (1.0 and 1e3 count, 1.5 and 1e19 do not). No value for any other JSON type.
-inline std::optional<qint64> integerValue(const QJsonValue& value) {
+template <typename JsonValue> // QJsonValue or QJsonValueConstRef
+std::optional<qint64> integerValue(const JsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
     // toInteger() answers its default for a fraction or an overflow; two different defaults
@@ -46,10 +50,10 @@ public:
     // Fails with typeMismatch unless `value` is a JSON object.
     ObjectReader(const QJsonValue& value, const char* typeName);
 
-    const QJsonObject& object() const { return m_object; }
-    QJsonValue member(QLatin1StringView key) const { return m_object.value(key); }
-
     QString string(QLatin1StringView key) const;
+    // As string(), but a text that repeats across the records of one list (a package name on
+    // every device) is stored once and shared; see SharedStrings.
+    QString sharedString(QLatin1StringView key) const;
     qint64 integer(QLatin1StringView key) const;
     bool boolean(QLatin1StringView key) const;
     QDateTime date(QLatin1StringView key) const;
@@ -59,15 +63,51 @@ public:
     std::optional<bool> optionalBoolean(QLatin1StringView key) const;
     std::optional<QDateTime> optionalDate(QLatin1StringView key) const;
 
+    // Readers that never fail, for records the service fills loosely. An integer is a JSON
+    // integer, else a base-10 text (parseDecimalInteger), else 0; a text is a JSON string,
+    // else `fallback`.
+    qint64 lenientInteger(QLatin1StringView key) const;
+    QString lenientString(QLatin1StringView key, const QString& fallback = QString()) const;
+
     [[noreturn]] void fail(DecodingError::Kind kind, QLatin1StringView key,
                            const QString& description) const;
 
 private:
-    QJsonValue required(QLatin1StringView key, const char* expected) const;
+    // A member looked up in place, with its type read once: no QJsonValue is built, which
+    // matters on lists of 100,000 records. The object is read through QCborMap, which shares
+    // the parsed document's storage and finds a key by a cheap equality scan instead of the
+    // ordered comparisons of QJsonObject's binary search.
+    struct Member {
+        QCborValueConstRef value;
+        QCborValue::Type type;
+    };
+    // No value when the member is absent or null.
+    std::optional<Member> find(QLatin1StringView key) const;
+    Member required(QLatin1StringView key, const char* expected) const;
+    QString toString(QLatin1StringView key, const Member& member) const;
+    qint64 toInteger(QLatin1StringView key, const Member& member) const;
+    bool toBoolean(QLatin1StringView key, const Member& member) const;
+    QDateTime toDate(QLatin1StringView key, const Member& member) const;
     [[noreturn]] void typeMismatch(QLatin1StringView key, const char* expected) const;
-    QDateTime toDate(QLatin1StringView key, const QJsonValue& value) const;
 
-    QJsonObject m_object;
+    QCborMap m_object;
+};
+
+// While one is alive on this thread, sharedString() hands out one QString per distinct text, so
+// 100,000 devices of a few packages hold a few package names. Lists open one around their
+// elements; nested scopes use the outermost.
+class SharedStrings {
+public:
+    SharedStrings();
+    ~SharedStrings();
+    SharedStrings(const SharedStrings&) = delete;
+    SharedStrings& operator=(const SharedStrings&) = delete;
+
+    static QString share(QString text);
+
+private:
+    QSet<QString> m_strings;
+    bool m_installed = false;
 };
 
 template <typename T> struct Decoder {
@@ -80,6 +120,7 @@ template <typename T> struct Decoder<QList<T>> {
             throw DecodingError(DecodingError::Kind::typeMismatch, QString(),
                                 QStringLiteral("expected an array"));
         const QJsonArray array = value.toArray();
+        const SharedStrings sharedStrings;
         QList<T> result;
         result.reserve(array.size());
         for (qsizetype i = 0, n = array.size(); i < n; ++i) {

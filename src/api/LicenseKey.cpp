@@ -22,7 +22,7 @@ LicenseKey LicenseKey::fromJson(const QJsonValue& value) {
     key.id = json.integer("id"_L1);
     key.code = json.string("code"_L1);
     key.packageID = json.integer("packageID"_L1);
-    key.packageName = json.string("packageName"_L1);
+    key.packageName = json.sharedString("packageName"_L1);
     const auto type = KeyType::fromRawValue(json.string("type"_L1));
     if (!type)
         json.fail(DecodingError::Kind::dataCorrupted, "type"_L1,

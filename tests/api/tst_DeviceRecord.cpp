@@ -2,6 +2,7 @@
 #include "JsonDecode.h"
 #include "JsonText.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
@@ -74,6 +75,26 @@ private Q_SLOTS:
             QCOMPARE(error.codingPath(), member);
             QCOMPARE(error.kind(), kind);
         }
+    }
+
+    void listsShareRepeatedPackageNames() {
+        QJsonObject second = validDevice();
+        second.insert(QStringLiteral("id"), 2);
+        second.insert(QStringLiteral("uuid"), QStringLiteral("other"));
+        const auto devices = decodeJson<QList<DeviceRecord>>(QJsonArray{validDevice(), second});
+        QCOMPARE(devices.at(1).packageName, QStringLiteral("Vesk Pro"));
+        QCOMPARE(devices.at(0).packageName.constData(), devices.at(1).packageName.constData());
+
+        // Outside a list nothing is pooled or kept.
+        const auto first = decodeJson<DeviceRecord>(validDevice());
+        const auto again = decodeJson<DeviceRecord>(validDevice());
+        QVERIFY(first.packageName.constData() != again.packageName.constData());
+
+        // A failed list leaves no pool behind either.
+        QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<QList<DeviceRecord>>(
+                                                    QJsonArray{validDevice(), QJsonValue()}));
+        const auto later = decodeJson<DeviceRecord>(validDevice());
+        QVERIFY(later.packageName.constData() != first.packageName.constData());
     }
 
     void equalityCoversEveryField() {

@@ -31,6 +31,13 @@ private Q_SLOTS:
         QTest::newRow("small fraction") << QByteArray("0.1") << false << qint64(0);
         QTest::newRow("overflow") << QByteArray("9223372036854775808") << false << qint64(0);
         QTest::newRow("huge") << QByteArray("1e300") << false << qint64(0);
+        QTest::newRow("negative overflow") << QByteArray("-1e19") << false << qint64(0);
+        QTest::newRow("2^63 as double")
+            << QByteArray("9.223372036854775808e18") << false << qint64(0);
+        QTest::newRow("-2^63 as double")
+            << QByteArray("-9.223372036854775808e18") << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("negative zero") << QByteArray("-0") << true << qint64(0);
+        QTest::newRow("negative fraction") << QByteArray("-2.5") << false << qint64(0);
         QTest::newRow("string") << QByteArray("\"5\"") << false << qint64(0);
         QTest::newRow("boolean") << QByteArray("true") << false << qint64(0);
         QTest::newRow("null") << QByteArray("null") << false << qint64(0);
@@ -45,6 +52,21 @@ private Q_SLOTS:
         QCOMPARE(result.has_value(), accepted);
         if (accepted)
             QCOMPARE(*result, expected);
+
+        // The member readers follow the same rule.
+        const JsonDecode::ObjectReader reader(jsonValue("{\"m\":" + json + "}"), "Sample");
+        const auto key = QLatin1StringView("m");
+        if (accepted) {
+            QCOMPARE(reader.integer(key), expected);
+            QCOMPARE(reader.optionalInteger(key), expected);
+            QCOMPARE(reader.lenientInteger(key), expected);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DecodingError, reader.integer(key));
+            if (!value.isNull())
+                QVERIFY_THROWS_EXCEPTION(DecodingError, reader.optionalInteger(key));
+            if (!value.isString())
+                QCOMPARE(reader.lenientInteger(key), 0);
+        }
     }
 
     void decimalText_data() {
