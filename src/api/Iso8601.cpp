@@ -81,8 +81,10 @@ QString format(const QDateTime& dateTime) {
     const QDateTime utc = dateTime.toUTC();
     const QDate date = utc.date();
     const QTime time = utc.time();
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(), date.month(),
-                             date.day(), time.hour(), time.minute(), time.second());
+    // QDate has no year 0: year -1 is 1 BC, which the ISO form writes as 0000.
+    const int year = date.year() < 0 ? date.year() + 1 : date.year();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", year, date.month(), date.day(),
+                             time.hour(), time.minute(), time.second());
 }
 
 } // namespace Iso8601

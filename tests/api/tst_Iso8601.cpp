@@ -22,6 +22,8 @@ private Q_SLOTS:
         QTest::newRow("end of year") << "2025-12-31T23:59:59Z" << qint64(1767225599);
         QTest::newRow("past 2038") << "2100-03-01T00:00:00Z" << qint64(4107542400);
         QTest::newRow("year 1") << "0001-01-01T00:00:00Z" << qint64(-62135596800);
+        QTest::newRow("year 0") << "0000-01-01T00:00:00Z" << qint64(-62167219200);
+        QTest::newRow("last second of 9999") << "9999-12-31T23:59:59Z" << qint64(253402300799);
     }
     void parsesTheInternetForm() {
         QFETCH(QString, text);
@@ -84,6 +86,8 @@ private Q_SLOTS:
             << "2025-01-31T08:00:05Z";
         QTest::newRow("early year padded")
             << QDateTime(QDate(999, 3, 4), QTime(1, 2, 3), Qt::UTC) << "0999-03-04T01:02:03Z";
+        QTest::newRow("1 BC is year 0")
+            << QDateTime(QDate(-1, 1, 1), QTime(0, 0), Qt::UTC) << "0000-01-01T00:00:00Z";
         QTest::newRow("invalid") << QDateTime() << "";
     }
     void formatsInUtcWithZ() {
