@@ -1,5 +1,8 @@
 #include "ShellPreferences.h"
 
+#include "AppAppearance.h"
+#include "PreferenceNotifier.h"
+
 #include <QSettings>
 
 namespace ShellPreferences {
@@ -11,7 +14,19 @@ QString languageRaw() {
 }
 
 QString appearanceRaw() {
-    return QSettings().value(QLatin1String(appearanceKey), QStringLiteral("system")).toString();
+    return QSettings()
+        .value(QLatin1String(AppAppearance::settingsKey), QStringLiteral("system"))
+        .toString();
+}
+
+void setLanguageRaw(const QString& raw) {
+    QSettings().setValue(QLatin1String(AppLanguage::settingsKey), raw);
+    PreferenceNotifier::instance()->notifyLanguageChanged();
+}
+
+void setAppearanceRaw(const QString& raw) {
+    QSettings().setValue(QLatin1String(AppAppearance::settingsKey), raw);
+    PreferenceNotifier::instance()->notifyAppearanceChanged();
 }
 
 AppLanguage viewLanguage(const QString& languageRaw) {
@@ -27,14 +42,6 @@ QString localeCode(const QString& languageRaw) {
     if (language == AppLanguage::system)
         language = AppLanguage::systemResolved();
     return language.rawValue();
-}
-
-std::optional<ColorScheme> preferredColorScheme(const QString& appearanceRaw) {
-    if (appearanceRaw == u"light")
-        return ColorScheme::light;
-    if (appearanceRaw == u"dark")
-        return ColorScheme::dark;
-    return std::nullopt;
 }
 
 } // namespace ShellPreferences

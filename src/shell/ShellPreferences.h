@@ -3,16 +3,17 @@
 #include "AppLanguage.h"
 
 #include <QString>
-#include <optional>
 
-// The two stored preferences as the shell reads them: raw values under "Pelmar.language" and
-// "Pelmar.appearance", "system" when absent.
+// The two stored preferences as the shell reads and writes them: raw values under
+// "Pelmar.language" and "Pelmar.appearance", "system" when absent.
 namespace ShellPreferences {
-
-inline constexpr char appearanceKey[] = "Pelmar.appearance";
 
 QString languageRaw();
 QString appearanceRaw();
+
+// Writes a preference and tells every open view, which takes it up at once.
+void setLanguageRaw(const QString& raw);
+void setAppearanceRaw(const QString& raw);
 
 // The language a view looks its texts up in: "vi" and "en" name a language, any other value
 // means the system language.
@@ -24,9 +25,5 @@ inline AppLanguage viewLanguage() {
 // The locale of the window: "vi" or "en", the system entry and unknown values resolved from the
 // system's preferred languages.
 QString localeCode(const QString& languageRaw);
-
-enum class ColorScheme { light, dark };
-// "light" and "dark" force a scheme; anything else follows the system.
-std::optional<ColorScheme> preferredColorScheme(const QString& appearanceRaw);
 
 } // namespace ShellPreferences

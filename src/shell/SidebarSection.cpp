@@ -44,6 +44,10 @@ QString SidebarSection::title(AppLanguage language) const {
     return AppLocalizer::localized(QString::fromUtf8(sectionInfo[m_value].title), language);
 }
 
+QString SidebarSection::titleKey() const {
+    return QString::fromUtf8(sectionInfo[m_value].title);
+}
+
 QString SidebarSection::symbol() const {
     return QString::fromLatin1(sectionInfo[m_value].symbol);
 }

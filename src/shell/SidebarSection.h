@@ -21,8 +21,9 @@ public:
     QString id() const { return rawValue(); }
     static QList<SidebarSection> allCases();
 
-    // The title looked up in the table of `language`.
+    // The title looked up in the table of `language`, and the key it is looked up by.
     QString title(AppLanguage language) const;
+    QString titleKey() const;
     // Name of the symbol drawn in front of the title.
     QString symbol() const;
 

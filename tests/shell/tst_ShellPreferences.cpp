@@ -4,10 +4,6 @@
 #include <QSettings>
 #include <QTest>
 
-using ShellPreferences::ColorScheme;
-using Scheme = std::optional<ColorScheme>;
-Q_DECLARE_METATYPE(Scheme)
-
 class TestShellPreferences : public QObject {
     Q_OBJECT
 
@@ -24,22 +20,6 @@ private Q_SLOTS:
         QCOMPARE(ShellPreferences::appearanceRaw(), QStringLiteral("dark"));
         QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("fr"));
         QCOMPARE(ShellPreferences::viewLanguage(), AppLanguage(AppLanguage::system));
-    }
-
-    void colorScheme_data() {
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<Scheme>("scheme");
-        QTest::newRow("dark") << "dark" << Scheme(ColorScheme::dark);
-        QTest::newRow("light") << "light" << Scheme(ColorScheme::light);
-        QTest::newRow("system") << "system" << Scheme();
-        QTest::newRow("empty") << "" << Scheme();
-        QTest::newRow("Dark") << "Dark" << Scheme();
-        QTest::newRow("other") << "sepia" << Scheme();
-    }
-    void colorScheme() {
-        QFETCH(QString, stored);
-        QFETCH(Scheme, scheme);
-        QCOMPARE(ShellPreferences::preferredColorScheme(stored), scheme);
     }
 
     void locale_data() {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SidebarSection.h"
+
+#include <QAbstractButton>
+#include <optional>
+
+class DSSymbolView;
+class DSText;
+
+// One selectable section row of the sidebar: symbol, title and, for the list sections, the count.
+// It is checked while its section is the selected one, which is what assistive tools report.
+class SidebarRow : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit SidebarRow(SidebarSection section, QWidget* parent = nullptr);
+
+    SidebarSection section() const { return m_section; }
+    void setSelected(bool selected);
+    bool isSelected() const { return isChecked(); }
+    void setCount(std::optional<int> count);
+    // The count as shown; empty when the row shows none.
+    QString countText() const;
+    QString shownTitle() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void nextCheckState() override {}
+
+private:
+    void retranslate();
+
+    SidebarSection m_section;
+    DSSymbolView* m_icon;
+    DSText* m_title;
+    DSText* m_count;
+};
