@@ -35,9 +35,12 @@ QCoro::Task<AccountChallenge> APIClient::registerAccount(QString username, QStri
 }
 
 QCoro::Task<void> APIClient::verifyEmail(QString challengeId, QString code) const {
-    co_await request<EmptyResponse>(
+    // Started in a statement of its own: GCC 12 frees temporaries of a co_await expression too
+    // early, and the payload's texts were then released while the request still held them.
+    QCoro::Task<EmptyResponse> sent = request<EmptyResponse>(
         SessionState{}, QStringLiteral("verify-email"), "POST",
         std::optional(CodePayload{std::move(challengeId), std::move(code)}), false, true);
+    co_await std::move(sent);
 }
 
 QCoro::Task<AccountChallenge> APIClient::resendVerification(QString challengeId) const {
