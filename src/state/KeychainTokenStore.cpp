@@ -16,9 +16,9 @@ struct DeleteLater {
 template <typename JobType> std::unique_ptr<JobType, DeleteLater> makeJob() {
     auto job =
         std::unique_ptr<JobType, DeleteLater>(new JobType(KeychainTokenStore::serviceName()));
-    // The job's lifetime is ours: its result is read after it has finished.
+    // The job's lifetime is ours: its result is read after it has finished. There is no
+    // plain-file fallback: without a keychain the token is simply not kept.
     job->setAutoDelete(false);
-    job->setInsecureFallback(false);
     job->setKey(QString::fromLatin1(KeychainTokenStore::accountName));
     return job;
 }

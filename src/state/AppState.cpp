@@ -1,0 +1,705 @@
+#include "AppState.h"
+
+#include "AppLocalizer.h"
+#include "Attempt.h"
+#include "KeychainTokenStore.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString adminRole = QStringLiteral("admin");
+const QString invalidCredentialsCode = QStringLiteral("invalid_credentials");
+
+template <typename T> bool assign(T& member, const T& value) {
+    if (member == value)
+        return false;
+    member = value;
+    return true;
+}
+
+bool quotaFull(qint64 limit, qint64 used) {
+    return limit > 0 && used >= limit;
+}
+
+} // namespace
+
+AppState::AppState(std::optional<APIClient> apiClient, std::shared_ptr<TokenStore> tokenStore,
+                   QObject* parent)
+    : QObject(parent)
+    , m_apiClient(apiClient ? std::move(*apiClient) : APIClient())
+    , m_persistence(new SessionPersistence(
+          tokenStore ? std::move(tokenStore) : std::make_shared<KeychainTokenStore>(), this)) {
+    restoreSession();
+}
+
+AppState::~AppState() = default;
+
+// --- Published state -------------------------------------------------------------------------
+
+void AppState::setSession(const SessionState& session) {
+    if (assign(m_session, session))
+        Q_EMIT sessionChanged();
+}
+
+void AppState::setUsername(const QString& username) {
+    SessionState session = m_session;
+    session.username = username;
+    setSession(session);
+}
+
+void AppState::setPassword(const QString& password) {
+    SessionState session = m_session;
+    session.password = password;
+    setSession(session);
+}
+
+void AppState::setDashboard(const DashboardSummary& dashboard) {
+    m_dashboard = dashboard;
+    Q_EMIT dashboardChanged();
+}
+
+void AppState::setPackages(const QList<AdminPackage>& packages) {
+    if (assign(m_packages, packages))
+        Q_EMIT packagesChanged();
+}
+
+void AppState::setKeys(const QList<LicenseKey>& keys) {
+    if (assign(m_keys, keys))
+        Q_EMIT keysChanged();
+}
+
+void AppState::setDevices(const QList<DeviceRecord>& devices) {
+    if (assign(m_devices, devices))
+        Q_EMIT devicesChanged();
+}
+
+void AppState::setUsers(const QList<AdminUser>& users) {
+    if (assign(m_users, users))
+        Q_EMIT usersChanged();
+}
+
+void AppState::setAdminUsers(const QList<AdminUser>& users) {
+    if (assign(m_adminUsers, users))
+        Q_EMIT adminUsersChanged();
+}
+
+void AppState::setCurrentAvatarData(const std::optional<QByteArray>& data) {
+    if (assign(m_currentAvatarData, data))
+        Q_EMIT currentAvatarDataChanged();
+}
+
+void AppState::setIsLoading(bool loading) {
+    if (assign(m_isLoading, loading))
+        Q_EMIT isLoadingChanged();
+}
+
+void AppState::setErrorMessage(const std::optional<QString>& message) {
+    if (assign(m_errorMessage, message))
+        Q_EMIT errorMessageChanged();
+}
+
+void AppState::setSuccessMessage(const std::optional<QString>& message) {
+    if (assign(m_successMessage, message))
+        Q_EMIT successMessageChanged();
+}
+
+void AppState::clearMessages() {
+    setErrorMessage(std::nullopt);
+    setSuccessMessage(std::nullopt);
+}
+
+void AppState::setAuthChallenge(const std::optional<AccountChallenge>& challenge) {
+    m_authChallenge = challenge;
+    Q_EMIT authChallengeChanged();
+}
+
+void AppState::setSecurity(const std::optional<AccountSecurity>& security) {
+    m_security = security;
+    Q_EMIT securityChanged();
+}
+
+void AppState::setSecurityChallenge(const std::optional<AccountChallenge>& challenge) {
+    m_securityChallenge = challenge;
+    Q_EMIT securityChallengeChanged();
+}
+
+void AppState::setIsSecurityLoading(bool loading) {
+    if (assign(m_isSecurityLoading, loading))
+        Q_EMIT isSecurityLoadingChanged();
+}
+
+// --- Session ---------------------------------------------------------------------------------
+
+void AppState::restoreSession() {
+    if (const std::optional<SessionState> restored = m_persistence->restore()) {
+        setSession(*restored);
+        // Moves a token found in an older record into the keychain.
+        persistSession();
+    }
+}
+
+void AppState::persistSession() {
+    m_persistence->save(m_session);
+}
+
+QCoro::Task<> AppState::waitUntilSessionSaved() {
+    return m_persistence->waitUntilSaved();
+}
+
+void AppState::logout() {
+    setAuthChallenge(std::nullopt);
+    setSecurity(std::nullopt);
+    setSecurityChallenge(std::nullopt);
+    setPassword(QString());
+    setDashboard(DashboardSummary{});
+    setPackages({});
+    setKeys({});
+    setDevices({});
+    setUsers({});
+    setAdminUsers({});
+    setCurrentAvatarData(std::nullopt);
+    m_currentAvatarURL.clear();
+    // The token goes last: the sign-in screen appears only once the data is gone.
+    SessionState session = m_session;
+    session.bearerToken.clear();
+    setSession(session);
+    persistSession();
+}
+
+void AppState::handleError(std::exception_ptr error, const QString& requestToken) {
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError& apiError) {
+        const bool expiredSession = apiError.domain() == QLatin1String(APIError::httpDomain) &&
+                                    apiError.code() == 401 &&
+                                    apiError.apiErrorCode() != invalidCredentialsCode;
+        // A 401 for a request made before a sign-out or with another account's token says
+        // nothing about the session now in place.
+        if (expiredSession && !m_session.bearerToken.isEmpty() &&
+            requestToken == m_session.bearerToken) {
+            logout();
+            setSuccessMessage(std::nullopt);
+        }
+        if (apiError.isURLLoadingError()) {
+            message = AppLocalizer::localized(
+                "Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.");
+        } else {
+            message = apiError.errorDescription();
+        }
+    } catch (const std::exception& other) {
+        message = QString::fromLocal8Bit(other.what());
+    } catch (...) {
+        message = AppLocalizer::localized("Máy chủ trả về lỗi. Vui lòng thử lại.");
+    }
+    setErrorMessage(message);
+}
+
+// --- Sign-in, registration and e-mail codes --------------------------------------------------
+
+namespace {
+
+// A completed sign-in must carry a token; an empty one would leave the user signed out with no
+// word, so it counts as an unusable answer.
+std::exception_ptr unusableLoginResult(const LoginResult& result) {
+    if (result.isSignedIn() && result.loginResponse().token.isEmpty())
+        return std::make_exception_ptr(APIError(APIClientError::invalidResponse));
+    return nullptr;
+}
+
+} // namespace
+
+QCoro::Task<> AppState::authenticate() {
+    const QString username = m_session.username.trimmed();
+    const QString password = m_session.password;
+    if (username.isEmpty() || password.isEmpty()) {
+        setErrorMessage(AppLocalizer::localized("Bạn cần nhập username và password."));
+        co_return;
+    }
+    QPointer<AppState> self(this);
+    setIsLoading(true);
+    Attempt<LoginResult> outcome = co_await attempt(m_apiClient.login(username, password));
+    if (!self)
+        co_return;
+    if (!outcome.error)
+        outcome.error = unusableLoginResult(*outcome.value);
+    if (outcome.error) {
+        handleError(outcome.error, QString());
+        setIsLoading(false);
+        co_return;
+    }
+    setPassword(QString());
+    co_await applyLoginResult(*outcome.value);
+    if (!self)
+        co_return;
+    setIsLoading(false);
+}
+
+QCoro::Task<> AppState::applyLoginResult(LoginResult result) {
+    setErrorMessage(std::nullopt);
+    if (result.isChallenge()) {
+        setAuthChallenge(result.challenge());
+        co_return;
+    }
+    const LoginResponse& response = result.loginResponse();
+    setAuthChallenge(std::nullopt);
+    SessionState session = m_session;
+    session.username = response.username;
+    session.bearerToken = response.token;
+    session.role = response.role;
+    session.password.clear();
+    setSession(session);
+    persistSession();
+    QPointer<AppState> self(this);
+    const bool loaded = co_await loadAll();
+    if (self && loaded)
+        setSuccessMessage(AppLocalizer::localized("Đăng nhập thành công."));
+}
+
+QCoro::Task<> AppState::registerAccount(QString username, QString email, QString password,
+                                        QString confirmation) {
+    if (password != confirmation) {
+        setErrorMessage(AppLocalizer::localized("Mật khẩu nhập lại không khớp."));
+        co_return;
+    }
+    const qsizetype bytes = password.toUtf8().size();
+    if (bytes < 12 || bytes > 72) {
+        setErrorMessage(AppLocalizer::localized("Mật khẩu cần dài từ 12 đến 72 byte."));
+        co_return;
+    }
+    QPointer<AppState> self(this);
+    setIsLoading(true);
+    const QString trimmedUsername = username.trimmed();
+    Attempt<AccountChallenge> outcome =
+        co_await attempt(m_apiClient.registerAccount(trimmedUsername, email.trimmed(), password));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, QString());
+        setIsLoading(false);
+        co_return;
+    }
+    setAuthChallenge(*outcome.value);
+    SessionState session = m_session;
+    session.username = trimmedUsername;
+    session.password.clear();
+    setSession(session);
+    setErrorMessage(std::nullopt);
+    setIsLoading(false);
+}
+
+QCoro::Task<> AppState::submitAuthCode(QString code) {
+    if (!m_authChallenge)
+        co_return;
+    const AccountChallenge challenge = *m_authChallenge;
+    QPointer<AppState> self(this);
+    setIsLoading(true);
+    const QString trimmedCode = code.trimmed();
+    if (challenge.twoFactorRequired) {
+        Attempt<LoginResult> outcome =
+            co_await attempt(m_apiClient.completeLogin(challenge.challengeId, trimmedCode));
+        if (!self)
+            co_return;
+        if (!outcome.error)
+            outcome.error = unusableLoginResult(*outcome.value);
+        if (outcome.error) {
+            handleError(outcome.error, QString());
+            setIsLoading(false);
+            co_return;
+        }
+        co_await applyLoginResult(*outcome.value);
+        if (!self)
+            co_return;
+        setIsLoading(false);
+        co_return;
+    }
+    Attempt<void> outcome =
+        co_await attempt(m_apiClient.verifyEmail(challenge.challengeId, trimmedCode));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, QString());
+        setIsLoading(false);
+        co_return;
+    }
+    setAuthChallenge(std::nullopt);
+    setErrorMessage(std::nullopt);
+    setSuccessMessage(AppLocalizer::localized("Email đã được xác thực. Bạn có thể đăng nhập."));
+    setIsLoading(false);
+}
+
+QCoro::Task<> AppState::resendVerification() {
+    if (!m_authChallenge || m_authChallenge->twoFactorRequired)
+        co_return;
+    const QString challengeId = m_authChallenge->challengeId;
+    QPointer<AppState> self(this);
+    setIsLoading(true);
+    Attempt<AccountChallenge> outcome =
+        co_await attempt(m_apiClient.resendVerification(challengeId));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, QString());
+        setIsLoading(false);
+        co_return;
+    }
+    setAuthChallenge(*outcome.value);
+    setErrorMessage(std::nullopt);
+    setIsLoading(false);
+}
+
+void AppState::cancelAuthentication() {
+    setAuthChallenge(std::nullopt);
+    setPassword(QString());
+    setErrorMessage(std::nullopt);
+    setSuccessMessage(std::nullopt);
+}
+
+// --- Two-step verification -------------------------------------------------------------------
+
+QCoro::Task<> AppState::loadSecurity() {
+    if (m_session.bearerToken.isEmpty())
+        co_return;
+    QPointer<AppState> self(this);
+    setIsSecurityLoading(true);
+    const SessionState session = m_session;
+    Attempt<AccountSecurity> outcome = co_await attempt(m_apiClient.fetchSecurity(session));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, session.bearerToken);
+    } else if (m_session.bearerToken == session.bearerToken) {
+        setSecurity(*outcome.value);
+        setErrorMessage(std::nullopt);
+    }
+    setIsSecurityLoading(false);
+}
+
+QCoro::Task<> AppState::beginSecurityChange(bool enabled, QString password) {
+    if (password.isEmpty()) {
+        setErrorMessage(AppLocalizer::localized("Nhập mật khẩu hiện tại để tiếp tục."));
+        co_return;
+    }
+    QPointer<AppState> self(this);
+    setIsSecurityLoading(true);
+    const SessionState session = m_session;
+    Attempt<AccountChallenge> outcome =
+        co_await attempt(m_apiClient.beginSecurityChange(session, enabled, password));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, session.bearerToken);
+    } else if (m_session.bearerToken == session.bearerToken) {
+        setSecurityChallenge(*outcome.value);
+        setErrorMessage(std::nullopt);
+    }
+    setIsSecurityLoading(false);
+}
+
+QCoro::Task<> AppState::confirmSecurityChange(QString code) {
+    if (!m_securityChallenge)
+        co_return;
+    const QString challengeId = m_securityChallenge->challengeId;
+    QPointer<AppState> self(this);
+    setIsSecurityLoading(true);
+    const SessionState session = m_session;
+    Attempt<AccountSecurity> outcome =
+        co_await attempt(m_apiClient.confirmSecurityChange(session, challengeId, code.trimmed()));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, session.bearerToken);
+    } else if (m_session.bearerToken == session.bearerToken) {
+        setSecurity(*outcome.value);
+        setSecurityChallenge(std::nullopt);
+        setErrorMessage(std::nullopt);
+        setSuccessMessage(AppLocalizer::localized("Đã cập nhật xác minh hai bước."));
+    }
+    setIsSecurityLoading(false);
+}
+
+// --- Data refresh ----------------------------------------------------------------------------
+
+bool AppState::refreshStepFailed(const std::exception_ptr& error, const QString& requestToken) {
+    if (error)
+        handleError(error, requestToken);
+    else if (m_session.bearerToken == requestToken)
+        return false;
+    // Failed, or the session changed while the request waited: what arrived belongs to a
+    // session that is no longer in place, and the rest is not fetched.
+    setIsLoading(false);
+    return true;
+}
+
+QCoro::Task<bool> AppState::loadAll() {
+    if (m_session.bearerToken.isEmpty())
+        co_return false;
+    QPointer<AppState> self(this);
+    const QString token = m_session.bearerToken;
+    setIsLoading(true);
+
+    Attempt<DashboardSummary> dashboard = co_await attempt(m_apiClient.fetchDashboard(m_session));
+    if (!self || refreshStepFailed(dashboard.error, token))
+        co_return false;
+    setDashboard(*dashboard.value);
+
+    Attempt<QList<AdminPackage>> packages = co_await attempt(m_apiClient.fetchPackages(m_session));
+    if (!self || refreshStepFailed(packages.error, token))
+        co_return false;
+    setPackages(*packages.value);
+
+    Attempt<QList<LicenseKey>> keys = co_await attempt(m_apiClient.fetchKeys(m_session));
+    if (!self || refreshStepFailed(keys.error, token))
+        co_return false;
+    setKeys(*keys.value);
+
+    Attempt<QList<DeviceRecord>> devices = co_await attempt(m_apiClient.fetchDevices(m_session));
+    if (!self || refreshStepFailed(devices.error, token))
+        co_return false;
+    setDevices(*devices.value);
+
+    Attempt<AdminUser> me = co_await attempt(m_apiClient.fetchMe(m_session));
+    if (!self || refreshStepFailed(me.error, token))
+        co_return false;
+    applyCurrentUser(*me.value, std::nullopt);
+
+    if (m_session.role == adminRole) {
+        Attempt<QList<AdminUser>> users = co_await attempt(m_apiClient.fetchUsers(m_session));
+        if (!self || refreshStepFailed(nullptr, token))
+            co_return false;
+        // The users list is a bonus for admins: its failure is not the refresh's.
+        setAdminUsers(users.error ? QList<AdminUser>{} : *users.value);
+    } else {
+        setAdminUsers({});
+    }
+
+    setErrorMessage(std::nullopt);
+    persistSession();
+    setIsLoading(false);
+    co_return true;
+}
+
+void AppState::applyCurrentUser(const AdminUser& user,
+                                const std::optional<QByteArray>& avatarData) {
+    const QString previousURL = std::exchange(m_currentAvatarURL, user.avatar_url);
+    if (avatarData)
+        setCurrentAvatarData(avatarData);
+    else if (user.avatar_url != previousURL)
+        setCurrentAvatarData(std::nullopt);
+    setUsers({user});
+}
+
+// --- Actions ---------------------------------------------------------------------------------
+
+QCoro::Task<bool> AppState::finishAction(std::exception_ptr error, QString requestToken) {
+    if (error) {
+        handleError(error, requestToken);
+        co_return false;
+    }
+    // Signed out, or signed in as someone else, while the request waited.
+    if (m_session.bearerToken != requestToken)
+        co_return false;
+    co_return co_await loadAll();
+}
+
+void AppState::confirm(const QString& success) {
+    setSuccessMessage(success);
+    setErrorMessage(std::nullopt);
+}
+
+bool AppState::quotaAllowsPackage() const {
+    if (m_session.username == QLatin1String(quotaExemptUsername) || m_users.isEmpty())
+        return true;
+    const AdminUser& account = m_users.first();
+    return !quotaFull(account.max_packages, account.used_packages);
+}
+
+bool AppState::quotaAllowsKey() const {
+    if (m_session.username == QLatin1String(quotaExemptUsername) || m_users.isEmpty())
+        return true;
+    const AdminUser& account = m_users.first();
+    return !quotaFull(account.max_keys, account.used_keys);
+}
+
+QCoro::Task<> AppState::createPackage(PackageFormData form) {
+    if (form.name.trimmed().isEmpty()) {
+        setErrorMessage(AppLocalizer::localized("Tên package không được để trống."));
+        co_return;
+    }
+    if (!quotaAllowsPackage()) {
+        setErrorMessage(AppLocalizer::localized("Đã tới giới hạn package rồi."));
+        co_return;
+    }
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.createPackage(session, form));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã tạo package."));
+}
+
+QCoro::Task<> AppState::updatePackage(AdminPackage package, std::optional<QString> name,
+                                      std::optional<QString> contactLink,
+                                      std::optional<bool> maintenanceEnabled,
+                                      std::optional<bool> guestModeEnabled,
+                                      std::optional<qint64> addDays) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.updatePackage(
+        session, package.id, name, contactLink, maintenanceEnabled, guestModeEnabled, addDays));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã cập nhật package."));
+}
+
+QCoro::Task<> AppState::deletePackage(AdminPackage package) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.deletePackage(session, package.id));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã xóa package."));
+}
+
+QCoro::Task<> AppState::createKey(KeyFormData form) {
+    const bool packageKnown = form.packageID && std::any_of(m_packages.cbegin(), m_packages.cend(),
+                                                            [&](const AdminPackage& p) {
+                                                                return p.id == *form.packageID;
+                                                            });
+    if (!packageKnown) {
+        setErrorMessage(AppLocalizer::localized("Bạn cần chọn package."));
+        co_return;
+    }
+    if (!quotaAllowsKey()) {
+        setErrorMessage(AppLocalizer::localized("Đã tới giới hạn key rồi."));
+        co_return;
+    }
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.createKey(session, form));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã tạo key."));
+}
+
+QCoro::Task<> AppState::updateKey(LicenseKey key, QDateTime expiresAt) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(
+        m_apiClient.updateKey(session, key.id, std::optional<QDateTime>(expiresAt), std::nullopt));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã đổi thời gian key."));
+}
+
+QCoro::Task<> AppState::toggleKeyLock(LicenseKey key) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    const bool wasLocked = key.isLocked;
+    auto outcome = co_await attempt(m_apiClient.setKeyLock(session, key.id, !wasLocked));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(wasLocked ? AppLocalizer::localized("Đã mở khóa key.")
+                          : AppLocalizer::localized("Đã khóa key."));
+}
+
+QCoro::Task<> AppState::resetDevice(LicenseKey key) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.resetDevice(session, key.id));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã reset device cho key."));
+}
+
+QCoro::Task<> AppState::deleteKey(LicenseKey key) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.deleteKey(session, key.id));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã xóa key."));
+}
+
+QCoro::Task<> AppState::toggleDeviceLock(DeviceRecord device) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    const bool wasLocked = device.isLocked;
+    auto outcome = co_await attempt(m_apiClient.setDeviceLock(session, device.uuid, !wasLocked));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(wasLocked ? AppLocalizer::localized("Đã mở khóa device.")
+                          : AppLocalizer::localized("Đã khóa device."));
+}
+
+QCoro::Task<> AppState::deleteDevice(DeviceRecord device) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.deleteDevice(session, device.id));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã xóa device."));
+}
+
+// --- Users and the own account ---------------------------------------------------------------
+
+QCoro::Task<> AppState::createUser(QString username, QString password, QString role,
+                                   qint64 maxPackages, qint64 maxKeys) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(
+        m_apiClient.createUser(session, username, password, role, maxPackages, maxKeys));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã tạo user."));
+}
+
+QCoro::Task<> AppState::updateUser(AdminUser user, QString role, qint64 maxPackages,
+                                   qint64 maxKeys) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome =
+        co_await attempt(m_apiClient.updateUser(session, user.id, role, maxPackages, maxKeys));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã cập nhật user."));
+}
+
+QCoro::Task<> AppState::deleteUser(AdminUser user) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(m_apiClient.deleteUser(session, user.id));
+    if (self && co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã xóa user."));
+}
+
+QCoro::Task<> AppState::updateCurrentAccount(QString email, QString fullName) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    Attempt<AdminUser> outcome = co_await attempt(m_apiClient.updateMe(session, email, fullName));
+    if (!self)
+        co_return;
+    // The returned account is shown before the refresh, so it stays even when that fails.
+    if (!outcome.error && m_session.bearerToken == session.bearerToken)
+        applyCurrentUser(*outcome.value, std::nullopt);
+    if (co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã lưu thông tin tài khoản."));
+}
+
+QCoro::Task<> AppState::changeCurrentPassword(QString currentPassword, QString newPassword,
+                                              QString retypePassword) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    auto outcome = co_await attempt(
+        m_apiClient.changePassword(session, currentPassword, newPassword, retypePassword));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, session.bearerToken);
+        co_return;
+    }
+    if (m_session.bearerToken == session.bearerToken)
+        confirm(AppLocalizer::localized("Đã đổi mật khẩu."));
+}
+
+QCoro::Task<> AppState::updateCurrentAvatar(QByteArray imageData, QString fileName) {
+    QPointer<AppState> self(this);
+    const SessionState session = m_session;
+    Attempt<AdminUser> outcome =
+        co_await attempt(m_apiClient.updateAvatar(session, imageData, fileName));
+    if (!self)
+        co_return;
+    if (!outcome.error && m_session.bearerToken == session.bearerToken)
+        applyCurrentUser(*outcome.value, imageData);
+    if (co_await finishAction(outcome.error, session.bearerToken))
+        confirm(AppLocalizer::localized("Đã cập nhật avatar."));
+}

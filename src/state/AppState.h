@@ -1,0 +1,199 @@
+#pragma once
+
+#include "APIClient.h"
+#include "AccountChallenge.h"
+#include "AccountSecurity.h"
+#include "AdminPackage.h"
+#include "AdminUser.h"
+#include "DashboardSummary.h"
+#include "DeviceRecord.h"
+#include "KeyFormData.h"
+#include "LicenseKey.h"
+#include "LoginResult.h"
+#include "PackageFormData.h"
+#include "SessionPersistence.h"
+#include "SessionState.h"
+#include "TokenStore.h"
+
+#include <QByteArray>
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+// The console's one store. It holds the session, everything loaded from the service, the
+// loading flags, the one error and the one success text the user sees, and the pending code
+// challenges, and it is the only caller of the client. Every property has a change signal.
+//
+// Actions are coroutines that never throw: each reports its outcome through errorMessage and
+// successMessage. They are not serialised against each other; each copies what it needs before
+// it waits. Lives on the GUI thread.
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    // Builds the default client when none is given and keeps the token in the system keychain
+    // when no token store is given. Restores the saved session (waiting for the keychain once).
+    explicit AppState(std::optional<APIClient> apiClient = std::nullopt,
+                      std::shared_ptr<TokenStore> tokenStore = nullptr, QObject* parent = nullptr);
+    ~AppState() override;
+
+    // --- Published state ---
+    const SessionState& session() const { return m_session; }
+    const DashboardSummary& dashboard() const { return m_dashboard; }
+    const QList<AdminPackage>& packages() const { return m_packages; }
+    const QList<LicenseKey>& keys() const { return m_keys; }
+    const QList<DeviceRecord>& devices() const { return m_devices; }
+    // Empty, or exactly the signed-in account as the service last reported it.
+    const QList<AdminUser>& users() const { return m_users; }
+    // The console's user list, loaded for the role "admin" only.
+    const QList<AdminUser>& adminUsers() const { return m_adminUsers; }
+    // Picture bytes the user uploaded in this run, while the account still reports that picture.
+    const std::optional<QByteArray>& currentAvatarData() const { return m_currentAvatarData; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
+    const std::optional<QString>& successMessage() const { return m_successMessage; }
+    const std::optional<AccountChallenge>& authChallenge() const { return m_authChallenge; }
+    const std::optional<AccountSecurity>& security() const { return m_security; }
+    const std::optional<AccountChallenge>& securityChallenge() const { return m_securityChallenge; }
+    bool isSecurityLoading() const { return m_isSecurityLoading; }
+
+    // --- What views edit directly ---
+    // The sign-in form's fields. The shell saves the session when the user name changes.
+    void setUsername(const QString& username);
+    void setPassword(const QString& password);
+    void setErrorMessage(const std::optional<QString>& message);
+    void setSuccessMessage(const std::optional<QString>& message);
+    void clearMessages();
+    // The two-step panel drops the pending switch when the user cancels or leaves.
+    void setSecurityChallenge(const std::optional<AccountChallenge>& challenge);
+
+    // --- Session ---
+    // Saves user name and role in the preferences and the token in the token store.
+    void persistSession();
+    // Resumes once every save asked for so far has been written.
+    QCoro::Task<> waitUntilSessionSaved();
+    // Clears the loaded data, the challenges and the token; keeps user name, role and messages.
+    void logout();
+
+    // --- Sign-in, registration and e-mail codes ---
+    QCoro::Task<> authenticate();
+    QCoro::Task<> registerAccount(QString username, QString email, QString password,
+                                  QString confirmation);
+    QCoro::Task<> submitAuthCode(QString code);
+    QCoro::Task<> resendVerification();
+    void cancelAuthentication();
+
+    // --- Two-step verification ---
+    QCoro::Task<> loadSecurity();
+    QCoro::Task<> beginSecurityChange(bool enabled, QString password);
+    QCoro::Task<> confirmSecurityChange(QString code);
+
+    // --- Data refresh ---
+    // Fetches everything again, one request after another. True when every required fetch
+    // succeeded; false when there is no token, a fetch failed (already reported), or the
+    // session changed while it ran.
+    QCoro::Task<bool> loadAll();
+
+    // --- Packages, keys and devices ---
+    QCoro::Task<> createPackage(PackageFormData form);
+    QCoro::Task<> updatePackage(AdminPackage package, std::optional<QString> name,
+                                std::optional<QString> contactLink,
+                                std::optional<bool> maintenanceEnabled,
+                                std::optional<bool> guestModeEnabled,
+                                std::optional<qint64> addDays);
+    QCoro::Task<> deletePackage(AdminPackage package);
+    QCoro::Task<> createKey(KeyFormData form);
+    QCoro::Task<> updateKey(LicenseKey key, QDateTime expiresAt);
+    QCoro::Task<> toggleKeyLock(LicenseKey key);
+    QCoro::Task<> resetDevice(LicenseKey key);
+    QCoro::Task<> deleteKey(LicenseKey key);
+    QCoro::Task<> toggleDeviceLock(DeviceRecord device);
+    QCoro::Task<> deleteDevice(DeviceRecord device);
+
+    // --- Users and the own account ---
+    QCoro::Task<> createUser(QString username, QString password, QString role, qint64 maxPackages,
+                             qint64 maxKeys);
+    QCoro::Task<> updateUser(AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys);
+    QCoro::Task<> deleteUser(AdminUser user);
+    QCoro::Task<> updateCurrentAccount(QString email, QString fullName);
+    QCoro::Task<> changeCurrentPassword(QString currentPassword, QString newPassword,
+                                        QString retypePassword);
+    QCoro::Task<> updateCurrentAvatar(QByteArray imageData, QString fileName);
+
+    // The account that may exceed every quota.
+    static constexpr char quotaExemptUsername[] = "VeskNoMap";
+
+Q_SIGNALS:
+    void sessionChanged();
+    void dashboardChanged();
+    void packagesChanged();
+    void keysChanged();
+    void devicesChanged();
+    void usersChanged();
+    void adminUsersChanged();
+    void currentAvatarDataChanged();
+    void isLoadingChanged();
+    void errorMessageChanged();
+    void successMessageChanged();
+    void authChallengeChanged();
+    void securityChanged();
+    void securityChallengeChanged();
+    void isSecurityLoadingChanged();
+
+private:
+    void restoreSession();
+    // Turns a failed request into the error message. Signs out on an expired session, but only
+    // when the request was made with the session's current token.
+    void handleError(std::exception_ptr error, const QString& requestToken);
+    QCoro::Task<> applyLoginResult(LoginResult result);
+    void applyCurrentUser(const AdminUser& user, const std::optional<QByteArray>& avatarData);
+    // The end of an action's request: reports a failure, drops a success that arrived for an
+    // older session, else refreshes. True when the caller may confirm the action.
+    QCoro::Task<bool> finishAction(std::exception_ptr error, QString requestToken);
+    // Sets the success text, then clears the error.
+    void confirm(const QString& success);
+    // For a step of the refresh: reports a failure or notices a changed session, and then ends
+    // the refresh. True when the refresh has to stop.
+    bool refreshStepFailed(const std::exception_ptr& error, const QString& requestToken);
+    bool quotaAllowsPackage() const;
+    bool quotaAllowsKey() const;
+
+    void setSession(const SessionState& session);
+    void setDashboard(const DashboardSummary& dashboard);
+    void setPackages(const QList<AdminPackage>& packages);
+    void setKeys(const QList<LicenseKey>& keys);
+    void setDevices(const QList<DeviceRecord>& devices);
+    void setUsers(const QList<AdminUser>& users);
+    void setAdminUsers(const QList<AdminUser>& users);
+    void setCurrentAvatarData(const std::optional<QByteArray>& data);
+    void setIsLoading(bool loading);
+    void setAuthChallenge(const std::optional<AccountChallenge>& challenge);
+    void setSecurity(const std::optional<AccountSecurity>& security);
+    void setIsSecurityLoading(bool loading);
+
+    SessionState m_session;
+    DashboardSummary m_dashboard;
+    QList<AdminPackage> m_packages;
+    QList<LicenseKey> m_keys;
+    QList<DeviceRecord> m_devices;
+    QList<AdminUser> m_users;
+    QList<AdminUser> m_adminUsers;
+    std::optional<QByteArray> m_currentAvatarData;
+    bool m_isLoading = false;
+    std::optional<QString> m_errorMessage;
+    std::optional<QString> m_successMessage;
+    std::optional<AccountChallenge> m_authChallenge;
+    std::optional<AccountSecurity> m_security;
+    std::optional<AccountChallenge> m_securityChallenge;
+    bool m_isSecurityLoading = false;
+
+    APIClient m_apiClient;
+    SessionPersistence* m_persistence;
+    QString m_currentAvatarURL;
+};

@@ -1,0 +1,402 @@
+#include "StoreFixture.h"
+
+using namespace StoreFixture;
+
+namespace {
+
+enum class Action {
+    createPackage,
+    updatePackage,
+    deletePackage,
+    createKey,
+    updateKey,
+    lockKey,
+    unlockKey,
+    resetDevice,
+    deleteKey,
+    lockDevice,
+    unlockDevice,
+    deleteDevice,
+    createUser,
+    updateUser,
+    deleteUser,
+    updateCurrentAccount,
+    changeCurrentPassword,
+    updateCurrentAvatar,
+};
+
+const QByteArray packageJson = R"({"id":3,"name":"Gamma"})";
+const QByteArray keyJson =
+    R"({"id":11,"code":"K-11","packageID":1,"packageName":"Alpha","type":"dynamic",)"
+    R"("maxDevices":1,"activeDevices":0,"isLocked":false})";
+const QByteArray userJson = R"({"id":8,"username":"binh"})";
+
+QCoro::Task<> perform(AppState& state, Action action) {
+    LicenseKey key = state.keys().first();
+    DeviceRecord device = state.devices().first(); // locked in the sample data
+    const AdminUser other = state.adminUsers().last();
+    switch (action) {
+    case Action::createPackage:
+        return state.createPackage(PackageFormData{"Gamma", "", false, false});
+    case Action::updatePackage:
+        return state.updatePackage(state.packages().first(), QStringLiteral("Alpha 2"),
+                                   std::nullopt, true, std::nullopt, 30);
+    case Action::deletePackage:
+        return state.deletePackage(state.packages().first());
+    case Action::createKey: {
+        KeyFormData form{1, LicenseKey::KeyType::Dynamic, 2, QDateTime(), 30};
+        return state.createKey(form);
+    }
+    case Action::updateKey:
+        return state.updateKey(key, QDateTime(QDate(2031, 5, 6), QTime(7, 8, 9), Qt::UTC));
+    case Action::lockKey:
+        key.isLocked = false;
+        return state.toggleKeyLock(key);
+    case Action::unlockKey:
+        key.isLocked = true;
+        return state.toggleKeyLock(key);
+    case Action::resetDevice:
+        return state.resetDevice(key);
+    case Action::deleteKey:
+        return state.deleteKey(key);
+    case Action::lockDevice:
+        device.isLocked = false;
+        return state.toggleDeviceLock(device);
+    case Action::unlockDevice:
+        return state.toggleDeviceLock(device);
+    case Action::deleteDevice:
+        return state.deleteDevice(device);
+    case Action::createUser:
+        return state.createUser("", "", "user", 0, 0);
+    case Action::updateUser:
+        return state.updateUser(other, "user", 0, -1);
+    case Action::deleteUser:
+        return state.deleteUser(other);
+    case Action::updateCurrentAccount:
+        return state.updateCurrentAccount("an@new.example", "An Nguyen");
+    case Action::changeCurrentPassword:
+        return state.changeCurrentPassword("old", "new", "new-typo");
+    case Action::updateCurrentAvatar:
+        return state.updateCurrentAvatar("png-bytes", "me.png");
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class TestAppStateActions : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Context> ctx;
+
+    // Answers every action's request with a success.
+    void scriptActions() {
+        TestService& service = ctx->service;
+        service.setAnswer("POST", path("packages"), TestService::json(200, packageJson));
+        service.setAnswer("PATCH", path("packages/1"), TestService::json(200, packageJson));
+        service.setAnswer("DELETE", path("packages/1"), TestService::json(204, ""));
+        service.setAnswer("POST", path("keys"), TestService::json(200, keyJson));
+        service.setAnswer("PATCH", path("keys/10"), TestService::json(200, keyJson));
+        for (const char* p : {"keys/10/lock", "keys/10/unlock", "keys/10/reset-device",
+                              "devices/U-5/lock", "devices/U-5/unlock"})
+            service.setAnswer("POST", path(p), TestService::json(200, ""));
+        service.setAnswer("DELETE", path("keys/10"), TestService::json(200, ""));
+        service.setAnswer("DELETE", path("devices/5"), TestService::json(200, ""));
+        service.setAnswer("POST", path("users"), TestService::json(201, userJson));
+        service.setAnswer("PATCH", path("users/8"), TestService::json(200, userJson));
+        service.setAnswer("DELETE", path("users/8"), TestService::json(200, ""));
+        service.setAnswer("PATCH", path("me"), TestService::json(200, meJson()));
+        service.setAnswer("POST", path("me"), TestService::json(200, "not json"));
+        service.setAnswer("POST", path("me/avatar"), TestService::json(200, meJson()));
+    }
+
+    AppState& ready(const QByteArray& me = meJson()) {
+        AppState& state = ctx->makeSignedIn("admin", me);
+        scriptActions();
+        return state;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        useIsolatedSettings();
+        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
+    }
+    void init() { ctx = std::make_unique<Context>(); }
+    void cleanup() { ctx.reset(); }
+
+    void everyAction_data() {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("success");
+        QTest::addColumn<bool>("refreshes");
+        const auto row = [](const char* name, Action action, const char* request,
+                            const char* success, bool refreshes = true) {
+            QTest::newRow(name) << action << QString::fromUtf8(request) << text(success)
+                                << refreshes;
+        };
+        row("create package", Action::createPackage, "POST /api/admin/packages", "Đã tạo package.");
+        row("update package", Action::updatePackage, "PATCH /api/admin/packages/1",
+            "Đã cập nhật package.");
+        row("delete package", Action::deletePackage, "DELETE /api/admin/packages/1",
+            "Đã xóa package.");
+        row("create key", Action::createKey, "POST /api/admin/keys", "Đã tạo key.");
+        row("update key", Action::updateKey, "PATCH /api/admin/keys/10", "Đã đổi thời gian key.");
+        row("lock key", Action::lockKey, "POST /api/admin/keys/10/lock", "Đã khóa key.");
+        row("unlock key", Action::unlockKey, "POST /api/admin/keys/10/unlock", "Đã mở khóa key.");
+        row("reset device", Action::resetDevice, "POST /api/admin/keys/10/reset-device",
+            "Đã reset device cho key.");
+        row("delete key", Action::deleteKey, "DELETE /api/admin/keys/10", "Đã xóa key.");
+        row("lock device", Action::lockDevice, "POST /api/admin/devices/U-5/lock",
+            "Đã khóa device.");
+        row("unlock device", Action::unlockDevice, "POST /api/admin/devices/U-5/unlock",
+            "Đã mở khóa device.");
+        row("delete device", Action::deleteDevice, "DELETE /api/admin/devices/5", "Đã xóa device.");
+        row("create user", Action::createUser, "POST /api/admin/users", "Đã tạo user.");
+        row("update user", Action::updateUser, "PATCH /api/admin/users/8", "Đã cập nhật user.");
+        row("delete user", Action::deleteUser, "DELETE /api/admin/users/8", "Đã xóa user.");
+        row("update account", Action::updateCurrentAccount, "PATCH /api/admin/me",
+            "Đã lưu thông tin tài khoản.");
+        row("change password", Action::changeCurrentPassword, "POST /api/admin/me",
+            "Đã đổi mật khẩu.", false);
+        row("upload avatar", Action::updateCurrentAvatar, "POST /api/admin/me/avatar",
+            "Đã cập nhật avatar.");
+    }
+    void everyAction() {
+        QFETCH(Action, action);
+        QFETCH(QString, request);
+        QFETCH(QString, success);
+        QFETCH(bool, refreshes);
+        AppState& state = ready();
+        state.setErrorMessage(QStringLiteral("earlier failure"));
+        QSignalSpy loading(&state, &AppState::isLoadingChanged);
+        run(perform(state, action));
+        const QStringList paths = requestedPaths(ctx->service);
+        QCOMPARE(paths.first(), request);
+        QCOMPARE(paths.size(), refreshes ? 7 : 1);
+        QCOMPARE(state.successMessage(), success);
+        QVERIFY(!state.errorMessage());
+        QCOMPARE(loading.count(), refreshes ? 2 : 0);
+    }
+
+    // The refresh clears the error itself; without one the order is visible.
+    void confirmationComesBeforeTheErrorGoes() {
+        AppState& state = ready();
+        state.setErrorMessage(QStringLiteral("earlier failure"));
+        QStringList order;
+        connect(&state, &AppState::successMessageChanged, this, [&] { order.append("success"); });
+        connect(&state, &AppState::errorMessageChanged, this, [&] { order.append("error"); });
+        run(perform(state, Action::changeCurrentPassword));
+        QCOMPARE(order, (QStringList{"success", "error"}));
+    }
+
+    void failedRequestIsReportedWithoutRefresh_data() { everyAction_data(); }
+    void failedRequestIsReportedWithoutRefresh() {
+        QFETCH(Action, action);
+        QFETCH(QString, request);
+        AppState& state = ready();
+        const QStringList parts = request.split(' ');
+        ctx->service.setAnswer(parts[0].toUtf8(), parts[1].toUtf8(),
+                               TestService::json(422, errorJson("refused")));
+        state.setSuccessMessage(QStringLiteral("kept"));
+        run(perform(state, action));
+        QCOMPARE(ctx->service.requestCount(), 1);
+        QCOMPARE(state.errorMessage(), QStringLiteral("refused"));
+        QCOMPARE(state.successMessage(), QStringLiteral("kept"));
+    }
+
+    void expiredSessionSignsOutWithoutRefresh() {
+        AppState& state = ready();
+        ctx->service.setAnswer("DELETE", path("keys/10"), TestService::json(401, errorJson("x")));
+        state.setSuccessMessage(QStringLiteral("earlier"));
+        run(state.deleteKey(state.keys().first()));
+        QCOMPARE(ctx->service.requestCount(), 1);
+        QVERIFY(state.session().bearerToken.isEmpty());
+        QVERIFY(!state.successMessage());
+        QCOMPARE(state.errorMessage(), text("Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại."));
+    }
+
+    void failedRefreshAfterSuccessSetsNoConfirmation() {
+        AppState& state = ready();
+        ctx->service.setAnswer("GET", path("devices"), TestService::json(500, errorJson("down")));
+        run(state.deletePackage(state.packages().first()));
+        QVERIFY(!state.successMessage());
+        QCOMPARE(state.errorMessage(), QStringLiteral("down"));
+    }
+
+    void packageChecks_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<int>("maxPackages");
+        QTest::addColumn<int>("usedPackages");
+        QTest::addColumn<QString>("message"); // empty: sent
+        const QString empty = text("Tên package không được để trống.");
+        const QString full = text("Đã tới giới hạn package rồi.");
+        QTest::newRow("blank name") << " \t\n"
+                                    << "an" << 0 << 0 << empty;
+        QTest::newRow("blank name, full quota") << "  "
+                                                << "an" << 5 << 5 << empty;
+        QTest::newRow("spaced name") << " Gamma "
+                                     << "an" << 0 << 0 << QString();
+        QTest::newRow("4 of 5") << "Gamma"
+                                << "an" << 5 << 4 << QString();
+        QTest::newRow("5 of 5") << "Gamma"
+                                << "an" << 5 << 5 << full;
+        QTest::newRow("6 of 5") << "Gamma"
+                                << "an" << 5 << 6 << full;
+        QTest::newRow("limit 0") << "Gamma"
+                                 << "an" << 0 << 9 << QString();
+        QTest::newRow("limit -1") << "Gamma"
+                                  << "an" << -1 << 9 << QString();
+        QTest::newRow("exempt account") << "Gamma"
+                                        << "VeskNoMap" << 5 << 5 << QString();
+        QTest::newRow("exemption is exact") << "Gamma"
+                                            << "vesknomap" << 5 << 5 << full;
+    }
+    void packageChecks() {
+        QFETCH(QString, name);
+        QFETCH(QString, username);
+        QFETCH(int, maxPackages);
+        QFETCH(int, usedPackages);
+        QFETCH(QString, message);
+        AppState& state = ready(meJson("", maxPackages, usedPackages));
+        state.setUsername(username);
+        QSignalSpy loading(&state, &AppState::isLoadingChanged);
+        run(state.createPackage(PackageFormData{name, "", false, false}));
+        if (message.isEmpty()) {
+            QCOMPARE(ctx->service.requests().first().method, QByteArray("POST"));
+            // The name goes out as typed.
+            QCOMPARE(QJsonDocument::fromJson(ctx->service.requests().first().body)
+                         .object()
+                         .value("name")
+                         .toString(),
+                     name);
+        } else {
+            QCOMPARE(ctx->service.requestCount(), 0);
+            QCOMPARE(state.errorMessage(), message);
+            QCOMPARE(loading.count(), 0);
+        }
+    }
+
+    void noQuotaBeforeTheAccountIsKnown() {
+        storeSignedInSession(*ctx->tokens, "tok-A");
+        scriptActions();
+        AppState& state = ctx->make();
+        run(state.createPackage(PackageFormData{"Gamma", "", false, false}));
+        QCOMPARE(ctx->service.requests().first().target, QByteArray("/api/admin/packages"));
+    }
+
+    void keyChecks_data() {
+        QTest::addColumn<int>("packageID"); // 0: none chosen
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<int>("usedKeys");
+        QTest::addColumn<QString>("message");
+        const QString choose = text("Bạn cần chọn package.");
+        const QString full = text("Đã tới giới hạn key rồi.");
+        QTest::newRow("no package") << 0 << "an" << 0 << choose;
+        QTest::newRow("unknown package") << 99 << "an" << 0 << choose;
+        QTest::newRow("unknown package, exempt, full") << 99 << "VeskNoMap" << 3 << choose;
+        QTest::newRow("2 of 3") << 1 << "an" << 2 << QString();
+        QTest::newRow("3 of 3") << 2 << "an" << 3 << full;
+        QTest::newRow("exempt, full") << 1 << "VeskNoMap" << 3 << QString();
+    }
+    void keyChecks() {
+        QFETCH(int, packageID);
+        QFETCH(QString, username);
+        QFETCH(int, usedKeys);
+        QFETCH(QString, message);
+        AppState& state = ready(meJson("", 0, 0, 3, usedKeys));
+        state.setUsername(username);
+        KeyFormData form{std::nullopt, LicenseKey::KeyType::Static, 1, QDateTime(), 0};
+        if (packageID)
+            form.packageID = packageID;
+        run(state.createKey(form));
+        if (message.isEmpty()) {
+            QCOMPARE(ctx->service.requests().first().target, QByteArray("/api/admin/keys"));
+        } else {
+            QCOMPARE(ctx->service.requestCount(), 0);
+            QCOMPARE(state.errorMessage(), message);
+        }
+    }
+
+    void updateKeySendsOnlyTheExpiry() {
+        AppState& state = ready();
+        run(perform(state, Action::updateKey));
+        const QJsonObject body =
+            QJsonDocument::fromJson(ctx->service.requests().first().body).object();
+        QCOMPARE(body.keys(), QStringList{"expires_at"});
+        QCOMPARE(body.value("expires_at").toString(), QStringLiteral("2031-05-06T07:08:09Z"));
+    }
+
+    void usersGoOutAsGiven() {
+        AppState& state = ready();
+        run(perform(state, Action::createUser));
+        QCOMPARE(QJsonDocument::fromJson(ctx->service.requests().first().body).object(),
+                 (QJsonObject{{"username", ""},
+                              {"password", ""},
+                              {"role", "user"},
+                              {"max_packages", 0},
+                              {"max_keys", 0}}));
+        ctx->service.clearRequests();
+        run(perform(state, Action::updateUser));
+        QCOMPARE(QJsonDocument::fromJson(ctx->service.requests().first().body).object(),
+                 (QJsonObject{{"role", "user"}, {"max_packages", 0}, {"max_keys", -1}}));
+    }
+
+    void profileStaysWhenItsRefreshFails() {
+        AppState& state = ready();
+        QJsonObject changed = QJsonDocument::fromJson(meJson()).object();
+        changed.insert("email", "an@new.example");
+        ctx->service.setAnswer("PATCH", path("me"),
+                               TestService::json(200, QJsonDocument(changed).toJson()));
+        ctx->service.setAnswer("GET", path("dashboard"), TestService::json(500, errorJson("down")));
+        run(perform(state, Action::updateCurrentAccount));
+        QCOMPARE(state.users().size(), 1);
+        QCOMPARE(state.users().first().email, QStringLiteral("an@new.example"));
+        QCOMPARE(state.errorMessage(), QStringLiteral("down"));
+        QVERIFY(!state.successMessage());
+    }
+
+    // An account that arrives after its session ended is not installed in the next one.
+    void accountForAnEndedSessionIsDropped() {
+        AppState& state = ready();
+        TestService::Answer held = TestService::json(200, meJson("/avatars/other.png"));
+        held.hold = true;
+        ctx->service.setAnswer("POST", path("me/avatar"), held);
+        auto upload = state.updateCurrentAvatar("png-bytes", "me.png");
+        QTRY_COMPARE(ctx->service.requestCount(), 1);
+        state.logout();
+        ctx->service.release();
+        wait(upload);
+        QVERIFY(state.users().isEmpty());
+        QVERIFY(!state.currentAvatarData());
+        QVERIFY(!state.successMessage());
+        QCOMPARE(ctx->service.requestCount(), 1);
+    }
+
+    void successForAnEndedSessionIsDropped() {
+        AppState& state = ready();
+        TestService::Answer held = TestService::json(200, "");
+        held.hold = true;
+        ctx->service.setAnswer("POST", path("me"), held);
+        auto change = perform(state, Action::changeCurrentPassword);
+        QTRY_COMPARE(ctx->service.requestCount(), 1);
+        state.logout();
+        ctx->service.release();
+        wait(change);
+        QVERIFY(!state.successMessage());
+    }
+
+    void actionsAfterSignOutReportTheMissingToken() {
+        AppState& state = ready();
+        const AdminPackage package = state.packages().first();
+        state.logout();
+        run(state.deletePackage(package));
+        QCOMPARE(ctx->service.requestCount(), 0);
+        QCOMPARE(state.errorMessage(), text("Bạn chưa đăng nhập."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppStateActions)
+#include "tst_AppStateActions.moc"

@@ -1,0 +1,183 @@
+#include "StoreFixture.h"
+
+using namespace StoreFixture;
+
+class TestAppStateRefresh : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Context> ctx;
+
+private Q_SLOTS:
+    void initTestCase() {
+        useIsolatedSettings();
+        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
+    }
+    void init() { ctx = std::make_unique<Context>(); }
+    void cleanup() { ctx.reset(); }
+
+    void withoutTokenNothingHappens() {
+        AppState& state = ctx->make();
+        state.setErrorMessage(QStringLiteral("e"));
+        state.setSuccessMessage(QStringLiteral("s"));
+        QSignalSpy loading(&state, &AppState::isLoadingChanged);
+        QVERIFY(!run(state.loadAll()));
+        QCOMPARE(ctx->service.requestCount(), 0);
+        QCOMPARE(loading.count(), 0);
+        QCOMPARE(state.errorMessage(), QStringLiteral("e"));
+        QCOMPARE(state.successMessage(), QStringLiteral("s"));
+    }
+
+    void fetchesEverythingInOrder() {
+        storeSignedInSession(*ctx->tokens, "tok-A", "admin");
+        scriptRefresh(ctx->service);
+        AppState& state = ctx->make();
+        state.setErrorMessage(QStringLiteral("earlier failure"));
+        state.setSuccessMessage(QStringLiteral("kept"));
+        QSignalSpy loading(&state, &AppState::isLoadingChanged);
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(requestedPaths(ctx->service),
+                 (QStringList{"GET /api/admin/dashboard", "GET /api/admin/packages",
+                              "GET /api/admin/keys", "GET /api/admin/devices", "GET /api/admin/me",
+                              "GET /api/admin/users"}));
+        for (const TestService::Request& request : ctx->service.requests())
+            QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-A"));
+        QCOMPARE(state.dashboard().packageCount, 2);
+        QCOMPARE(state.packages().size(), 2);
+        QCOMPARE(state.keys().first().code, QStringLiteral("K-10"));
+        QCOMPARE(state.devices().first().uuid, QStringLiteral("U-5"));
+        QCOMPARE(state.users().size(), 1);
+        QCOMPARE(state.users().first().email, QStringLiteral("an@example.com"));
+        QCOMPARE(state.adminUsers().size(), 2);
+        QVERIFY(!state.errorMessage());
+        QCOMPARE(state.successMessage(), QStringLiteral("kept"));
+        QCOMPARE(loading.count(), 2);
+        QVERIFY(!state.isLoading());
+    }
+
+    void onlyTheExactAdminRoleFetchesUsers_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("fetchesUsers");
+        QTest::newRow("admin") << "admin" << true;
+        QTest::newRow("user") << "user" << false;
+        QTest::newRow("Admin") << "Admin" << false;
+        QTest::newRow("trailing space") << "admin " << false;
+    }
+    void onlyTheExactAdminRoleFetchesUsers() {
+        QFETCH(QString, role);
+        QFETCH(bool, fetchesUsers);
+        storeSignedInSession(*ctx->tokens, "tok-A", role);
+        scriptRefresh(ctx->service);
+        AppState& state = ctx->make();
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(ctx->service.requestCount(), fetchesUsers ? 6 : 5);
+        QCOMPARE(state.adminUsers().size(), fetchesUsers ? 2 : 0);
+    }
+
+    void failedUsersListIsDropped() {
+        AppState& state = ctx->makeSignedIn();
+        QCOMPARE(state.adminUsers().size(), 2);
+        ctx->service.setAnswer("GET", path("users"), TestService::json(403, errorJson("no")));
+        state.setErrorMessage(QStringLiteral("earlier failure"));
+        QVERIFY(run(state.loadAll()));
+        QVERIFY(state.adminUsers().isEmpty());
+        QVERIFY(!state.errorMessage());
+    }
+
+    void failureStopsTheRefresh_data() {
+        QTest::addColumn<QByteArray>("failing");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("dashboard") << QByteArray("dashboard") << 1;
+        QTest::newRow("packages") << QByteArray("packages") << 2;
+        QTest::newRow("keys") << QByteArray("keys") << 3;
+        QTest::newRow("devices") << QByteArray("devices") << 4;
+        QTest::newRow("me") << QByteArray("me") << 5;
+    }
+    void failureStopsTheRefresh() {
+        QFETCH(QByteArray, failing);
+        QFETCH(int, requests);
+        storeSignedInSession(*ctx->tokens, "tok-A");
+        scriptRefresh(ctx->service);
+        ctx->service.setAnswer("GET", adminBase + failing,
+                               TestService::json(500, errorJson("broken " + failing)));
+        AppState& state = ctx->make();
+        run(state.waitUntilSessionSaved());
+        const int savesBefore = ctx->tokens->writeLog.size();
+        QVERIFY(!run(state.loadAll()));
+        QCOMPARE(ctx->service.requestCount(), requests);
+        QCOMPARE(state.errorMessage(), QString::fromUtf8("broken " + failing));
+        QVERIFY(!state.isLoading());
+        // What arrived before the failure is shown; the rest keeps its earlier value.
+        QCOMPARE(state.dashboard().packageCount, requests > 1 ? 2 : 0);
+        QCOMPARE(state.packages().size(), requests > 2 ? 2 : 0);
+        QCOMPARE(state.keys().size(), requests > 3 ? 1 : 0);
+        QCOMPARE(state.devices().size(), requests > 4 ? 1 : 0);
+        QVERIFY(state.users().isEmpty() && state.adminUsers().isEmpty());
+        QCOMPARE(ctx->tokens->writeLog.size(), savesBefore);
+    }
+
+    void successfulRefreshSavesTheSession() {
+        AppState& state = ctx->makeSignedIn();
+        run(state.waitUntilSessionSaved());
+        QSettings().remove(SessionPersistence::recordKey);
+        QVERIFY(run(state.loadAll()));
+        run(state.waitUntilSessionSaved());
+        QCOMPARE(SessionPersistence::decodeRecord(
+                     QSettings().value(SessionPersistence::recordKey).toByteArray()),
+                 (SessionState{"an", "", "", "admin"}));
+    }
+
+    // What answers a refresh of one session never lands in the next one.
+    void resultsForAnEndedSessionAreDropped() {
+        storeSignedInSession(*ctx->tokens, "tok-A");
+        scriptRefresh(ctx->service);
+        TestService::Answer held = TestService::json(200, dashboardJson);
+        held.hold = true;
+        ctx->service.setAnswer("GET", path("dashboard"), held);
+        AppState& state = ctx->make();
+        auto refresh = state.loadAll();
+        QTRY_COMPARE(ctx->service.requestCount(), 1);
+        state.logout();
+        ctx->service.release();
+        QVERIFY(!wait(refresh));
+        QCOMPARE(state.dashboard().packageCount, 0);
+        QCOMPARE(ctx->service.requestCount(), 1);
+        QVERIFY(!state.errorMessage());
+        QVERIFY(!state.isLoading());
+    }
+
+    void uploadedPictureLastsWhileTheURLStays() {
+        AppState& state = ctx->makeSignedIn();
+        QVERIFY(!state.currentAvatarData());
+        ctx->service.setAnswer("POST", path("me/avatar"),
+                               TestService::json(200, meJson("/avatars/7-new.png")));
+        ctx->service.setAnswer("GET", path("me"),
+                               TestService::json(200, meJson("/avatars/7-new.png")));
+        run(state.updateCurrentAvatar("picture-bytes", "me.png"));
+        QCOMPARE(state.currentAvatarData(), QByteArray("picture-bytes"));
+        QCOMPARE(state.users().first().avatar_url, QStringLiteral("/avatars/7-new.png"));
+
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(state.currentAvatarData(), QByteArray("picture-bytes"));
+
+        ctx->service.setAnswer("GET", path("me"),
+                               TestService::json(200, meJson("/avatars/7-other.png")));
+        QVERIFY(run(state.loadAll()));
+        QVERIFY(!state.currentAvatarData());
+        QCOMPARE(state.users().size(), 1);
+    }
+
+    void uploadWhoseRefreshReportsAnotherPictureDropsTheBytes() {
+        AppState& state = ctx->makeSignedIn();
+        ctx->service.setAnswer("POST", path("me/avatar"),
+                               TestService::json(200, meJson("/avatars/7-new.png")));
+        // The refresh still reports the old picture.
+        QSignalSpy avatar(&state, &AppState::currentAvatarDataChanged);
+        run(state.updateCurrentAvatar("picture-bytes", "me.png"));
+        QCOMPARE(avatar.count(), 2);
+        QVERIFY(!state.currentAvatarData());
+        QCOMPARE(state.successMessage(), text("Đã cập nhật avatar."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppStateRefresh)
+#include "tst_AppStateRefresh.moc"

@@ -1,0 +1,202 @@
+#include "StoreFixture.h"
+
+using namespace StoreFixture;
+
+Q_DECLARE_METATYPE(TestService::Answer)
+
+class TestAppStateSession : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Context> ctx;
+
+private Q_SLOTS:
+    void initTestCase() {
+        useIsolatedSettings();
+        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
+    }
+    void init() { ctx = std::make_unique<Context>(); }
+    void cleanup() { ctx.reset(); }
+
+    void newStoreStartsEmpty() {
+        AppState& state = ctx->make();
+        QCOMPARE(state.session(), (SessionState{"", "", "", "user"}));
+        QCOMPARE(state.dashboard().packageCount, 0);
+        QVERIFY(state.packages().isEmpty() && state.keys().isEmpty() && state.devices().isEmpty());
+        QVERIFY(state.users().isEmpty() && state.adminUsers().isEmpty());
+        QVERIFY(!state.currentAvatarData() && !state.errorMessage() && !state.successMessage());
+        QVERIFY(!state.authChallenge() && !state.security() && !state.securityChallenge());
+        QVERIFY(!state.isLoading() && !state.isSecurityLoading());
+        QCOMPARE(ctx->service.requestCount(), 0);
+        QVERIFY(!QSettings().contains(SessionPersistence::recordKey));
+    }
+
+    void restoresTheSavedSession() {
+        storeSignedInSession(*ctx->tokens, "tok-A", "admin", "an");
+        AppState& state = ctx->make();
+        QCOMPARE(state.session(), (SessionState{"an", "", "tok-A", "admin"}));
+        QCOMPARE(ctx->service.requestCount(), 0);
+    }
+
+    void olderRecordMovesItsTokenToTheKeychain() {
+        QSettings().setValue(SessionPersistence::recordKey,
+                             QByteArray(R"({"username":"an","password":"old-pass",)"
+                                        R"("bearerToken":"tok-old","role":"user"})"));
+        AppState& state = ctx->make();
+        QCOMPARE(state.session(), (SessionState{"an", "", "tok-old", "user"}));
+        run(state.waitUntilSessionSaved());
+        QCOMPARE(ctx->tokens->stored, QStringLiteral("tok-old"));
+        QCOMPARE(QSettings().value(SessionPersistence::keychainFlagKey).toBool(), true);
+        const QByteArray record = QSettings().value(SessionPersistence::recordKey).toByteArray();
+        QVERIFY(!record.contains("tok-old"));
+        QVERIFY(!record.contains("old-pass"));
+    }
+
+    void refusedKeychainKeepsTheTokenForThisRunOnly() {
+        ctx->tokens->refuseWrites = true;
+        ctx->service.setAnswer("POST", path("login.php"),
+                               TestService::json(200, signedInJson("tok-new")));
+        scriptRefresh(ctx->service);
+        AppState& state = ctx->make();
+        state.setUsername("an");
+        state.setPassword("pw");
+        run(state.authenticate());
+        run(state.waitUntilSessionSaved());
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-new"));
+        QVERIFY(
+            !QSettings().value(SessionPersistence::recordKey).toByteArray().contains("tok-new"));
+        QCOMPARE(QSettings().value(SessionPersistence::keychainFlagKey).toBool(), false);
+
+        AppState next(ctx->client(), ctx->tokens);
+        QCOMPARE(next.session(), (SessionState{"an", "", "", "admin"}));
+    }
+
+    // Every error of a request while signed in, and what it does to the session.
+    void handleError_data() {
+        QTest::addColumn<TestService::Answer>("answer");
+        QTest::addColumn<bool>("signsOut");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("401 without a code")
+            << TestService::json(401, errorJson("expired")) << true
+            << text("Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại.");
+        QTest::newRow("401 with another known code")
+            << TestService::json(401, errorJson("x", "rate_limited")) << true
+            << text("Bạn đã thử quá nhiều lần. Vui lòng thử lại sau.");
+        QTest::newRow("401 invalid_credentials")
+            << TestService::json(401, errorJson("x", "invalid_credentials")) << false
+            << text("Không tìm thấy tài khoản hoặc sai mật khẩu.");
+        QTest::newRow("403") << TestService::json(403, errorJson("Không có quyền")) << false
+                             << QStringLiteral("Không có quyền");
+        QTest::newRow("500 HTML") << TestService::Answer{500, {}, {}, "<html>", {}, 0, false, true}
+                                  << false
+                                  << text("Máy chủ trả về lỗi. Vui lòng thử lại.") +
+                                         QStringLiteral(" (HTTP 500)");
+        QTest::newRow("undecodable success")
+            << TestService::json(200, "{}") << false << text("Server trả về dữ liệu không hợp lệ.");
+    }
+    void handleError() {
+        QFETCH(TestService::Answer, answer);
+        QFETCH(bool, signsOut);
+        QFETCH(QString, message);
+        AppState& state = ctx->makeSignedIn();
+        state.setSuccessMessage(QStringLiteral("earlier success"));
+        ctx->service.setAnswer("GET", path("dashboard"), answer);
+        QVERIFY(!run(state.loadAll()));
+        QCOMPARE(state.errorMessage(), message);
+        QCOMPARE(state.session().bearerToken.isEmpty(), signsOut);
+        QCOMPARE(state.session().username, QStringLiteral("an"));
+        QCOMPARE(state.session().role, QStringLiteral("admin"));
+        QCOMPARE(state.packages().isEmpty(), signsOut);
+        QCOMPARE(state.successMessage().has_value(), !signsOut);
+        QVERIFY(!state.isLoading());
+    }
+
+    void unreachableServerIsAConnectionMessage() {
+        storeSignedInSession(*ctx->tokens, "tok-A");
+        AppState state(APIClient(QStringLiteral("http://127.0.0.1:1/api/admin")), ctx->tokens);
+        QVERIFY(!run(state.loadAll()));
+        QCOMPARE(state.errorMessage(),
+                 text("Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại."));
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-A"));
+    }
+
+    void failedSignInNeverSignsOut() {
+        ctx->service.setAnswer("POST", path("login.php"),
+                               TestService::json(401, errorJson("Invalid credentials")));
+        AppState& state = ctx->make();
+        state.setUsername("an");
+        state.setPassword("wrong");
+        state.setSuccessMessage(QStringLiteral("kept"));
+        run(state.authenticate());
+        QCOMPARE(state.errorMessage(), text("Không tìm thấy tài khoản hoặc sai mật khẩu."));
+        QCOMPARE(state.successMessage(), QStringLiteral("kept"));
+        QCOMPARE(state.session().password, QStringLiteral("wrong"));
+    }
+
+    void logoutClearsDataBeforeTheToken() {
+        AppState& state = ctx->makeSignedIn();
+        run(state.waitUntilSessionSaved());
+        state.setErrorMessage(QStringLiteral("error shown"));
+        state.setSuccessMessage(QStringLiteral("success shown"));
+        QStringList order;
+        bool dataGoneWhenTokenWent = false;
+        for (auto [signal, name] :
+             std::initializer_list<std::pair<void (AppState::*)(), const char*>>{
+                 {&AppState::dashboardChanged, "dashboard"},
+                 {&AppState::packagesChanged, "packages"},
+                 {&AppState::keysChanged, "keys"},
+                 {&AppState::devicesChanged, "devices"},
+                 {&AppState::usersChanged, "users"},
+                 {&AppState::adminUsersChanged, "adminUsers"}}) {
+            connect(&state, signal, this, [&order, name = name] { order.append(name); });
+        }
+        connect(&state, &AppState::sessionChanged, this, [&] {
+            if (state.session().bearerToken.isEmpty()) {
+                order.append("token");
+                dataGoneWhenTokenWent = state.packages().isEmpty() && state.users().isEmpty() &&
+                                        state.adminUsers().isEmpty();
+            }
+        });
+        state.logout();
+        QCOMPARE(order, (QStringList{"dashboard", "packages", "keys", "devices", "users",
+                                     "adminUsers", "token"}));
+        QVERIFY(dataGoneWhenTokenWent);
+        QCOMPARE(state.session(), (SessionState{"an", "", "", "admin"}));
+        QCOMPARE(state.errorMessage(), QStringLiteral("error shown"));
+        QCOMPARE(state.successMessage(), QStringLiteral("success shown"));
+
+        run(state.waitUntilSessionSaved());
+        QVERIFY(!ctx->tokens->stored);
+        QCOMPARE(QSettings().value(SessionPersistence::keychainFlagKey).toBool(), false);
+        QCOMPARE(SessionPersistence::decodeRecord(
+                     QSettings().value(SessionPersistence::recordKey).toByteArray()),
+                 (SessionState{"an", "", "", "admin"}));
+    }
+
+    // A 401 that answers a request sent before a sign-out and a new sign-in belongs to the old
+    // session: it must not sign the new one out.
+    void staleUnauthorizedKeepsTheNewSession() {
+        AppState& state = ctx->makeSignedIn();
+        TestService::Answer expired = TestService::json(401, errorJson("expired"));
+        expired.hold = true;
+        ctx->service.setAnswer("DELETE", path("keys/10"), expired);
+        auto deletion = state.deleteKey(state.keys().first());
+        QTRY_COMPARE(ctx->service.requestCount(), 1);
+
+        state.logout();
+        ctx->service.setAnswer("POST", path("login.php"),
+                               TestService::json(200, signedInJson("tok-B")));
+        state.setUsername("an");
+        state.setPassword("pw");
+        run(state.authenticate());
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-B"));
+
+        ctx->service.release();
+        wait(deletion);
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-B"));
+        QVERIFY(!state.packages().isEmpty());
+        QCOMPARE(state.errorMessage(), text("Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại."));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppStateSession)
+#include "tst_AppStateSession.moc"
