@@ -50,6 +50,8 @@ private Q_SLOTS:
         if (qEnvironmentVariableIsEmpty("PELMAR_IN_TEST_SESSION"))
             QSKIP("needs the private keyring of scripts/with-test-session");
         useIsolatedSettings();
+        // A keychain item of its own, apart from other test programs running at the same time.
+        qApp->setProperty("desktopFileName", QStringLiteral("org.pelmar.tests.EndToEnd"));
         AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
     }
     void init() {
