@@ -1,6 +1,7 @@
 #include "WorkspaceForm.h"
 
 #include "AppLocalizer.h"
+#include "AppState.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSSymbolView.h"
@@ -42,9 +43,10 @@ protected:
 };
 } // namespace
 
-WorkspaceForm::WorkspaceForm(const QString& title, QWidget* parent)
+WorkspaceForm::WorkspaceForm(const QString& title, AppState* appState, QWidget* parent)
     : QDialog(parent)
-    , m_title(title) {
+    , m_title(title)
+    , m_appState(appState) {
     setWindowModality(Qt::WindowModal);
     setFixedSize(sheetWidth, sheetHeight);
 
@@ -104,6 +106,11 @@ WorkspaceForm::WorkspaceForm(const QString& title, QWidget* parent)
     outer->addWidget(scroll, 1);
 
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    if (appState) {
+        connect(appState, &AppState::errorMessageChanged, this,
+                [this] { showError(m_appState->errorMessage()); });
+        showError(appState->errorMessage());
+    }
     PreferenceNotifier::watch(this, [this] { refresh(); });
     refresh();
 }
@@ -123,9 +130,9 @@ void WorkspaceForm::addWidget(QWidget* widget, int stretch) {
     m_content->addWidget(widget, stretch);
 }
 
-void WorkspaceForm::setErrorMessage(const QString& message) {
-    m_errorText->setText(message);
-    m_errorRow->setVisible(!message.isEmpty());
+void WorkspaceForm::showError(const std::optional<QString>& message) {
+    m_errorText->setText(message.value_or(QString()));
+    m_errorRow->setVisible(message.has_value());
 }
 
 QString WorkspaceForm::shownErrorMessage() const {
@@ -139,4 +146,8 @@ bool WorkspaceForm::showsError() const {
 void WorkspaceForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), DS::bg().color());
+}
+
+AppState* WorkspaceForm::appState() const {
+    return m_appState;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
+#include <optional>
 
+class AppState;
 class DSSymbolView;
 class DSText;
 class DSTextButton;
@@ -11,20 +14,21 @@ class QVBoxLayout;
 // "Hủy" button in its toolbar, the form's fields in a scrolling column (spacing 20, padding 24,
 // on DS.bg) and, under them while the store has one, the store's error message exactly as the
 // store holds it. Cancel closes the sheet and touches nothing else. Open it with open(), never
-// exec().
+// exec(): a nested event loop would let the alert clear the store's message before the sheet
+// reads it.
 class WorkspaceForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit WorkspaceForm(const QString& title, QWidget* parent = nullptr);
+    // The error line follows `appState`'s errorMessage for as long as both live.
+    WorkspaceForm(const QString& title, AppState* appState, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
     void addWidget(QWidget* widget, int stretch = 0);
     QVBoxLayout* contentLayout() const { return m_content; }
     DSTextButton* cancelButton() const { return m_cancel; }
 
-    // The error line: shown while `message` is not empty, as plain text, never looked up.
-    void setErrorMessage(const QString& message);
+    AppState* appState() const;
     QString shownErrorMessage() const;
     bool showsError() const;
 
@@ -36,8 +40,11 @@ protected:
 
 private:
     void refresh();
+    // Shown while a message is present, as plain text, never looked up.
+    void showError(const std::optional<QString>& message);
 
     QString m_title;
+    QPointer<AppState> m_appState;
     DSText* m_titleText;
     DSTextButton* m_cancel;
     QVBoxLayout* m_content;

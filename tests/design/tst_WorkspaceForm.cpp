@@ -1,3 +1,4 @@
+#include "AppState.h"
 #include "DSText.h"
 #include "DSTextButton.h"
 #include "DesignTestSupport.h"
@@ -8,6 +9,24 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+// The token stays in memory: these tests never touch the keychain.
+class MemoryTokenStore final : public TokenStore {
+public:
+    std::optional<QString> readNow() override { return token; }
+    QCoro::Task<std::optional<QString>> read() override { co_return token; }
+    QCoro::Task<bool> write(QString value) override {
+        token = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+        co_return true;
+    }
+    std::optional<QString> token;
+};
+
+std::unique_ptr<AppState> makeStore() {
+    return std::make_unique<AppState>(std::nullopt, std::make_shared<MemoryTokenStore>());
+}
+} // namespace
+
 class TestWorkspaceForm : public QObject {
     Q_OBJECT
 
@@ -16,7 +35,8 @@ private Q_SLOTS:
     void init() { resetDesignPreferences(); }
 
     void keepsItsSizeAndScrollsLongForms() {
-        WorkspaceForm form(QStringLiteral("Tạo Package"));
+        auto store = makeStore();
+        WorkspaceForm form(QStringLiteral("Tạo Package"), store.get());
         for (int i = 0; i < 30; ++i) {
             auto* field = new QWidget;
             field->setFixedHeight(40);
@@ -32,8 +52,11 @@ private Q_SLOTS:
 
     void cancelClosesTheSheetOnly() {
         setLanguagePreference(QStringLiteral("en"));
-        WorkspaceForm form(QStringLiteral("Tạo Key"));
-        form.setErrorMessage(QStringLiteral("Tên package không được để trống."));
+        auto store = makeStore();
+        store->setErrorMessage(QStringLiteral("Tên package không được để trống."));
+        // A message already set when the sheet opens shows at once.
+        WorkspaceForm form(QStringLiteral("Tạo Key"), store.get());
+        QCOMPARE(form.shownErrorMessage(), QStringLiteral("Tên package không được để trống."));
         QCOMPARE(form.cancelButton()->text(), AppLocalizer::localized("Hủy", AppLanguage::en));
         QCOMPARE(form.windowTitle(), AppLocalizer::localized("Tạo Key", AppLanguage::en));
         form.open();
@@ -43,22 +66,30 @@ private Q_SLOTS:
         QCOMPARE(rejected.count(), 1);
         QVERIFY(!form.isVisible());
         // The message belongs to the store: closing leaves it be.
-        QCOMPARE(form.shownErrorMessage(), QStringLiteral("Tên package không được để trống."));
+        QCOMPARE(store->errorMessage(),
+                 std::optional<QString>(QStringLiteral("Tên package không được để trống.")));
+        QCOMPARE(store->successMessage(), std::nullopt);
     }
 
-    void errorLineShowsTheMessageAsGiven() {
+    void errorLineFollowsTheStore() {
         setLanguagePreference(QStringLiteral("vi"));
-        WorkspaceForm form(QStringLiteral("Tạo User"));
+        auto store = makeStore();
+        WorkspaceForm form(QStringLiteral("Tạo User"), store.get());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.showsError());
         // Service text is data: neither looked up nor read as markup.
         const QString message = QStringLiteral("Active <b>quota</b> exceeded");
-        form.setErrorMessage(message);
+        store->setErrorMessage(message);
         QVERIFY(form.showsError());
         QCOMPARE(form.shownErrorMessage(), message);
-        form.setErrorMessage(QString());
+        store->clearMessages();
         QVERIFY(!form.showsError());
+        store->setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi."));
+        QCOMPARE(form.shownErrorMessage(), QStringLiteral("Đã tới giới hạn package rồi."));
+        // A store that goes away first leaves the sheet as it was.
+        store.reset();
+        QVERIFY(form.showsError());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "AccountAvatar.h"
 #include "AppAppearance.h"
 #include "AppLanguage.h"
+#include "AppState.h"
 #include "DS.h"
 #include "DSActionButton.h"
 #include "DSBadge.h"
@@ -86,9 +87,17 @@ QWidget* buildNarrow() {
     return page;
 }
 
+// The token stays in memory: the gallery never touches the keychain.
+class MemoryTokenStore final : public TokenStore {
+public:
+    std::optional<QString> readNow() override { return std::nullopt; }
+    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
+    QCoro::Task<bool> write(QString) override { co_return true; }
+};
+
 // A creation sheet with its fields and an error from the service.
-WorkspaceForm* buildForm() {
-    auto* form = new WorkspaceForm(QStringLiteral("Tạo Package"));
+WorkspaceForm* buildForm(AppState* store) {
+    auto* form = new WorkspaceForm(QStringLiteral("Tạo Package"), store);
     auto* name = new QLineEdit(QStringLiteral("Pelmar Studio"));
     form->addWidget(new WorkspaceField(QStringLiteral("Tên package"), dsInputStyle(name)));
     auto* link = new QLineEdit;
@@ -97,7 +106,7 @@ WorkspaceForm* buildForm() {
     form->addWidget(new WorkspaceFilter(QStringLiteral("Locked")));
     form->addWidget(new DSActionButton(QStringLiteral("Tạo Package"), QStringLiteral("plus"),
                                        DSActionButton::Style::primary));
-    form->setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi. <b>not bold</b>"));
+    store->setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi. <b>not bold</b>"));
     return form;
 }
 
@@ -239,7 +248,8 @@ int main(int argc, char* argv[]) {
         if (auto* eye = revealed->findChildren<DSIconButton*>().value(0))
             eye->click();
 
-    WorkspaceForm* form = buildForm();
+    AppState store(std::nullopt, std::make_shared<MemoryTokenStore>());
+    WorkspaceForm* form = buildForm(&store);
     form->show();
     QWidget* narrow = buildNarrow();
     narrow->resize(380, 420);
