@@ -1,8 +1,19 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "ContentView.h"
+#include "DSStyle.h"
+#include "PelmarApp.h"
+
+#include <QApplication>
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "Pelmar Console: the window is not built yet.\n";
-    return 1;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Pelmar"));
+    QApplication::setApplicationName(QStringLiteral("Pelmar Console"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pelmar Console"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelmar-console"));
+    // The appearance preference, applied to every window through the palette and the tokens.
+    DSStyle::install(app);
+
+    PelmarApp pelmar;
+    pelmar.openWindow()->show();
+    return app.exec();
 }

@@ -106,9 +106,6 @@ private Q_SLOTS:
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     useIsolatedSettings();
-    // A settings file of its own, so tests running side by side never share preferences.
-    QCoreApplication::setApplicationName(QStringLiteral("PelmarShellAppSettingsTests"));
-    QSettings().clear();
     DSStyle::install(app);
     TestAppSettings test;
     QTEST_SET_MAIN_SOURCE_PATH

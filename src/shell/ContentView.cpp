@@ -1,0 +1,234 @@
+#include "ContentView.h"
+#include "TextKey.h"
+
+#include "AppLocalizer.h"
+#include "AppSettingsContent.h"
+#include "AppState.h"
+#include "DS.h"
+#include "LoginView.h"
+#include "MessageAlert.h"
+#include "PreferenceNotifier.h"
+#include "ShellPreferences.h"
+#include "ShellStyle.h"
+#include "WorkspaceEmpty.h"
+#include "WorkspaceHeaderBar.h"
+#include "WorkspaceHeading.h"
+#include "WorkspacePage.h"
+#include "WorkspaceSidebar.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+ContentView::ContentView(AppState* appState, QWidget* parent)
+    : QWidget(parent)
+    , m_appState(appState)
+    , m_alert(std::make_unique<MessageAlert>(appState, this)) {
+    setObjectName(QStringLiteral("contentView"));
+    // The key draft's static expiry is fixed when the window first shows its content.
+    m_keyForm.type = LicenseKey::KeyType::Dynamic;
+    m_keyForm.maxDevices = 1;
+    m_keyForm.staticExpiryDate = QDateTime::currentDateTime().addSecs(2'592'000);
+    m_keyForm.dynamicDays = 30;
+
+    m_faces = new QStackedLayout(this);
+    m_faces->setContentsMargins(0, 0, 0, 0);
+    m_lastUsername = m_appState->session().username;
+
+    connect(m_appState, &AppState::sessionChanged, this, &ContentView::onSessionChanged);
+    connect(m_appState, &AppState::errorMessageChanged, this, [this] { m_alert->update(); });
+    connect(m_appState, &AppState::successMessageChanged, this, [this] { m_alert->update(); });
+    updateFace();
+    m_alert->update();
+}
+
+ContentView::~ContentView() = default;
+
+LoginView* ContentView::loginView() const {
+    return m_loginView;
+}
+
+WorkspaceSidebar* ContentView::sidebar() const {
+    return m_sidebar;
+}
+
+WorkspaceHeaderBar* ContentView::headerBar() const {
+    return m_headerBar;
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_firstShown)
+        return;
+    m_firstShown = true;
+    // A session restored at start is loaded once; an interactive sign-in loads by itself.
+    if (!m_appState->session().bearerToken.isEmpty())
+        m_appState->loadAll();
+}
+
+void ContentView::onSessionChanged() {
+    const QString username = m_appState->session().username;
+    if (username != m_lastUsername) {
+        m_lastUsername = username;
+        m_appState->persistSession();
+    }
+    updateFace();
+}
+
+void ContentView::updateFace() {
+    const bool signedIn = !m_appState->session().bearerToken.isEmpty();
+    if (signedIn && !m_workspace) {
+        if (m_loginView) {
+            m_faces->removeWidget(m_loginView);
+            m_loginView->hide();
+            m_loginView->deleteLater();
+            m_loginView = nullptr;
+        }
+        m_workspace = buildWorkspace();
+        m_faces->addWidget(m_workspace);
+        m_faces->setCurrentWidget(m_workspace);
+    } else if (!signedIn && !m_loginView) {
+        if (m_workspace) {
+            m_faces->removeWidget(m_workspace);
+            m_workspace->hide();
+            m_workspace->deleteLater();
+            m_workspace = nullptr;
+        }
+        // A fresh sign-in screen after every sign-out.
+        m_loginView = new LoginView(m_appState, this);
+        m_faces->addWidget(m_loginView);
+        m_faces->setCurrentWidget(m_loginView);
+    }
+}
+
+QWidget* ContentView::buildWorkspace() {
+    auto* shell = new QSplitter(Qt::Horizontal, this);
+    shell->setObjectName(QStringLiteral("adminShell"));
+    shell->setHandleWidth(1);
+
+    // The sidebar column: 215 wide at first, 205 to 250 when dragged, hidden by the toggle or by
+    // dragging it shut.
+    m_sidebar = new WorkspaceSidebar(m_appState);
+    m_sidebar->setMinimumWidth(205);
+    m_sidebar->setMaximumWidth(250);
+    shell->addWidget(m_sidebar);
+    connect(m_sidebar, &WorkspaceSidebar::sectionChosen, this,
+            [this](SidebarSection section) { setSelectedSection(section); });
+
+    auto* detail = new QWidget;
+    detail->setObjectName(QStringLiteral("detailColumn"));
+    ShellStyle::setBackground(detail, DS::bg());
+    m_detailLayout = new QVBoxLayout(detail);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_detailLayout->setSpacing(0);
+    m_headerBar = new WorkspaceHeaderBar(m_appState, detail);
+    m_detailLayout->addWidget(m_headerBar);
+    auto* divider = new QWidget(detail);
+    divider->setFixedHeight(1);
+    ShellStyle::setBackground(divider, DS::border());
+    m_detailLayout->addWidget(divider);
+    shell->addWidget(detail);
+    shell->setCollapsible(0, true);
+    shell->setCollapsible(1, false);
+    shell->setStretchFactor(1, 1);
+    shell->setSizes({215, std::max(1, width() - 216)});
+    ShellStyle::setBackground(shell->handle(1), DS::border());
+    m_sidebar->setVisible(m_columnVisibility != ColumnVisibility::detailOnly);
+    connect(shell, &QSplitter::splitterMoved, this, [this] {
+        if (m_sidebar && m_sidebar->width() == 0)
+            m_columnVisibility = ColumnVisibility::detailOnly;
+        else if (m_columnVisibility == ColumnVisibility::detailOnly)
+            m_columnVisibility = ColumnVisibility::all;
+    });
+
+    connect(m_headerBar, &WorkspaceHeaderBar::toggleSidebarRequested, this,
+            &ContentView::toggleSidebar);
+    connect(m_headerBar, &WorkspaceHeaderBar::reloadRequested, this, &ContentView::reload);
+    connect(m_headerBar, &WorkspaceHeaderBar::accountRequested, this,
+            [this] { setSelectedSection(SidebarSection::account); });
+
+    m_sidebar->setSelectedSection(m_selectedSection);
+    m_sectionScreen = nullptr;
+    showSelectedSection();
+    return shell;
+}
+
+void ContentView::setSelectedSection(std::optional<SidebarSection> section) {
+    m_selectedSection = section;
+    if (m_sidebar)
+        m_sidebar->setSelectedSection(section);
+    if (m_workspace)
+        showSelectedSection();
+}
+
+void ContentView::toggleSidebar() {
+    m_columnVisibility = m_columnVisibility == ColumnVisibility::detailOnly
+                             ? ColumnVisibility::all
+                             : ColumnVisibility::detailOnly;
+    if (!m_sidebar)
+        return;
+    const bool shown = m_columnVisibility != ColumnVisibility::detailOnly;
+    m_sidebar->setVisible(shown);
+    // Shown again after being dragged shut, it comes back at its first width.
+    if (shown && m_sidebar->width() == 0) {
+        if (auto* split = qobject_cast<QSplitter*>(m_sidebar->parentWidget()))
+            split->setSizes({215, std::max(1, split->width() - 216)});
+    }
+}
+
+void ContentView::showSelectedSection() {
+    // Every selection builds a fresh screen with its own initial view state.
+    if (m_sectionScreen) {
+        m_detailLayout->removeWidget(m_sectionScreen);
+        m_sectionScreen->hide();
+        m_sectionScreen->deleteLater();
+    }
+    m_sectionScreen = sectionContent(m_selectedSection.value_or(SidebarSection::dashboard));
+    m_detailLayout->addWidget(m_sectionScreen, 1);
+}
+
+QWidget* ContentView::sectionContent(SidebarSection section) {
+    switch (section) {
+    case SidebarSection::dashboard:
+    case SidebarSection::packages:
+    case SidebarSection::keys:
+    case SidebarSection::devices:
+    case SidebarSection::users:
+    case SidebarSection::account:
+    case SidebarSection::security:
+        return pendingScreen(section);
+    case SidebarSection::settings:
+        return settingsPage();
+    }
+    return pendingScreen(section);
+}
+
+QWidget* ContentView::settingsPage() {
+    auto* page = new WorkspacePage;
+    page->setObjectName(QStringLiteral("settingsPage"));
+    page->addWidget(new WorkspaceHeading(
+        textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Settings")),
+        textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Personalize your workspace."))));
+    auto* content = new AppSettingsContent;
+    content->setMaximumWidth(650);
+    page->addWidget(content);
+    return page;
+}
+
+// Sections whose screens are not part of the console yet show an empty page.
+QWidget* ContentView::pendingScreen(SidebarSection section) {
+    auto* page = new WorkspacePage;
+    page->setObjectName(QStringLiteral("pendingScreen_") + section.rawValue());
+    page->addWidget(new WorkspaceHeading(section.titleKey(), QString()));
+    page->addWidget(new WorkspaceEmpty(section.titleKey(), QString(), section.symbol()));
+    return page;
+}
+
+void ContentView::reload() {
+    if (!m_appState->isLoading())
+        m_appState->loadAll();
+}

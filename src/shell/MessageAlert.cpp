@@ -1,0 +1,83 @@
+#include "MessageAlert.h"
+
+#include "AppLocalizer.h"
+#include "AppState.h"
+#include "ShellPreferences.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+MessageAlert::MessageAlert(AppState* appState, QWidget* window)
+    : m_appState(appState)
+    , m_window(window) {}
+
+MessageAlert::~MessageAlert() {
+    if (m_box)
+        m_box->deleteLater();
+}
+
+QMessageBox* MessageAlert::box() const {
+    return m_box;
+}
+
+QString MessageAlert::title(const std::optional<QString>& errorMessage) {
+    const AppLanguage language = ShellPreferences::viewLanguage();
+    return errorMessage ? AppLocalizer::localized("Lỗi", language)
+                        : AppLocalizer::localized("Thành công", language);
+}
+
+QString MessageAlert::message(const std::optional<QString>& errorMessage,
+                              const std::optional<QString>& successMessage) {
+    return errorMessage.value_or(successMessage.value_or(QString()));
+}
+
+void MessageAlert::update() {
+    const std::optional<QString> error = m_appState->errorMessage();
+    const std::optional<QString> success = m_appState->successMessage();
+    if (!error && !success) {
+        if (m_box) {
+            QMessageBox* box = m_box;
+            m_box = nullptr;
+            box->disconnect();
+            box->close();
+            box->deleteLater();
+        }
+        return;
+    }
+    if (!m_box) {
+        m_box = new QMessageBox(m_window);
+        m_box->setObjectName(QStringLiteral("messageAlert"));
+        m_box->setTextFormat(Qt::PlainText);
+        m_box->setStandardButtons(QMessageBox::Ok);
+        m_box->setEscapeButton(QMessageBox::Ok);
+        m_box->setIcon(QMessageBox::NoIcon);
+
+        // Any way of closing it, the button, Escape or the window's close box, clears both texts.
+        QObject::connect(m_box, &QMessageBox::finished, m_box, [this] { dismiss(); });
+        m_box->open();
+    }
+    m_box->setWindowTitle(title(error));
+    m_box->setText(title(error));
+    m_box->setInformativeText(message(error, success));
+    // A message from the service is shown as it was sent, never interpreted as markup.
+    if (auto* label = m_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+        // Wide enough for a sentence on one or two lines.
+        label->setMinimumWidth(320);
+    }
+    if (auto* label = m_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    QAbstractButton* ok = m_box->button(QMessageBox::Ok);
+    ok->setText(QStringLiteral("OK"));
+    ok->setIcon(QIcon());
+}
+
+void MessageAlert::dismiss() {
+    m_box = nullptr;
+    m_appState->setErrorMessage(std::nullopt);
+    m_appState->setSuccessMessage(std::nullopt);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+class AppState;
+class QMessageBox;
+class QWidget;
+
+// The one alert of a window through which every store action reports: shown while the store
+// holds an error or a success text, the error winning; closing it in any way clears both texts,
+// which closes the alert of every other window too. Service texts are shown as plain text.
+class MessageAlert {
+public:
+    MessageAlert(AppState* appState, QWidget* window);
+    ~MessageAlert();
+
+    // Looked up when shown: "Lỗi" for an error, else "Thành công".
+    static QString title(const std::optional<QString>& errorMessage);
+    static QString message(const std::optional<QString>& errorMessage,
+                           const std::optional<QString>& successMessage);
+
+    QMessageBox* box() const;
+    void update();
+
+private:
+    void dismiss();
+
+    AppState* m_appState;
+    QWidget* m_window;
+    QPointer<QMessageBox> m_box;
+};

@@ -1,0 +1,58 @@
+#include "PelmarApp.h"
+
+#include "AppState.h"
+#include "ContentView.h"
+#include "PreferenceNotifier.h"
+#include "ShellPreferences.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QKeySequence>
+#include <QLocale>
+#include <QShortcut>
+
+PelmarApp::PelmarApp(QObject* parent)
+    : PelmarApp(std::make_unique<AppState>(), parent) {}
+
+PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
+    : QObject(parent)
+    , m_appState(std::move(appState)) {
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/pelmar-console.svg")));
+    connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
+            &PelmarApp::applyLanguage);
+    applyLanguage();
+}
+
+PelmarApp::~PelmarApp() {
+    for (const QPointer<ContentView>& window : std::as_const(m_windows))
+        delete window.data();
+}
+
+ContentView* PelmarApp::openWindow() {
+    auto* window = new ContentView(m_appState.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Pelmar Console"));
+    window->setLocale(QLocale());
+    window->resize(defaultWidth, defaultHeight);
+    // Like any window group: one more window over the same store.
+    auto* newWindow = new QShortcut(QKeySequence::New, window);
+    connect(newWindow, &QShortcut::activated, this, [this] { openWindow()->show(); });
+    m_windows.append(window);
+    return window;
+}
+
+QList<ContentView*> PelmarApp::windows() const {
+    QList<ContentView*> open;
+    for (const QPointer<ContentView>& window : m_windows) {
+        if (window)
+            open.append(window);
+    }
+    return open;
+}
+
+void PelmarApp::applyLanguage() {
+    const QLocale locale(ShellPreferences::localeCode(ShellPreferences::languageRaw()));
+    QLocale::setDefault(locale);
+    for (ContentView* window : windows())
+        window->setLocale(locale);
+}

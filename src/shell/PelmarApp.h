@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class AppState;
+class ContentView;
+class QWidget;
+
+// The application: the one store for the whole run, the two preferences applied to every window,
+// and the windows, each showing its own root view over that store.
+class PelmarApp : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int defaultWidth = 1240;
+    static constexpr int defaultHeight = 820;
+
+    // Builds the store with its default client (which restores the saved session).
+    explicit PelmarApp(QObject* parent = nullptr);
+    // Takes a store made elsewhere, as the tests do.
+    explicit PelmarApp(std::unique_ptr<AppState> appState, QObject* parent = nullptr);
+    ~PelmarApp() override;
+
+    AppState* appState() const { return m_appState.get(); }
+
+    // Opens one more window of the group, at the default size.
+    ContentView* openWindow();
+    QList<ContentView*> windows() const;
+
+private:
+    void applyLanguage();
+
+    std::unique_ptr<AppState> m_appState;
+    QList<QPointer<ContentView>> m_windows;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFrame>
+
+class AccountAvatar;
+class AppState;
+class DSIconButton;
+class DSSpinner;
+class QPushButton;
+
+// The bar above the section screen: sidebar toggle, reload (a spinner while the store loads) and
+// the avatar shortcut to the account screen.
+class WorkspaceHeaderBar : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit WorkspaceHeaderBar(AppState* appState, QWidget* parent = nullptr);
+
+    DSIconButton* sidebarToggle() const { return m_toggle; }
+    DSIconButton* reloadButton() const { return m_reload; }
+    QPushButton* avatarButton() const { return m_avatarButton; }
+    AccountAvatar* avatar() const { return m_avatar; }
+    bool isShowingSpinner() const;
+
+Q_SIGNALS:
+    void toggleSidebarRequested();
+    void reloadRequested();
+    void accountRequested();
+
+private:
+    void refreshLoading();
+    void refreshAvatar();
+    void retranslate();
+
+    AppState* m_appState;
+    DSIconButton* m_toggle;
+    DSIconButton* m_reload;
+    DSSpinner* m_spinner;
+    QPushButton* m_avatarButton;
+    AccountAvatar* m_avatar;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "SidebarSection.h"
+
+#include <QFrame>
+#include <QHash>
+#include <optional>
+
+class AccountAvatar;
+class AppState;
+class DSText;
+class QPushButton;
+class QVBoxLayout;
+class SidebarRow;
+
+// The sidebar column of the workspace: brand, the sections the role may see with their counts,
+// the account group, and the account footer that opens the account screen.
+class WorkspaceSidebar : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit WorkspaceSidebar(AppState* appState, QWidget* parent = nullptr);
+
+    void setSelectedSection(std::optional<SidebarSection> section);
+    // Rows shown, in order.
+    QList<SidebarSection> shownSections() const;
+    SidebarRow* row(SidebarSection section) const;
+    QPushButton* footerButton() const { return m_footer; }
+    AccountAvatar* footerAvatar() const { return m_footerAvatar; }
+    QString footerName() const;
+    QString footerRole() const;
+
+    // The count of a list section, none for the others.
+    std::optional<int> sectionCount(SidebarSection section) const;
+
+Q_SIGNALS:
+    void sectionChosen(SidebarSection section);
+
+private:
+    void rebuildRows();
+    void refreshCounts();
+    void refreshFooter();
+
+    AppState* m_appState;
+    std::optional<SidebarSection> m_selected;
+    QHash<SidebarSection, SidebarRow*> m_rows;
+    QList<SidebarSection> m_shown;
+    QVBoxLayout* m_workspaceRows = nullptr;
+    QPushButton* m_footer = nullptr;
+    AccountAvatar* m_footerAvatar = nullptr;
+    DSText* m_footerName = nullptr;
+    DSText* m_footerRole = nullptr;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "APIClient.h"
+#include "AppState.h"
+#include "ContentView.h"
+#include "DSStyle.h"
+#include "LoginView.h"
+#include "PelmarApp.h"
+#include "SampleService.h"
+#include "TestSettings.h"
+#include "TokenStore.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+// The token kept in memory, so the tests leave no keychain item behind.
+class MemoryTokenStore final : public TokenStore {
+public:
+    std::optional<QString> stored;
+
+    std::optional<QString> readNow() override { return stored; }
+    QCoro::Task<std::optional<QString>> read() override { co_return stored; }
+    QCoro::Task<bool> write(QString token) override {
+        if (token.isEmpty())
+            stored.reset();
+        else
+            stored = token;
+        co_return true;
+    }
+};
+
+// One application over a fresh sample service, with its first window shown.
+struct ShellFixture {
+    SampleService service;
+    std::shared_ptr<MemoryTokenStore> tokens = std::make_shared<MemoryTokenStore>();
+    std::unique_ptr<PelmarApp> app;
+    ContentView* window = nullptr;
+
+    ShellFixture() {
+        QSettings().clear();
+        if (!service.listen())
+            qFatal("the sample service cannot listen");
+        start();
+    }
+
+    // A new application over the same service and preferences, as after a restart.
+    void start() {
+        app.reset();
+        auto state = std::make_unique<AppState>(
+            APIClient(service.adminBaseUrl().toString(), service.appRouteUrl().toString()), tokens);
+        app = std::make_unique<PelmarApp>(std::move(state));
+        window = app->openWindow();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("the window was not exposed");
+    }
+
+    AppState* state() const { return app->appState(); }
+    LoginView* login() const { return window->loginView(); }
+
+    template <typename T = QWidget> T* find(const char* name, QWidget* in = nullptr) const {
+        return (in ? in : static_cast<QWidget*>(window))->findChild<T*>(QLatin1String(name));
+    }
+
+    // Types into the sign-in form and presses the button.
+    void signIn(const QString& username, const QString& password) {
+        auto* identifier = find<QLineEdit>("loginIdentifier");
+        auto* secret = find<QLineEdit>("loginPassword");
+        if (!identifier->text().isEmpty()) {
+            identifier->selectAll();
+            QTest::keyClick(identifier, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(identifier, username);
+        QTest::keyClicks(secret, password);
+        QTest::mouseClick(find("loginSubmit"), Qt::LeftButton);
+    }
+
+    void signInAsAdmin() {
+        signIn(QStringLiteral("admin"), service.passwordFor(QStringLiteral("admin")));
+        QTRY_VERIFY_WITH_TIMEOUT(window->workspace() && !state()->isLoading(), 10000);
+    }
+};
+
+// Every shell test runs as a widget application with isolated preferences and the design's look.
+#define PELMAR_SHELL_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char* argv[]) {                                                             \
+        QApplication app(argc, argv);                                                              \
+        useIsolatedSettings();                                                                     \
+        AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("vi-VN")});          \
+        DSStyle::install(app);                                                                     \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

@@ -1,0 +1,283 @@
+#include "AccountAvatar.h"
+#include "AppSettingsContent.h"
+#include "DS.h"
+#include "DSIconButton.h"
+#include "MessageAlert.h"
+#include "PreferenceNotifier.h"
+#include "ShellFixture.h"
+#include "SidebarRow.h"
+#include "WorkspaceHeaderBar.h"
+#include "WorkspaceSidebar.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+class TestContentView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> f;
+
+    WorkspaceSidebar* sidebar() const { return f->window->sidebar(); }
+    QList<SidebarSection> workspaceRows() const {
+        QList<SidebarSection> rows;
+        for (SidebarSection section : sidebar()->shownSections()) {
+            if (!SidebarSection::accountSections().contains(section))
+                rows.append(section);
+        }
+        return rows;
+    }
+
+    // Picks an item the way a person does, with the keyboard on the closed picker.
+    static void choose(QComboBox* picker, int index) {
+        picker->setFocus();
+        while (picker->currentIndex() < index)
+            QTest::keyClick(picker, Qt::Key_Down);
+        while (picker->currentIndex() > index)
+            QTest::keyClick(picker, Qt::Key_Up);
+    }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<ShellFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void windowOpensAtTheDefaultSize() {
+        QCOMPARE(f->window->size(), QSize(1240, 820));
+        QCOMPARE(f->app->windows().size(), 1);
+    }
+
+    void sidebarFollowsTheRole_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<bool>("showsUsers");
+        QTest::addColumn<QString>("roleCaption");
+        QTest::newRow("admin") << "admin" << true << "Administrator";
+        QTest::newRow("user") << "user" << false << "User";
+    }
+    void sidebarFollowsTheRole() {
+        QFETCH(QString, account);
+        QFETCH(bool, showsUsers);
+        QFETCH(QString, roleCaption);
+        f->signIn(account, f->service.passwordFor(account));
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace() && !f->state()->isLoading(), 10000);
+        QList<SidebarSection> expected{SidebarSection::dashboard, SidebarSection::packages,
+                                       SidebarSection::keys, SidebarSection::devices};
+        if (showsUsers)
+            expected.append(SidebarSection::users);
+        QCOMPARE(workspaceRows(), expected);
+        QCOMPARE(sidebar()->row(SidebarSection::users)->isVisible(), showsUsers);
+        QCOMPARE(sidebar()->footerName(), account);
+        QCOMPARE(sidebar()->footerRole(), roleCaption);
+        QCOMPARE(sidebar()->footerAvatar()->username(), account);
+
+        // Counts follow the store's lists; the other rows show none.
+        QCOMPARE(sidebar()->row(SidebarSection::packages)->countText(),
+                 QString::number(f->state()->packages().size()));
+        QCOMPARE(sidebar()->row(SidebarSection::devices)->countText(),
+                 QString::number(f->state()->devices().size()));
+        QCOMPARE(sidebar()->row(SidebarSection::users)->countText(),
+                 QString::number(f->state()->adminUsers().size()));
+        for (SidebarSection section : {SidebarSection::dashboard, SidebarSection::account,
+                                       SidebarSection::security, SidebarSection::settings})
+            QCOMPARE(sidebar()->row(section)->countText(), QString());
+        QVERIFY(sidebar()->row(SidebarSection::dashboard)->isSelected());
+        QVERIFY(!sidebar()->row(SidebarSection::keys)->isSelected());
+    }
+
+    void rowsSelectSectionsAndBuildFreshScreens() {
+        f->signInAsAdmin();
+        QWidget* dashboard = f->window->sectionScreen();
+        QTest::mouseClick(sidebar()->row(SidebarSection::keys), Qt::LeftButton);
+        QCOMPARE(f->window->selectedSection(), SidebarSection(SidebarSection::keys));
+        QVERIFY(sidebar()->row(SidebarSection::keys)->isSelected());
+        QVERIFY(!sidebar()->row(SidebarSection::dashboard)->isSelected());
+        QVERIFY(f->window->sectionScreen() != dashboard);
+        // Clicking the selected row keeps it selected and builds the screen anew.
+        QWidget* keys = f->window->sectionScreen();
+        QTest::mouseClick(sidebar()->row(SidebarSection::keys), Qt::LeftButton);
+        QVERIFY(sidebar()->row(SidebarSection::keys)->isSelected());
+        QVERIFY(f->window->sectionScreen() != keys);
+
+        // The footer and the header avatar open the account section.
+        QTest::mouseClick(sidebar()->footerButton(), Qt::LeftButton);
+        QCOMPARE(f->window->selectedSection(), SidebarSection(SidebarSection::account));
+        f->window->setSelectedSection(SidebarSection::settings);
+        QTest::mouseClick(f->window->headerBar()->avatarButton(), Qt::LeftButton);
+        QCOMPARE(f->window->selectedSection(), SidebarSection(SidebarSection::account));
+        QCOMPARE(f->window->headerBar()->avatarButton()->toolTip(),
+                 QStringLiteral("Thông tin tài khoản"));
+    }
+
+    void draftsOutliveSectionsAndSessions() {
+        f->signInAsAdmin();
+        const QDateTime expiry = f->window->keyForm().staticExpiryDate;
+        QVERIFY(qAbs(expiry.secsTo(QDateTime::currentDateTime().addDays(30))) < 60);
+        QCOMPARE(f->window->keyForm().type, LicenseKey::KeyType(LicenseKey::KeyType::Dynamic));
+        QCOMPARE(f->window->keyForm().maxDevices, 1);
+        QCOMPARE(f->window->keyForm().dynamicDays, 30);
+        QVERIFY(!f->window->keyForm().packageID);
+        f->window->packageForm().name = QStringLiteral("Draft package");
+        f->window->setSelectedSection(SidebarSection::packages);
+        f->window->setSelectedSection(SidebarSection::dashboard);
+        f->state()->logout();
+        QVERIFY(f->login());
+        f->signInAsAdmin();
+        QCOMPARE(f->window->packageForm().name, QStringLiteral("Draft package"));
+        QCOMPARE(f->window->keyForm().staticExpiryDate, expiry);
+    }
+
+    void signOutShowsAFreshSignInScreen() {
+        f->signInAsAdmin();
+        QTest::mouseClick(sidebar()->row(SidebarSection::users), Qt::LeftButton);
+        f->state()->clearMessages();
+        f->state()->logout();
+        QVERIFY(!f->window->workspace());
+        QVERIFY(f->login());
+        QVERIFY(!f->login()->isRegistering());
+        QCOMPARE(f->find<QLineEdit>("loginIdentifier")->text(), QStringLiteral("admin"));
+        QCOMPARE(f->find<QLineEdit>("loginPassword")->text(), QString());
+
+        // A non-administrator keeps the selected section but has no "Users" row.
+        f->signIn("user", f->service.passwordFor("user"));
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace() && !f->state()->isLoading(), 10000);
+        QCOMPARE(f->window->selectedSection(), SidebarSection(SidebarSection::users));
+        QVERIFY(!workspaceRows().contains(SidebarSection::users));
+        for (SidebarSection section : workspaceRows())
+            QVERIFY(!sidebar()->row(section)->isSelected());
+        QVERIFY(f->state()->adminUsers().isEmpty());
+    }
+
+    void expiredSessionReturnsToSignIn() {
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        f->service.expireTokens();
+        QTest::mouseClick(f->window->headerBar()->reloadButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->login(), 10000);
+        QVERIFY(f->state()->errorMessage());
+    }
+
+    void reloadIsDisabledWhileLoading() {
+        f->signInAsAdmin();
+        WorkspaceHeaderBar* header = f->window->headerBar();
+        QVERIFY(header->reloadButton()->isEnabled());
+        QVERIFY(!header->isShowingSpinner());
+        QCOMPARE(header->reloadButton()->accessibleName(), QStringLiteral("Reload"));
+        QCOMPARE(header->sidebarToggle()->accessibleName(), QStringLiteral("Toggle sidebar"));
+        QTest::mouseClick(header->reloadButton(), Qt::LeftButton);
+        QVERIFY(f->state()->isLoading());
+        QVERIFY(!header->reloadButton()->isEnabled());
+        QVERIFY(header->isShowingSpinner());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading(), 10000);
+        QVERIFY(header->reloadButton()->isEnabled());
+        QVERIFY(!header->isShowingSpinner());
+    }
+
+    void sidebarToggleHidesAndShowsTheSidebar() {
+        f->signInAsAdmin();
+        QVERIFY(sidebar()->isVisible());
+        QTest::mouseClick(f->window->headerBar()->sidebarToggle(), Qt::LeftButton);
+        QCOMPARE(f->window->columnVisibility(), ContentView::ColumnVisibility::detailOnly);
+        QVERIFY(!sidebar()->isVisible());
+        QTest::mouseClick(f->window->headerBar()->sidebarToggle(), Qt::LeftButton);
+        QCOMPARE(f->window->columnVisibility(), ContentView::ColumnVisibility::all);
+        QVERIFY(sidebar()->isVisible());
+    }
+
+    void alertShowsTheErrorFirstAndOkClearsBoth() {
+        f->state()->setSuccessMessage(QStringLiteral("Done."));
+        f->state()->setErrorMessage(QStringLiteral("<b>Bad</b> request"));
+        QMessageBox* box = f->window->alert()->box();
+        QVERIFY(box && box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("Lỗi"));
+        // Service texts are shown as sent, never as markup.
+        QCOMPARE(box->informativeText(), QStringLiteral("<b>Bad</b> request"));
+        auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(!f->state()->errorMessage());
+        QVERIFY(!f->state()->successMessage());
+        QTRY_VERIFY(!f->window->alert()->box());
+
+        f->state()->setSuccessMessage(QStringLiteral("Đã tạo package."));
+        box = f->window->alert()->box();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Thành công"));
+        QCOMPARE(box->informativeText(), QStringLiteral("Đã tạo package."));
+        QTest::keyClick(box, Qt::Key_Escape);
+        QVERIFY(!f->state()->successMessage());
+    }
+
+    void everyWindowShowsTheAlertAndOneOkClearsAll() {
+        ContentView* second = f->app->openWindow();
+        second->show();
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QCOMPARE(second->size(), QSize(1240, 820));
+        f->state()->setErrorMessage(QStringLiteral("Không kết nối được máy chủ."));
+        QVERIFY(f->window->alert()->box());
+        QVERIFY(second->alert()->box());
+        QTest::mouseClick(second->alert()->box()->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(!f->state()->errorMessage());
+        QTRY_VERIFY(!f->window->alert()->box());
+
+        // Each window keeps its own selection.
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        f->window->setSelectedSection(SidebarSection::keys);
+        QCOMPARE(second->selectedSection(), SidebarSection(SidebarSection::dashboard));
+    }
+
+    void preferencesReachEveryWindow() {
+        PreferenceNotifier::instance()->setSystemColorSchemeOverride(ColorScheme::light);
+        ContentView* second = f->app->openWindow();
+        second->show();
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        f->window->setSelectedSection(SidebarSection::settings);
+        auto* card = f->window->sectionScreen()->findChild<AppSettingsContent*>();
+        QVERIFY(card);
+        QVERIFY(card->maximumWidth() <= 650);
+        QCOMPARE(f->window->locale().language(), QLocale::Vietnamese);
+
+        // Language: the locale of every window, and the card's own texts, change at once.
+        choose(card->languagePicker(), 2);
+        QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("en"));
+        QCOMPARE(f->window->locale().language(), QLocale::English);
+        QCOMPARE(second->locale().language(), QLocale::English);
+        QCOMPARE(card->languagePicker()->itemText(0), QStringLiteral("Follow system"));
+
+        // Appearance: every window turns dark.
+        choose(card->appearancePicker(), 2);
+        const QColor dark = DS::bg().resolve(ColorScheme::dark);
+        QTRY_COMPARE(f->window->palette().color(QPalette::Window), dark);
+        QTRY_COMPARE(second->palette().color(QPalette::Window), dark);
+        QTRY_COMPARE(f->window->sectionScreen()->palette().color(QPalette::Window), dark);
+
+        QSettings().remove("Pelmar.language");
+        QSettings().remove("Pelmar.appearance");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+        PreferenceNotifier::instance()->notifyAppearanceChanged();
+        QCOMPARE(f->window->locale().language(), QLocale::Vietnamese);
+    }
+
+    void restoredSessionLoadsAtOnce() {
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        QTRY_VERIFY(f->tokens->stored.has_value());
+        f->start();
+        QVERIFY(f->window->workspace());
+        QVERIFY(!f->login());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->packages().isEmpty(), 10000);
+
+        // Without a saved token the sign-in screen shows and nothing loads.
+        f->state()->logout();
+        QTRY_VERIFY(!f->tokens->stored.has_value());
+        f->start();
+        QVERIFY(f->login());
+        QVERIFY(!f->state()->isLoading());
+    }
+};
+
+PELMAR_SHELL_TEST_MAIN(TestContentView)
+#include "tst_ContentView.moc"

@@ -1,0 +1,223 @@
+#include "DSSegmentedControl.h"
+#include "DSText.h"
+#include "LoginPrimaryButton.h"
+#include "MessageAlert.h"
+#include "ServiceConfig.h"
+#include "ShellFixture.h"
+#include "WorkspaceSidebar.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+
+class TestLoginView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> f;
+
+    LoginPrimaryButton* submitButton() const { return f->find<LoginPrimaryButton>("loginSubmit"); }
+    LoginPrimaryButton* confirmButton() const {
+        return f->find<LoginPrimaryButton>("loginConfirmCode");
+    }
+    QLineEdit* field(const char* name) const { return f->find<QLineEdit>(name); }
+    void chooseMode(int index) {
+        auto* picker = f->find<DSSegmentedControl>("loginModePicker");
+        QTest::mouseClick(picker->segment(index), Qt::LeftButton);
+    }
+    QString alertText() const {
+        QMessageBox* box = f->window->alert()->box();
+        return box ? box->informativeText() : QString();
+    }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<ShellFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void startsSignedOutOnTheSignInForm() {
+        QVERIFY(f->login());
+        QVERIFY(!f->window->workspace());
+        QVERIFY(!f->login()->isShowingCodeFace());
+        QVERIFY(!f->login()->isRegistering());
+        QVERIFY(!submitButton()->isEnabled());
+        QCOMPARE(submitButton()->drawnOpacity(), 0.55);
+        QVERIFY(f->find("loginTerms") && f->find("loginPrivacy"));
+        // The service's public pages are on the origin the console was built for.
+        QCOMPARE(f->find("loginTerms")->toolTip(),
+                 QString::fromLatin1(ServiceConfig::origin) + "/terms");
+        QCOMPARE(f->find("loginPrivacy")->toolTip(),
+                 QString::fromLatin1(ServiceConfig::origin) + "/privacy");
+    }
+
+    void signsInAndShowsTheWorkspace() {
+        QTest::keyClicks(field("loginIdentifier"), "admin");
+        QVERIFY(!submitButton()->isEnabled());
+        QTest::keyClicks(field("loginPassword"), f->service.passwordFor("admin"));
+        QCOMPARE(f->state()->session().password, f->service.passwordFor("admin"));
+        QVERIFY(submitButton()->isEnabled());
+        QCOMPARE(submitButton()->drawnOpacity(), 1.0);
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        // While the request runs the button shows the spinner, stays opaque and cannot be
+        // pressed again.
+        QVERIFY(f->state()->isLoading());
+        QVERIFY(submitButton()->isLoading());
+        QVERIFY(!submitButton()->isEnabled());
+        QCOMPARE(submitButton()->drawnOpacity(), 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+        QVERIFY(!f->login());
+        QTRY_VERIFY(!f->state()->packages().isEmpty());
+        QCOMPARE(f->state()->session().password, QString());
+        QTRY_COMPARE(alertText(), QStringLiteral("Đăng nhập thành công."));
+    }
+
+    void wrongPasswordKeepsEveryValue() {
+        f->signIn("admin", "not-the-password");
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->alert()->box(), 10000);
+        QCOMPARE(f->window->alert()->box()->text(), QStringLiteral("Lỗi"));
+        QVERIFY(!alertText().isEmpty());
+        QCOMPARE(alertText(), *f->state()->errorMessage());
+        QVERIFY(f->login());
+        QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("admin"));
+        QCOMPARE(field("loginPassword")->text(), QStringLiteral("not-the-password"));
+        QVERIFY(!f->state()->isLoading());
+        QVERIFY(submitButton()->isEnabled());
+    }
+
+    void returnInAnEmptyFormReachesTheStoreCheck() {
+        QTest::keyClick(field("loginIdentifier"), Qt::Key_Return);
+        QCOMPARE(f->state()->errorMessage(),
+                 std::optional<QString>(QStringLiteral("Bạn cần nhập username và password.")));
+        // A name of spaces counts as filled for the button; the store still refuses it.
+        f->state()->clearMessages();
+        QTest::keyClicks(field("loginIdentifier"), "   ");
+        QTest::keyClicks(field("loginPassword"), "x");
+        QVERIFY(submitButton()->isEnabled());
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        QCOMPARE(f->state()->errorMessage(),
+                 std::optional<QString>(QStringLiteral("Bạn cần nhập username và password.")));
+    }
+
+    void twoStepCodeSignsIn() {
+        f->signIn("secure", f->service.passwordFor("secure"));
+        QTRY_VERIFY_WITH_TIMEOUT(f->login()->isShowingCodeFace(), 10000);
+        QCOMPARE(f->find<DSText>("loginCodeTitle")->text(), QStringLiteral("Xác minh hai bước"));
+        QVERIFY(f->find<DSText>("loginCodePrompt")->shownText().startsWith("Nhập mã đã gửi đến "));
+        QVERIFY(f->find("loginResend")->isHidden());
+        QCOMPARE(f->state()->session().password, QString());
+        QTRY_VERIFY(field("loginCode")->hasFocus() || !f->window->isActiveWindow());
+
+        const QString code = f->service.lastCodeFor("secure");
+        QCOMPARE(code.size(), 6);
+        QTest::keyClicks(field("loginCode"), code.left(5));
+        QVERIFY(!confirmButton()->isEnabled());
+        QCOMPARE(confirmButton()->drawnOpacity(), 0.55);
+        QTest::keyClicks(field("loginCode"), code.mid(5));
+        QVERIFY(confirmButton()->isEnabled());
+        QCOMPARE(confirmButton()->drawnOpacity(), 1.0);
+        QTest::mouseClick(confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+        QCOMPARE(f->state()->session().username, QStringLiteral("secure"));
+    }
+
+    void backLeavesTheCodeFace() {
+        f->signIn("secure", f->service.passwordFor("secure"));
+        QTRY_VERIFY_WITH_TIMEOUT(f->login()->isShowingCodeFace(), 10000);
+        QTest::keyClicks(field("loginCode"), "12");
+        QTest::mouseClick(f->find("loginBack"), Qt::LeftButton);
+        QVERIFY(!f->login()->isShowingCodeFace());
+        QVERIFY(!f->state()->authChallenge());
+        QCOMPARE(field("loginCode")->text(), QString());
+        QCOMPARE(field("loginPassword")->text(), QString());
+        QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("secure"));
+        QVERIFY(!f->state()->errorMessage() && !f->state()->successMessage());
+    }
+
+    void registersAndVerifiesTheEmail() {
+        chooseMode(1);
+        QVERIFY(f->login()->isRegistering());
+        QVERIFY(!f->find("loginEmail")->isHidden());
+        QTest::keyClicks(field("loginIdentifier"), "  newcomer ");
+        QTest::keyClicks(field("loginEmail"), "newcomer@pelmar.test");
+        QTest::keyClicks(field("loginPassword"), "a-long-password-1");
+        QTest::keyClicks(field("loginConfirmation"), "a-long-password-1");
+        QVERIFY(submitButton()->isEnabled());
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(f->login()->isShowingCodeFace(), 10000);
+        QCOMPARE(f->find<DSText>("loginCodeTitle")->text(), QStringLiteral("Xác thực email"));
+        QVERIFY(!f->find("loginResend")->isHidden());
+        QCOMPARE(field("loginConfirmation")->text(), QString());
+        QCOMPARE(f->state()->session().password, QString());
+        QCOMPARE(f->state()->session().username, QStringLiteral("newcomer"));
+
+        // A new code replaces the first; then the code the service issued is accepted.
+        QTest::mouseClick(f->find("loginResend"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading(), 10000);
+        const QString code = f->service.lastCodeFor("newcomer@pelmar.test");
+        QVERIFY(!code.isEmpty());
+        QTest::keyClicks(field("loginCode"), code);
+        QTest::keyClick(field("loginCode"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->login()->isShowingCodeFace(), 10000);
+        QVERIFY(!f->login()->isRegistering());
+        QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("newcomer"));
+        QCOMPARE(field("loginPassword")->text(), QString());
+        // The confirmation of the accepted code reaches the alert.
+        QCOMPARE(alertText(), QStringLiteral("Email đã được xác thực. Bạn có thể đăng nhập."));
+
+        f->signIn("newcomer", "a-long-password-1");
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+    }
+
+    void registrationChecksStayOnTheForm() {
+        chooseMode(1);
+        QTest::keyClicks(field("loginIdentifier"), "someone");
+        QTest::keyClicks(field("loginEmail"), "someone@pelmar.test");
+        QTest::keyClicks(field("loginPassword"), "a-long-password-1");
+        QTest::keyClicks(field("loginConfirmation"), "a-long-password-2");
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        QCOMPARE(f->state()->errorMessage(),
+                 std::optional<QString>(QStringLiteral("Mật khẩu nhập lại không khớp.")));
+        QVERIFY(!f->login()->isShowingCodeFace());
+        QCOMPARE(field("loginConfirmation")->text(), QStringLiteral("a-long-password-2"));
+        QCOMPARE(field("loginEmail")->text(), QStringLiteral("someone@pelmar.test"));
+    }
+
+    void switchingModeEmptiesThePasswords() {
+        QTest::keyClicks(field("loginIdentifier"), "admin");
+        QTest::keyClicks(field("loginPassword"), "secret");
+        chooseMode(1);
+        QTest::keyClicks(field("loginEmail"), "a@b.c");
+        QTest::keyClicks(field("loginConfirmation"), "secret");
+        f->state()->setErrorMessage(QStringLiteral("x"));
+        f->state()->setSuccessMessage(QStringLiteral("y"));
+        chooseMode(0);
+        QCOMPARE(f->state()->session().password, QString());
+        QCOMPARE(field("loginPassword")->text(), QString());
+        QCOMPARE(field("loginConfirmation")->text(), QString());
+        QVERIFY(!f->state()->errorMessage() && !f->state()->successMessage());
+        QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("admin"));
+        QCOMPARE(field("loginEmail")->text(), QStringLiteral("a@b.c"));
+    }
+
+    void eyeShowsThePassword() {
+        QCOMPARE(field("loginPassword")->echoMode(), QLineEdit::Password);
+        QCOMPARE(field("loginPassword")->placeholderText(), QStringLiteral("••••••••"));
+        QTest::mouseClick(f->find("loginEyeButton"), Qt::LeftButton);
+        QCOMPARE(field("loginPassword")->echoMode(), QLineEdit::Normal);
+        QCOMPARE(field("loginPassword")->placeholderText(), QStringLiteral("Password"));
+        QCOMPARE(f->find("loginEyeButton")->accessibleName(), QStringLiteral("Ẩn mật khẩu"));
+    }
+
+    void typingTheNameSavesTheSession() {
+        QTest::keyClicks(field("loginIdentifier"), "ad");
+        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"ad\""));
+        QTest::keyClicks(field("loginIdentifier"), "min");
+        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"admin\""));
+        // The password never reaches the preferences.
+        QTest::keyClicks(field("loginPassword"), "hunter2");
+        QTest::qWait(50);
+        QVERIFY(!QSettings().value("Pelmar.session").toByteArray().contains("hunter2"));
+    }
+};
+
+PELMAR_SHELL_TEST_MAIN(TestLoginView)
+#include "tst_LoginView.moc"
