@@ -7,5 +7,309 @@
         <source>Theo hệ thống</source>
         <translation>Follow system</translation>
     </message>
+    <message>
+        <source>Cấu hình server không hợp lệ.</source>
+        <translation>The server configuration is invalid.</translation>
+    </message>
+    <message>
+        <source>Bạn chưa đăng nhập.</source>
+        <translation>You are not signed in.</translation>
+    </message>
+    <message>
+        <source>Server trả về dữ liệu không hợp lệ.</source>
+        <translation>The server returned invalid data.</translation>
+    </message>
+    <message>
+        <source>Mã thiết bị không hợp lệ.</source>
+        <translation>Invalid device ID.</translation>
+    </message>
+    <message>
+        <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
+        <translation>Account not found or incorrect password.</translation>
+    </message>
+    <message>
+        <source>Kiểm tra thông tin đã nhập.</source>
+        <translation>Check the information you entered.</translation>
+    </message>
+    <message>
+        <source>Mã xác thực không đúng. Vui lòng thử lại.</source>
+        <translation>The verification code is incorrect. Please try again.</translation>
+    </message>
+    <message>
+        <source>Mã xác thực đã hết hạn. Vui lòng bắt đầu lại.</source>
+        <translation>The verification code has expired. Please start again.</translation>
+    </message>
+    <message>
+        <source>Bạn đã thử quá nhiều lần. Vui lòng thử lại sau.</source>
+        <translation>Too many attempts. Please try again later.</translation>
+    </message>
+    <message>
+        <source>Username hoặc email này đã được sử dụng.</source>
+        <translation>This username or email is already in use.</translation>
+    </message>
+    <message>
+        <source>Chưa gửi được email. Vui lòng thử lại sau.</source>
+        <translation>The email could not be sent. Please try again later.</translation>
+    </message>
+    <message>
+        <source>Dịch vụ tài khoản tạm thời không khả dụng.</source>
+        <translation>The account service is temporarily unavailable.</translation>
+    </message>
+    <message>
+        <source>Cần email hợp lệ để bật xác minh hai bước.</source>
+        <translation>A valid email address is required to turn on two-step verification.</translation>
+    </message>
+    <message>
+        <source>Xác minh hai bước đã được bật.</source>
+        <translation>Two-step verification is already on.</translation>
+    </message>
+    <message>
+        <source>Xác minh hai bước đã được tắt.</source>
+        <translation>Two-step verification is already off.</translation>
+    </message>
+    <message>
+        <source>Máy chủ trả về lỗi. Vui lòng thử lại.</source>
+        <translation>The server returned an error. Please try again.</translation>
+    </message>
+    <message>
+        <source>Máy chủ đang dùng API quản trị cũ. Cần cập nhật API để đăng nhập bằng tài khoản web.</source>
+        <translation>The server is using the old admin API. Update the API to sign in with a web account.</translation>
+    </message>
+    <message>
+        <source>Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại.</source>
+        <translation>Your session has expired. Please sign in again.</translation>
+    </message>
+    <message>
+        <source>Máy chủ từ chối đăng nhập. Vui lòng kiểm tra cấu hình API.</source>
+        <translation>The server refused the sign-in. Please check the API configuration.</translation>
+    </message>
+    <message>
+        <source>Hidden value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tất cả</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hủy</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sáng</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>Tối</source>
+        <translation>Dark</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mặc định sử dụng ngôn ngữ và giao diện của thiết bị.</source>
+        <translation>Uses this device&apos;s language and appearance by default.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đóng</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Packages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thông tin tài khoản</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</source>
+        <translation>Could not connect to the server. Check your network connection and try again.</translation>
+    </message>
+    <message>
+        <source>Bạn cần nhập username và password.</source>
+        <translation>Enter your username and password.</translation>
+    </message>
+    <message>
+        <source>Đăng nhập thành công.</source>
+        <translation>Signed in successfully.</translation>
+    </message>
+    <message>
+        <source>Mật khẩu nhập lại không khớp.</source>
+        <translation>The passwords do not match.</translation>
+    </message>
+    <message>
+        <source>Mật khẩu cần dài từ 12 đến 72 byte.</source>
+        <translation>The password must be 12 to 72 bytes long.</translation>
+    </message>
+    <message>
+        <source>Email đã được xác thực. Bạn có thể đăng nhập.</source>
+        <translation>Your email is verified. You can sign in now.</translation>
+    </message>
+    <message>
+        <source>Nhập mật khẩu hiện tại để tiếp tục.</source>
+        <translation>Enter your current password to continue.</translation>
+    </message>
+    <message>
+        <source>Đã cập nhật xác minh hai bước.</source>
+        <translation>Two-step verification updated.</translation>
+    </message>
+    <message>
+        <source>Tên package không được để trống.</source>
+        <translation>The package name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>Đã tới giới hạn package rồi.</source>
+        <translation>You have reached your package limit.</translation>
+    </message>
+    <message>
+        <source>Đã tạo package.</source>
+        <translation>Package created.</translation>
+    </message>
+    <message>
+        <source>Đã cập nhật package.</source>
+        <translation>Package updated.</translation>
+    </message>
+    <message>
+        <source>Đã xóa package.</source>
+        <translation>Package deleted.</translation>
+    </message>
+    <message>
+        <source>Bạn cần chọn package.</source>
+        <translation>Select a package.</translation>
+    </message>
+    <message>
+        <source>Đã tới giới hạn key rồi.</source>
+        <translation>You have reached your key limit.</translation>
+    </message>
+    <message>
+        <source>Đã tạo key.</source>
+        <translation>Key created.</translation>
+    </message>
+    <message>
+        <source>Đã đổi thời gian key.</source>
+        <translation>Key expiry changed.</translation>
+    </message>
+    <message>
+        <source>Đã mở khóa key.</source>
+        <translation>Key unlocked.</translation>
+    </message>
+    <message>
+        <source>Đã khóa key.</source>
+        <translation>Key locked.</translation>
+    </message>
+    <message>
+        <source>Đã reset device cho key.</source>
+        <translation>Devices reset for the key.</translation>
+    </message>
+    <message>
+        <source>Đã xóa key.</source>
+        <translation>Key deleted.</translation>
+    </message>
+    <message>
+        <source>Đã mở khóa device.</source>
+        <translation>Device unlocked.</translation>
+    </message>
+    <message>
+        <source>Đã khóa device.</source>
+        <translation>Device locked.</translation>
+    </message>
+    <message>
+        <source>Đã xóa device.</source>
+        <translation>Device deleted.</translation>
+    </message>
+    <message>
+        <source>Đã tạo user.</source>
+        <translation>User created.</translation>
+    </message>
+    <message>
+        <source>Đã cập nhật user.</source>
+        <translation>User updated.</translation>
+    </message>
+    <message>
+        <source>Đã xóa user.</source>
+        <translation>User deleted.</translation>
+    </message>
+    <message>
+        <source>Đã lưu thông tin tài khoản.</source>
+        <translation>Account details saved.</translation>
+    </message>
+    <message>
+        <source>Đã đổi mật khẩu.</source>
+        <translation>Password changed.</translation>
+    </message>
+    <message>
+        <source>Đã cập nhật avatar.</source>
+        <translation>Avatar updated.</translation>
+    </message>
 </context>
 </TS>

@@ -11,5 +11,305 @@
         <source>Theo hệ thống</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Cấu hình server không hợp lệ.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bạn chưa đăng nhập.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server trả về dữ liệu không hợp lệ.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mã thiết bị không hợp lệ.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kiểm tra thông tin đã nhập.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mã xác thực không đúng. Vui lòng thử lại.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mã xác thực đã hết hạn. Vui lòng bắt đầu lại.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bạn đã thử quá nhiều lần. Vui lòng thử lại sau.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username hoặc email này đã được sử dụng.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chưa gửi được email. Vui lòng thử lại sau.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dịch vụ tài khoản tạm thời không khả dụng.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cần email hợp lệ để bật xác minh hai bước.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xác minh hai bước đã được bật.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xác minh hai bước đã được tắt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Máy chủ trả về lỗi. Vui lòng thử lại.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Máy chủ đang dùng API quản trị cũ. Cần cập nhật API để đăng nhập bằng tài khoản web.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Máy chủ từ chối đăng nhập. Vui lòng kiểm tra cấu hình API.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hidden value</source>
+        <translation>Giá trị đã ẩn</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide value</source>
+        <translation>Ẩn giá trị</translation>
+    </message>
+    <message>
+        <source>Show value</source>
+        <translation>Hiện giá trị</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Đã sao chép</translation>
+    </message>
+    <message>
+        <source>Copy value</source>
+        <translation>Sao chép giá trị</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Trạng thái</translation>
+    </message>
+    <message>
+        <source>Tất cả</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>Đã khóa</translation>
+    </message>
+    <message>
+        <source>Hủy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear search</source>
+        <translation>Xóa tìm kiếm</translation>
+    </message>
+    <message>
+        <source>Sáng</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tối</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Tùy chọn</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Ngôn ngữ</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Giao diện</translation>
+    </message>
+    <message>
+        <source>Mặc định sử dụng ngôn ngữ và giao diện của thiết bị.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Cài đặt</translation>
+    </message>
+    <message>
+        <source>Đóng</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Tổng quan</translation>
+    </message>
+    <message>
+        <source>Packages</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Thông tin tài khoản</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Bảo mật</translation>
+    </message>
+    <message>
+        <source>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bạn cần nhập username và password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đăng nhập thành công.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mật khẩu nhập lại không khớp.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mật khẩu cần dài từ 12 đến 72 byte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email đã được xác thực. Bạn có thể đăng nhập.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nhập mật khẩu hiện tại để tiếp tục.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã cập nhật xác minh hai bước.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tên package không được để trống.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã tới giới hạn package rồi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã tạo package.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã cập nhật package.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã xóa package.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bạn cần chọn package.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã tới giới hạn key rồi.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã tạo key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã đổi thời gian key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã mở khóa key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã khóa key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã reset device cho key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã xóa key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã mở khóa device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã khóa device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã xóa device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã tạo user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã cập nhật user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã xóa user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã lưu thông tin tài khoản.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã đổi mật khẩu.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đã cập nhật avatar.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1,4 +1,5 @@
 #include "AppLanguage.h"
+#include "AppLocalizer.h"
 #include "AppSettingsContent.h"
 #include "AppSettingsView.h"
 #include "DS.h"
@@ -48,7 +49,7 @@ private Q_SLOTS:
     void showsTheStoredValuesWithoutWritingThem() {
         openSheet();
         QCOMPARE(sheet->size(), QSize(500, 340));
-        QCOMPARE(sheet->windowTitle(), QStringLiteral("Settings"));
+        QCOMPARE(sheet->windowTitle(), AppLocalizer::localized("Settings", AppLanguage::vi));
         auto* close = sheet->findChild<QPushButton*>("settingsClose");
         QCOMPARE(close->text(), QStringLiteral("Đóng"));
         QCOMPARE(language()->currentData().toString(), QStringLiteral("system"));
