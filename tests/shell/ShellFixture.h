@@ -1,6 +1,7 @@
 #pragma once
 
 #include "APIClient.h"
+#include "AppLocalizer.h"
 #include "AppState.h"
 #include "ContentView.h"
 #include "DSStyle.h"
@@ -14,6 +15,11 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+
+// A fixed text as the Vietnamese table shows it (the tests run with Vietnamese preferred).
+inline QString vi(const char* text) {
+    return AppLocalizer::localized(text, AppLanguage::vi);
+}
 
 // The token kept in memory, so the tests leave no keychain item behind.
 class MemoryTokenStore final : public TokenStore {

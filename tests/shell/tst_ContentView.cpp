@@ -2,6 +2,7 @@
 #include "AppSettingsContent.h"
 #include "DS.h"
 #include "DSIconButton.h"
+#include "DSSegmentedControl.h"
 #include "MessageAlert.h"
 #include "PreferenceNotifier.h"
 #include "ShellFixture.h"
@@ -13,7 +14,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 class TestContentView : public QObject {
     Q_OBJECT
@@ -52,8 +55,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("account");
         QTest::addColumn<bool>("showsUsers");
         QTest::addColumn<QString>("roleCaption");
-        QTest::newRow("admin") << "admin" << true << "Administrator";
-        QTest::newRow("user") << "user" << false << "User";
+        QTest::newRow("admin") << "admin" << true << vi("Administrator");
+        QTest::newRow("user") << "user" << false << vi("User");
     }
     void sidebarFollowsTheRole() {
         QFETCH(QString, account);
@@ -105,8 +108,7 @@ private Q_SLOTS:
         f->window->setSelectedSection(SidebarSection::settings);
         QTest::mouseClick(f->window->headerBar()->avatarButton(), Qt::LeftButton);
         QCOMPARE(f->window->selectedSection(), SidebarSection(SidebarSection::account));
-        QCOMPARE(f->window->headerBar()->avatarButton()->toolTip(),
-                 QStringLiteral("Thông tin tài khoản"));
+        QCOMPARE(f->window->headerBar()->avatarButton()->toolTip(), vi("Thông tin tài khoản"));
     }
 
     void draftsOutliveSectionsAndSessions() {
@@ -128,7 +130,14 @@ private Q_SLOTS:
     }
 
     void signOutShowsAFreshSignInScreen() {
+        QPointer<LoginView> first = f->login();
+        QVERIFY(first);
+        QTest::mouseClick(f->find<DSSegmentedControl>("loginModePicker")->segment(1),
+                          Qt::LeftButton);
+        QTest::mouseClick(f->find<DSSegmentedControl>("loginModePicker")->segment(0),
+                          Qt::LeftButton);
         f->signInAsAdmin();
+        QTRY_VERIFY(!first);
         QTest::mouseClick(sidebar()->row(SidebarSection::users), Qt::LeftButton);
         f->state()->clearMessages();
         f->state()->logout();
@@ -162,8 +171,8 @@ private Q_SLOTS:
         WorkspaceHeaderBar* header = f->window->headerBar();
         QVERIFY(header->reloadButton()->isEnabled());
         QVERIFY(!header->isShowingSpinner());
-        QCOMPARE(header->reloadButton()->accessibleName(), QStringLiteral("Reload"));
-        QCOMPARE(header->sidebarToggle()->accessibleName(), QStringLiteral("Toggle sidebar"));
+        QCOMPARE(header->reloadButton()->accessibleName(), vi("Reload"));
+        QCOMPARE(header->sidebarToggle()->accessibleName(), vi("Toggle sidebar"));
         QTest::mouseClick(header->reloadButton(), Qt::LeftButton);
         QVERIFY(f->state()->isLoading());
         QVERIFY(!header->reloadButton()->isEnabled());
@@ -189,7 +198,7 @@ private Q_SLOTS:
         f->state()->setErrorMessage(QStringLiteral("<b>Bad</b> request"));
         QMessageBox* box = f->window->alert()->box();
         QVERIFY(box && box->isVisible());
-        QCOMPARE(box->text(), QStringLiteral("Lỗi"));
+        QCOMPARE(box->text(), vi("Lỗi"));
         // Service texts are shown as sent, never as markup.
         QCOMPARE(box->informativeText(), QStringLiteral("<b>Bad</b> request"));
         auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
@@ -203,7 +212,7 @@ private Q_SLOTS:
         f->state()->setSuccessMessage(QStringLiteral("Đã tạo package."));
         box = f->window->alert()->box();
         QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Thành công"));
+        QCOMPARE(box->text(), vi("Thành công"));
         QCOMPARE(box->informativeText(), QStringLiteral("Đã tạo package."));
         QTest::keyClick(box, Qt::Key_Escape);
         QVERIFY(!f->state()->successMessage());

@@ -1,11 +1,15 @@
+#include "AppSettingsContent.h"
+#include "AppSettingsView.h"
 #include "DSSegmentedControl.h"
 #include "DSText.h"
 #include "LoginPrimaryButton.h"
 #include "MessageAlert.h"
+#include "PreferenceNotifier.h"
 #include "ServiceConfig.h"
 #include "ShellFixture.h"
 #include "WorkspaceSidebar.h"
 
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -66,13 +70,13 @@ private Q_SLOTS:
         QVERIFY(!f->login());
         QTRY_VERIFY(!f->state()->packages().isEmpty());
         QCOMPARE(f->state()->session().password, QString());
-        QTRY_COMPARE(alertText(), QStringLiteral("Đăng nhập thành công."));
+        QTRY_COMPARE(alertText(), vi("Đăng nhập thành công."));
     }
 
     void wrongPasswordKeepsEveryValue() {
         f->signIn("admin", "not-the-password");
         QTRY_VERIFY_WITH_TIMEOUT(f->window->alert()->box(), 10000);
-        QCOMPARE(f->window->alert()->box()->text(), QStringLiteral("Lỗi"));
+        QCOMPARE(f->window->alert()->box()->text(), vi("Lỗi"));
         QVERIFY(!alertText().isEmpty());
         QCOMPARE(alertText(), *f->state()->errorMessage());
         QVERIFY(f->login());
@@ -85,7 +89,7 @@ private Q_SLOTS:
     void returnInAnEmptyFormReachesTheStoreCheck() {
         QTest::keyClick(field("loginIdentifier"), Qt::Key_Return);
         QCOMPARE(f->state()->errorMessage(),
-                 std::optional<QString>(QStringLiteral("Bạn cần nhập username và password.")));
+                 std::optional<QString>(vi("Bạn cần nhập username và password.")));
         // A name of spaces counts as filled for the button; the store still refuses it.
         f->state()->clearMessages();
         QTest::keyClicks(field("loginIdentifier"), "   ");
@@ -93,14 +97,16 @@ private Q_SLOTS:
         QVERIFY(submitButton()->isEnabled());
         QTest::mouseClick(submitButton(), Qt::LeftButton);
         QCOMPARE(f->state()->errorMessage(),
-                 std::optional<QString>(QStringLiteral("Bạn cần nhập username và password.")));
+                 std::optional<QString>(vi("Bạn cần nhập username và password.")));
     }
 
     void twoStepCodeSignsIn() {
         f->signIn("secure", f->service.passwordFor("secure"));
         QTRY_VERIFY_WITH_TIMEOUT(f->login()->isShowingCodeFace(), 10000);
         QCOMPARE(f->find<DSText>("loginCodeTitle")->text(), QStringLiteral("Xác minh hai bước"));
-        QVERIFY(f->find<DSText>("loginCodePrompt")->shownText().startsWith("Nhập mã đã gửi đến "));
+        QVERIFY(f->find<DSText>("loginCodePrompt")
+                    ->shownText()
+                    .startsWith(vi("Nhập mã đã gửi đến") + " "));
         QVERIFY(f->find("loginResend")->isHidden());
         QCOMPARE(f->state()->session().password, QString());
         QTRY_VERIFY(field("loginCode")->hasFocus() || !f->window->isActiveWindow());
@@ -161,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("newcomer"));
         QCOMPARE(field("loginPassword")->text(), QString());
         // The confirmation of the accepted code reaches the alert.
-        QCOMPARE(alertText(), QStringLiteral("Email đã được xác thực. Bạn có thể đăng nhập."));
+        QCOMPARE(alertText(), vi("Email đã được xác thực. Bạn có thể đăng nhập."));
 
         f->signIn("newcomer", "a-long-password-1");
         QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
@@ -175,7 +181,7 @@ private Q_SLOTS:
         QTest::keyClicks(field("loginConfirmation"), "a-long-password-2");
         QTest::mouseClick(submitButton(), Qt::LeftButton);
         QCOMPARE(f->state()->errorMessage(),
-                 std::optional<QString>(QStringLiteral("Mật khẩu nhập lại không khớp.")));
+                 std::optional<QString>(vi("Mật khẩu nhập lại không khớp.")));
         QVERIFY(!f->login()->isShowingCodeFace());
         QCOMPARE(field("loginConfirmation")->text(), QStringLiteral("a-long-password-2"));
         QCOMPARE(field("loginEmail")->text(), QStringLiteral("someone@pelmar.test"));
@@ -203,8 +209,33 @@ private Q_SLOTS:
         QCOMPARE(field("loginPassword")->placeholderText(), QStringLiteral("••••••••"));
         QTest::mouseClick(f->find("loginEyeButton"), Qt::LeftButton);
         QCOMPARE(field("loginPassword")->echoMode(), QLineEdit::Normal);
-        QCOMPARE(field("loginPassword")->placeholderText(), QStringLiteral("Password"));
-        QCOMPARE(f->find("loginEyeButton")->accessibleName(), QStringLiteral("Ẩn mật khẩu"));
+        QCOMPARE(field("loginPassword")->placeholderText(), vi("Password"));
+        QCOMPARE(f->find("loginEyeButton")->accessibleName(), vi("Ẩn mật khẩu"));
+    }
+
+    void preferencesSheetRelabelsTheScreen() {
+        QTest::mouseClick(f->find("loginSettingsButton"), Qt::LeftButton);
+        auto* sheet = f->window->findChild<AppSettingsView*>();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QComboBox* language = sheet->content()->languagePicker();
+        language->setFocus();
+        QTest::keyClick(language, Qt::Key_Down);
+        QTest::keyClick(language, Qt::Key_Down);
+        QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("en"));
+        const auto en = [](const char* text) {
+            return AppLocalizer::localized(text, AppLanguage::en);
+        };
+        QCOMPARE(submitButton()->title(), en("Đăng nhập"));
+        QCOMPARE(f->find("loginSettingsButton")->accessibleName(), en("Settings"));
+        QCOMPARE(field("loginIdentifier")->placeholderText(), en("Username hoặc email"));
+        QCOMPARE(sheet->windowTitle(), en("Settings"));
+        QCOMPARE(language->itemText(0), en("Theo hệ thống"));
+        QVERIFY(language->itemText(0) != vi("Theo hệ thống"));
+        sheet->accept();
+        QSettings().remove("Pelmar.language");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+        QCOMPARE(submitButton()->title(), vi("Đăng nhập"));
     }
 
     void typingTheNameSavesTheSession() {
