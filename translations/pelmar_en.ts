@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>Thông tin tài khoản</source>
-        <translation>Account</translation>
+        <translation>Account details</translation>
     </message>
     <message>
         <source>Security</source>
@@ -310,6 +310,122 @@
     <message>
         <source>Đã cập nhật avatar.</source>
         <translation>Avatar updated.</translation>
+    </message>
+    <message>
+        <source>Personalize your workspace.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đăng nhập</source>
+        <translation>Sign In</translation>
+    </message>
+    <message>
+        <source>Đăng ký</source>
+        <translation>Sign Up</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retype New Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mật khẩu dài 12–72 byte.</source>
+        <translation>The password must be 12–72 bytes long.</translation>
+    </message>
+    <message>
+        <source>Mã xác thực 6 chữ số</source>
+        <translation>6-digit verification code</translation>
+    </message>
+    <message>
+        <source>Mã có hiệu lực trong 10 phút.</source>
+        <translation>The code is valid for 10 minutes.</translation>
+    </message>
+    <message>
+        <source>Xác nhận</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Ẩn mật khẩu</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>Hiện mật khẩu</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username hoặc email</source>
+        <translation>Username or email</translation>
+    </message>
+    <message>
+        <source>Tạo tài khoản</source>
+        <translation>Create Account</translation>
+    </message>
+    <message>
+        <source>Xác minh hai bước</source>
+        <translation>Two-Step Verification</translation>
+    </message>
+    <message>
+        <source>Xác thực email</source>
+        <translation>Email Verification</translation>
+    </message>
+    <message>
+        <source>Nhập mã đã gửi đến</source>
+        <translation>Enter the code sent to</translation>
+    </message>
+    <message>
+        <source>Tài khoản</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gửi lại mã</source>
+        <translation>Resend Code</translation>
+    </message>
+    <message>
+        <source>Quay lại đăng nhập</source>
+        <translation>Back to Sign In</translation>
+    </message>
+    <message>
+        <source>Lỗi</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Thành công</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>Toggle sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

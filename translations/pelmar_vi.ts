@@ -311,5 +311,121 @@
         <source>Đã cập nhật avatar.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Personalize your workspace.</source>
+        <translation>Tùy chỉnh không gian làm việc của bạn.</translation>
+    </message>
+    <message>
+        <source>Đăng nhập</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Đăng ký</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mật khẩu</translation>
+    </message>
+    <message>
+        <source>Retype New Password</source>
+        <translation>Nhập lại mật khẩu mới</translation>
+    </message>
+    <message>
+        <source>Mật khẩu dài 12–72 byte.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mã xác thực 6 chữ số</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mã có hiệu lực trong 10 phút.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xác nhận</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ẩn mật khẩu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hiện mật khẩu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username hoặc email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tạo tài khoản</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xác minh hai bước</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xác thực email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nhập mã đã gửi đến</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tài khoản</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation>Điều khoản dịch vụ</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Chính sách quyền riêng tư</translation>
+    </message>
+    <message>
+        <source>Gửi lại mã</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quay lại đăng nhập</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lỗi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thành công</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Toggle sidebar</source>
+        <translation>Ẩn/hiện thanh bên</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Tải lại</translation>
+    </message>
+    <message>
+        <source>Workspace</source>
+        <translation>Không gian làm việc</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Quản trị viên</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
