@@ -492,6 +492,15 @@ void AppState::applyCurrentUser(const AdminUser& user,
 
 // --- Actions ---------------------------------------------------------------------------------
 
+template <typename T>
+QCoro::Task<> AppState::completeAction(QCoro::Task<T> request, QString requestToken,
+                                       const char* successText) {
+    QPointer<AppState> self(this);
+    Attempt<T> outcome = co_await attempt(std::move(request));
+    if (self && co_await finishAction(outcome.error, requestToken))
+        confirm(AppLocalizer::localized(successText));
+}
+
 QCoro::Task<bool> AppState::finishAction(std::exception_ptr error, QString requestToken) {
     if (error) {
         handleError(error, requestToken);
@@ -531,11 +540,10 @@ QCoro::Task<> AppState::createPackage(PackageFormData form) {
         setErrorMessage(AppLocalizer::localized("Đã tới giới hạn package rồi."));
         co_return;
     }
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.createPackage(session, form));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã tạo package."));
+    auto request = m_apiClient.createPackage(session, form);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo package."));
 }
 
 QCoro::Task<> AppState::updatePackage(AdminPackage package, std::optional<QString> name,
@@ -543,20 +551,18 @@ QCoro::Task<> AppState::updatePackage(AdminPackage package, std::optional<QStrin
                                       std::optional<bool> maintenanceEnabled,
                                       std::optional<bool> guestModeEnabled,
                                       std::optional<qint64> addDays) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.updatePackage(
-        session, package.id, name, contactLink, maintenanceEnabled, guestModeEnabled, addDays));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã cập nhật package."));
+    auto request = m_apiClient.updatePackage(session, package.id, name, contactLink,
+                                             maintenanceEnabled, guestModeEnabled, addDays);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật package."));
 }
 
 QCoro::Task<> AppState::deletePackage(AdminPackage package) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.deletePackage(session, package.id));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã xóa package."));
+    auto request = m_apiClient.deletePackage(session, package.id);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa package."));
 }
 
 QCoro::Task<> AppState::createKey(KeyFormData form) {
@@ -572,94 +578,82 @@ QCoro::Task<> AppState::createKey(KeyFormData form) {
         setErrorMessage(AppLocalizer::localized("Đã tới giới hạn key rồi."));
         co_return;
     }
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.createKey(session, form));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã tạo key."));
+    auto request = m_apiClient.createKey(session, form);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo key."));
 }
 
 QCoro::Task<> AppState::updateKey(LicenseKey key, QDateTime expiresAt) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(
-        m_apiClient.updateKey(session, key.id, std::optional<QDateTime>(expiresAt), std::nullopt));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã đổi thời gian key."));
+    auto request =
+        m_apiClient.updateKey(session, key.id, std::optional<QDateTime>(expiresAt), std::nullopt);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã đổi thời gian key."));
 }
 
 QCoro::Task<> AppState::toggleKeyLock(LicenseKey key) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
     const bool wasLocked = key.isLocked;
-    auto outcome = co_await attempt(m_apiClient.setKeyLock(session, key.id, !wasLocked));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(wasLocked ? AppLocalizer::localized("Đã mở khóa key.")
-                          : AppLocalizer::localized("Đã khóa key."));
+    auto request = m_apiClient.setKeyLock(session, key.id, !wasLocked);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            wasLocked ? QT_TRANSLATE_NOOP("AppLocalizer", "Đã mở khóa key.")
+                                      : QT_TRANSLATE_NOOP("AppLocalizer", "Đã khóa key."));
 }
 
 QCoro::Task<> AppState::resetDevice(LicenseKey key) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.resetDevice(session, key.id));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã reset device cho key."));
+    auto request = m_apiClient.resetDevice(session, key.id);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã reset device cho key."));
 }
 
 QCoro::Task<> AppState::deleteKey(LicenseKey key) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.deleteKey(session, key.id));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã xóa key."));
+    auto request = m_apiClient.deleteKey(session, key.id);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa key."));
 }
 
 QCoro::Task<> AppState::toggleDeviceLock(DeviceRecord device) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
     const bool wasLocked = device.isLocked;
-    auto outcome = co_await attempt(m_apiClient.setDeviceLock(session, device.uuid, !wasLocked));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(wasLocked ? AppLocalizer::localized("Đã mở khóa device.")
-                          : AppLocalizer::localized("Đã khóa device."));
+    auto request = m_apiClient.setDeviceLock(session, device.uuid, !wasLocked);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            wasLocked ? QT_TRANSLATE_NOOP("AppLocalizer", "Đã mở khóa device.")
+                                      : QT_TRANSLATE_NOOP("AppLocalizer", "Đã khóa device."));
 }
 
 QCoro::Task<> AppState::deleteDevice(DeviceRecord device) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.deleteDevice(session, device.id));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã xóa device."));
+    auto request = m_apiClient.deleteDevice(session, device.id);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa device."));
 }
 
 // --- Users and the own account ---------------------------------------------------------------
 
 QCoro::Task<> AppState::createUser(QString username, QString password, QString role,
                                    qint64 maxPackages, qint64 maxKeys) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(
-        m_apiClient.createUser(session, username, password, role, maxPackages, maxKeys));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã tạo user."));
+    auto request = m_apiClient.createUser(session, username, password, role, maxPackages, maxKeys);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo user."));
 }
 
 QCoro::Task<> AppState::updateUser(AdminUser user, QString role, qint64 maxPackages,
                                    qint64 maxKeys) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome =
-        co_await attempt(m_apiClient.updateUser(session, user.id, role, maxPackages, maxKeys));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã cập nhật user."));
+    auto request = m_apiClient.updateUser(session, user.id, role, maxPackages, maxKeys);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật user."));
 }
 
 QCoro::Task<> AppState::deleteUser(AdminUser user) {
-    QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.deleteUser(session, user.id));
-    if (self && co_await finishAction(outcome.error, session.bearerToken))
-        confirm(AppLocalizer::localized("Đã xóa user."));
+    auto request = m_apiClient.deleteUser(session, user.id);
+    co_await completeAction(std::move(request), session.bearerToken,
+                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa user."));
 }
 
 QCoro::Task<> AppState::updateCurrentAccount(QString email, QString fullName) {

@@ -156,6 +156,12 @@ private:
     // The end of an action's request: reports a failure, drops a success that arrived for an
     // older session, else refreshes. True when the caller may confirm the action.
     QCoro::Task<bool> finishAction(std::exception_ptr error, QString requestToken);
+    // The common end of an action: awaits its request (started with the session's token
+    // requestToken), finishes it, and confirms with successText (a literal marked for the text
+    // tables), looked up only once the refresh has succeeded.
+    template <typename T>
+    QCoro::Task<> completeAction(QCoro::Task<T> request, QString requestToken,
+                                 const char* successText);
     // Sets the success text, then clears the error.
     void confirm(const QString& success);
     // For a step of the refresh: reports a failure or notices a changed session, and then ends
