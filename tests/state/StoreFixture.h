@@ -149,4 +149,21 @@ struct Context {
     }
 };
 
+// The base of the store test classes: isolated preferences with Vietnamese as the system's
+// language for the whole program, and a fresh Context (ctx) around every test function.
+class StoreTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Context> ctx;
+
+private Q_SLOTS:
+    void initTestCase() {
+        useIsolatedSettings();
+        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
+    }
+    void init() { ctx = std::make_unique<Context>(); }
+    void cleanup() { ctx.reset(); }
+};
+
 } // namespace StoreFixture

@@ -86,10 +86,8 @@ QCoro::Task<> perform(AppState& state, Action action) {
 
 Q_DECLARE_METATYPE(Action)
 
-class TestAppStateActions : public QObject {
+class TestAppStateActions : public StoreTest {
     Q_OBJECT
-
-    std::unique_ptr<Context> ctx;
 
     // Answers every action's request with a success.
     void scriptActions() {
@@ -119,13 +117,6 @@ class TestAppStateActions : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        useIsolatedSettings();
-        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
-    }
-    void init() { ctx = std::make_unique<Context>(); }
-    void cleanup() { ctx.reset(); }
-
     void everyAction_data() {
         QTest::addColumn<Action>("action");
         QTest::addColumn<QString>("request");
@@ -399,4 +390,5 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateActions)
+#include "moc_StoreFixture.cpp"
 #include "tst_AppStateActions.moc"

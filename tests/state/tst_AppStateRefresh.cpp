@@ -2,19 +2,10 @@
 
 using namespace StoreFixture;
 
-class TestAppStateRefresh : public QObject {
+class TestAppStateRefresh : public StoreTest {
     Q_OBJECT
 
-    std::unique_ptr<Context> ctx;
-
 private Q_SLOTS:
-    void initTestCase() {
-        useIsolatedSettings();
-        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
-    }
-    void init() { ctx = std::make_unique<Context>(); }
-    void cleanup() { ctx.reset(); }
-
     void withoutTokenNothingHappens() {
         AppState& state = ctx->make();
         state.setErrorMessage(QStringLiteral("e"));
@@ -180,4 +171,5 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateRefresh)
+#include "moc_StoreFixture.cpp"
 #include "tst_AppStateRefresh.moc"

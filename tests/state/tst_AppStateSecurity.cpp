@@ -12,10 +12,8 @@ const QByteArray securityPath = "/api/admin/security.php";
 
 } // namespace
 
-class TestAppStateSecurity : public QObject {
+class TestAppStateSecurity : public StoreTest {
     Q_OBJECT
-
-    std::unique_ptr<Context> ctx;
 
     void startSwitch(AppState& state) {
         ctx->service.setAnswer("POST", securityPath,
@@ -26,13 +24,6 @@ class TestAppStateSecurity : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        useIsolatedSettings();
-        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
-    }
-    void init() { ctx = std::make_unique<Context>(); }
-    void cleanup() { ctx.reset(); }
-
     void loadWithoutTokenDoesNothing() {
         AppState& state = ctx->make();
         QSignalSpy loading(&state, &AppState::isSecurityLoadingChanged);
@@ -168,4 +159,5 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateSecurity)
+#include "moc_StoreFixture.cpp"
 #include "tst_AppStateSecurity.moc"

@@ -4,19 +4,10 @@ using namespace StoreFixture;
 
 Q_DECLARE_METATYPE(TestService::Answer)
 
-class TestAppStateSession : public QObject {
+class TestAppStateSession : public StoreTest {
     Q_OBJECT
 
-    std::unique_ptr<Context> ctx;
-
 private Q_SLOTS:
-    void initTestCase() {
-        useIsolatedSettings();
-        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
-    }
-    void init() { ctx = std::make_unique<Context>(); }
-    void cleanup() { ctx.reset(); }
-
     void newStoreStartsEmpty() {
         AppState& state = ctx->make();
         QCOMPARE(state.session(), (SessionState{"", "", "", "user"}));
@@ -199,4 +190,5 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateSession)
+#include "moc_StoreFixture.cpp"
 #include "tst_AppStateSession.moc"

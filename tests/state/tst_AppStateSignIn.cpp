@@ -2,10 +2,8 @@
 
 using namespace StoreFixture;
 
-class TestAppStateSignIn : public QObject {
+class TestAppStateSignIn : public StoreTest {
     Q_OBJECT
-
-    std::unique_ptr<Context> ctx;
 
     AppState& signedOut() {
         scriptRefresh(ctx->service);
@@ -32,13 +30,6 @@ class TestAppStateSignIn : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        useIsolatedSettings();
-        AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
-    }
-    void init() { ctx = std::make_unique<Context>(); }
-    void cleanup() { ctx.reset(); }
-
     void emptyInputSendsNothing_data() {
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("password");
@@ -310,4 +301,5 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateSignIn)
+#include "moc_StoreFixture.cpp"
 #include "tst_AppStateSignIn.moc"
