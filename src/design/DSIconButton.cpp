@@ -39,6 +39,14 @@ void DSIconButton::setMinimumBox(int side) {
     updateGeometry();
 }
 
+void DSIconButton::setCircle(const AdaptiveColor& fill, const AdaptiveColor& outline, int padding) {
+    m_circleFill = fill;
+    m_circleOutline = outline;
+    m_circlePadding = padding;
+    updateGeometry();
+    update();
+}
+
 void DSIconButton::refresh() {
     const QString shown = m_helpText.isEmpty() ? QString() : AppLocalizer::localized(m_helpText);
     setAccessibleName(shown);
@@ -47,6 +55,10 @@ void DSIconButton::refresh() {
 }
 
 QSize DSIconButton::sizeHint() const {
+    if (m_circleFill) {
+        const int side = int(std::ceil(m_symbolSize * 1.3)) + 2 * m_circlePadding;
+        return {side, side};
+    }
     const int glyph = int(std::ceil(QFontMetricsF(DSIcon::font(m_symbolSize)).height()));
     const int side = std::max(glyph, m_minimumBox);
     return {side, side};
@@ -55,8 +67,29 @@ QSize DSIconButton::sizeHint() const {
 void DSIconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    if (m_circleFill) {
+        paintCircled(painter);
+        return;
+    }
     QColor color = m_color.color();
     if (isDown())
         color.setAlphaF(0.6f);
     DSIcon::paint(&painter, rect(), m_symbol, m_symbolSize, color);
+}
+
+void DSIconButton::paintCircled(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(isEnabled() ? (isDown() ? 0.6 : 1.0) : 0.4);
+    const int side = sizeHint().height();
+    const QRectF box(0, (height() - side) / 2.0, side, side);
+    painter.setBrush(m_circleFill->color());
+    painter.setPen(QPen(m_circleOutline->color(), 1));
+    painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    DSIcon::paint(&painter, box, m_symbol, m_symbolSize, m_color.color());
+    if (hasFocus()) {
+        painter.setOpacity(1.0);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.drawEllipse(box.adjusted(1, 1, -1, -1));
+    }
 }

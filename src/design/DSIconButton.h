@@ -3,9 +3,13 @@
 #include "AdaptiveColor.h"
 
 #include <QAbstractButton>
+#include <optional>
+
+class QPainter;
 
 // A borderless button that shows one symbol, for the small eye, copy and clear buttons. Its
-// accessible name (and tooltip, unless turned off) is a looked-up fixed text.
+// accessible name (and tooltip, unless turned off) is a looked-up fixed text. Set on a circle,
+// it stands alone as a round button.
 class DSIconButton : public QAbstractButton {
     Q_OBJECT
 
@@ -20,6 +24,9 @@ public:
     QString helpText() const { return m_helpText; }
     void setShowsToolTip(bool shows);
     void setMinimumBox(int side);
+    // A circle in `fill` with a 1-point `outline` behind the symbol, `padding` around it. A
+    // circled button dims as a whole while pressed or disabled and rings its keyboard focus.
+    void setCircle(const AdaptiveColor& fill, const AdaptiveColor& outline, int padding);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -29,6 +36,7 @@ protected:
 
 private:
     void refresh();
+    void paintCircled(QPainter& painter);
 
     QString m_symbol;
     qreal m_symbolSize;
@@ -36,4 +44,7 @@ private:
     QString m_helpText;
     bool m_showsToolTip = true;
     int m_minimumBox = 0;
+    std::optional<AdaptiveColor> m_circleFill;
+    std::optional<AdaptiveColor> m_circleOutline;
+    int m_circlePadding = 0;
 };

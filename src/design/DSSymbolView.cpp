@@ -1,6 +1,7 @@
 #include "DSSymbolView.h"
 
 #include "DSIcon.h"
+#include "DSPaint.h"
 #include "PreferenceNotifier.h"
 
 #include <QPainter>
@@ -31,6 +32,12 @@ void DSSymbolView::setBoxSize(const QSize& size) {
     updateGeometry();
 }
 
+void DSSymbolView::setFill(const AdaptiveColor& fill, qreal radius) {
+    m_fill = fill;
+    m_fillRadius = radius;
+    update();
+}
+
 QSize DSSymbolView::sizeHint() const {
     if (m_box.isValid())
         return m_box;
@@ -41,5 +48,10 @@ QSize DSSymbolView::sizeHint() const {
 void DSSymbolView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    if (m_fill) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(DSPaint::continuousRoundedRect(QRectF(rect()), m_fillRadius),
+                         m_fill->color());
+    }
     DSIcon::paint(&painter, rect(), m_symbol, m_symbolSize, m_color.color());
 }

@@ -3,8 +3,10 @@
 #include "AdaptiveColor.h"
 
 #include <QWidget>
+#include <optional>
 
-// One symbol (see DSIcon) drawn in a token colour at a text size, centred in its box.
+// One symbol (see DSIcon) drawn in a token colour at a text size, centred in its box, optionally
+// on a rounded token fill. Without a symbol it is just the fill, as a dot.
 class DSSymbolView : public QWidget {
     Q_OBJECT
 
@@ -17,6 +19,8 @@ public:
     void setColor(const AdaptiveColor& color);
     // A fixed box instead of one fitted to the symbol.
     void setBoxSize(const QSize& size);
+    // A fill behind the symbol, rounded by `radius` (half the side gives a circle).
+    void setFill(const AdaptiveColor& fill, qreal radius);
 
     QSize sizeHint() const override;
 
@@ -28,4 +32,6 @@ private:
     qreal m_symbolSize;
     AdaptiveColor m_color;
     QSize m_box;
+    std::optional<AdaptiveColor> m_fill;
+    qreal m_fillRadius = 0;
 };

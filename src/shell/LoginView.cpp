@@ -11,6 +11,7 @@
 #include "DSInputFrame.h"
 #include "DSLabel.h"
 #include "DSSegmentedControl.h"
+#include "DSSymbolView.h"
 #include "DSText.h"
 #include "LoginPrimaryButton.h"
 #include "LoginRules.h"
@@ -18,8 +19,6 @@
 #include "ServiceConfig.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
-#include "SymbolButton.h"
-#include "SymbolView.h"
 
 #include <QCoro/QCoroTask>
 #include <QDesktopServices>
@@ -108,12 +107,13 @@ LoginView::LoginView(AppState* appState, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->addStretch(1);
     m_settingsButton =
-        new SymbolButton(QStringLiteral("gearshape"), 13, DS::textSub(), cardContent);
+        new DSIconButton(QStringLiteral("gearshape"), 13, DS::textSub(), cardContent);
     m_settingsButton->setObjectName(QStringLiteral("loginSettingsButton"));
     m_settingsButton->setCircle(DS::elevated(), DS::border(), 7);
+    m_settingsButton->setHelpText(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Settings")));
     header->addWidget(m_settingsButton);
     cardLayout->addLayout(header);
-    connect(m_settingsButton, &SymbolButton::clicked, this, &LoginView::openSettings);
+    connect(m_settingsButton, &DSIconButton::clicked, this, &LoginView::openSettings);
 
     // One face at a time; the hidden one takes no room, so the card fits the face shown.
     m_formFace = buildFormFace();
@@ -150,8 +150,8 @@ QWidget* LoginView::buildFormFace() {
     // Brand row.
     auto* brand = new QHBoxLayout;
     brand->setSpacing(10);
-    auto* mark =
-        new SymbolView(QStringLiteral("curlybraces"), 20, DS::accentText(), {40, 40}, face);
+    auto* mark = new DSSymbolView(QStringLiteral("curlybraces"), 20, DS::accentText(), face);
+    mark->setBoxSize({40, 40});
     mark->setFill(DS::accent(), 12);
     auto* brandTitle = new DSText(QStringLiteral("trelvix"), DSText::Lookup::verbatim,
                                   DSFont::system(29, QFont::Bold), DS::textPrimary(), face);
@@ -272,7 +272,8 @@ QWidget* LoginView::buildCodeFace() {
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    auto* dot = new SymbolView(QString(), 0, DS::accentAlt(), {8, 8}, face);
+    auto* dot = new DSSymbolView(QString(), 0, DS::accentAlt(), face);
+    dot->setBoxSize({8, 8});
     dot->setFill(DS::accentAlt(), 4);
     auto* glow = new QGraphicsDropShadowEffect(dot);
     glow->setOffset(0, 0);
@@ -495,8 +496,6 @@ void LoginView::setFocusedField(Field field) {
 
 void LoginView::retranslate() {
     const AppLanguage language = this->language();
-    m_settingsButton->setAccessibleName(AppLocalizer::localized("Settings", language));
-    m_settingsButton->setToolTip(m_settingsButton->accessibleName());
     m_modePicker->setAccessibleName(AppLocalizer::localized("Tài khoản", language));
     const QString identifier = m_registering
                                    ? AppLocalizer::localized("Username", language)

@@ -16,7 +16,6 @@ class LoginPrimaryButton;
 class QLineEdit;
 class QPushButton;
 class DSSegmentedControl;
-class SymbolButton;
 
 // The window's content while signed out: sign in, register, and confirm the e-mail code that the
 // service sent (e-mail verification or the two-step sign-in code). It sends nothing itself: every
@@ -60,7 +59,7 @@ private:
     bool m_showsPassword = false;
     std::optional<QString> m_shownChallengeId;
 
-    SymbolButton* m_settingsButton = nullptr;
+    DSIconButton* m_settingsButton = nullptr;
     QPointer<AppSettingsView> m_settingsSheet;
 
     // Form face.
