@@ -28,6 +28,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Ngày hết hạn không hợp lệ.</source>
+        <translation>Ngày hết hạn không hợp lệ.</translation>
+    </message>
+    <message>
         <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
         <translation type="unfinished"></translation>
     </message>
