@@ -32,6 +32,10 @@
         <translation>Ngày hết hạn không hợp lệ.</translation>
     </message>
     <message>
+        <source>Dữ liệu máy chủ trả về quá lớn.</source>
+        <translation>Dữ liệu máy chủ trả về quá lớn.</translation>
+    </message>
+    <message>
         <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
         <translation type="unfinished"></translation>
     </message>
