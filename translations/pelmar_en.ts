@@ -24,6 +24,14 @@
         <translation>Invalid device ID.</translation>
     </message>
     <message>
+        <source>Ngày hết hạn không hợp lệ.</source>
+        <translation>The expiry date is invalid.</translation>
+    </message>
+    <message>
+        <source>Dữ liệu máy chủ trả về quá lớn.</source>
+        <translation>The server returned too much data.</translation>
+    </message>
+    <message>
         <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
         <translation>Account not found or incorrect password.</translation>
     </message>

@@ -28,6 +28,14 @@
         <translation>Mã thiết bị không hợp lệ.</translation>
     </message>
     <message>
+        <source>Ngày hết hạn không hợp lệ.</source>
+        <translation>Ngày hết hạn không hợp lệ.</translation>
+    </message>
+    <message>
+        <source>Dữ liệu máy chủ trả về quá lớn.</source>
+        <translation>Dữ liệu máy chủ trả về quá lớn.</translation>
+    </message>
+    <message>
         <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
         <translation>Không tìm thấy tài khoản hoặc sai mật khẩu.</translation>
     </message>

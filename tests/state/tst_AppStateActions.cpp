@@ -316,7 +316,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         AppState& state = ready(meJson("", 0, 0, 3, usedKeys));
         state.setUsername(username);
-        KeyFormData form{std::nullopt, LicenseKey::KeyType::Static, 1, QDateTime(), 0};
+        KeyFormData form{std::nullopt, LicenseKey::KeyType::Static, 1,
+                         QDateTime(QDate(2030, 1, 31), QTime(8, 0), Qt::UTC), 0};
         if (packageID)
             form.packageID = packageID;
         const bool through = run(state.createKey(form));
