@@ -29,18 +29,14 @@
 namespace {
 QCoro::Task<> keyActionAndClose(QPointer<QDialog> sheet, KeyManagementView::KeyCallback action,
                                 LicenseKey key) {
-    auto task = SheetFlow::closeOnSuccess(sheet, [=] {
-        return action(key);
-    });
+    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return action(key); });
     co_await std::move(task);
 }
 
 QCoro::Task<> saveTimeAndClose(QPointer<QDialog> sheet,
                                KeyManagementView::UpdateTimeCallback onUpdateTime, LicenseKey key,
                                QDateTime expiresAt) {
-    auto task = SheetFlow::closeOnSuccess(sheet, [=] {
-        return onUpdateTime(key, expiresAt);
-    });
+    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return onUpdateTime(key, expiresAt); });
     co_await std::move(task);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "DSLabel.h"
 #include "DSText.h"
 #include "PreferenceNotifier.h"
+#include "ResourceText.h"
 #include "SensitiveField.h"
 #include "StrictInteger.h"
 #include "SwitchPill.h"
@@ -65,17 +66,21 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     m_name->setObjectName(QStringLiteral("packageName"));
     m_contactLink = lineEdit(package.contactLink, DSFont::system(14));
     m_contactLink->setObjectName(QStringLiteral("packageContactLink"));
-    card->addWidget(fieldGroup(QStringLiteral("Tên package"), dsInputStyle(m_name)));
-    card->addWidget(fieldGroup(QStringLiteral("Contact link"), dsInputStyle(m_contactLink)));
+    card->addWidget(fieldGroup(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tên package")),
+                               dsInputStyle(m_name)));
+    card->addWidget(fieldGroup(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Contact link")),
+                               dsInputStyle(m_contactLink)));
 
     auto* pills = new QWidget;
     auto* pillRow = new QHBoxLayout(pills);
     pillRow->setContentsMargins(0, 0, 0, 0);
     pillRow->setSpacing(10);
-    m_maintenance = new SwitchPill(QStringLiteral("Bảo trì: ON"), QStringLiteral("Bảo trì: OFF"),
+    m_maintenance = new SwitchPill(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Bảo trì: ON")),
+                                   fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Bảo trì: OFF")),
                                    DS::warning(), package.maintenanceEnabled);
     m_maintenance->setObjectName(QStringLiteral("maintenancePill"));
-    m_guest = new SwitchPill(QStringLiteral("Guest: ON"), QStringLiteral("Guest: OFF"),
+    m_guest = new SwitchPill(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Guest: ON")),
+                             fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Guest: OFF")),
                              DS::accent(), package.guestModeEnabled);
     m_guest->setObjectName(QStringLiteral("guestPill"));
     pillRow->addWidget(m_maintenance);
@@ -89,7 +94,8 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     auto* daysColumn = new QVBoxLayout(days);
     daysColumn->setContentsMargins(0, 0, 0, 0);
     daysColumn->setSpacing(6);
-    daysColumn->addWidget(fieldGroup(QStringLiteral("Thêm ngày"), dsInputStyle(m_addDays)));
+    daysColumn->addWidget(fieldGroup(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Thêm ngày")),
+                                     dsInputStyle(m_addDays)));
     m_daysMessage = new DSText(QString(), DSText::Lookup::localized,
                                DSFont::style(DSFont::TextStyle::caption), DS::danger());
     m_daysMessage->setObjectName(QStringLiteral("addDaysMessage"));
@@ -97,32 +103,36 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     m_daysMessage->hide();
     daysColumn->addWidget(m_daysMessage);
     card->addWidget(days);
-    addSection(section(QStringLiteral("Thông tin"), card));
+    addSection(section(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Thông tin")), card));
 
-    addSection(new SensitiveField(QStringLiteral("Project Token"), package.projectToken));
+    addSection(new SensitiveField(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Project Token")),
+                                  package.projectToken));
 
     // Statistics of the package as opened.
     auto* chips = new QWidget;
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(10);
-    chipRow->addWidget(new DSInfoChip(QStringLiteral("key.fill"), QStringLiteral("Keys"),
+    chipRow->addWidget(new DSInfoChip(QStringLiteral("key.fill"),
+                                      fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Keys")),
                                       QString::number(package.totalKeys), DS::accent()));
     chipRow->addWidget(
-        new DSInfoChip(QStringLiteral("wrench.and.screwdriver"), QStringLiteral("Maintenance"),
+        new DSInfoChip(QStringLiteral("wrench.and.screwdriver"),
+                       fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Maintenance")),
                        package.maintenanceEnabled ? QStringLiteral("On") : QStringLiteral("Off"),
                        package.maintenanceEnabled ? DS::warning() : DS::textSub()));
-    addSection(section(QStringLiteral("Thống kê"), chips));
+    addSection(section(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Thống kê")), chips));
 
     auto* buttons = new QWidget;
     auto* buttonColumn = new QVBoxLayout(buttons);
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(8);
-    m_saveButton = new DSActionButton(QStringLiteral("Lưu thay đổi"), QStringLiteral("checkmark"),
-                                      DSActionButton::Style::primary);
+    m_saveButton = new DSActionButton(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Lưu thay đổi")),
+                                      QStringLiteral("checkmark"), DSActionButton::Style::primary);
     m_saveButton->setObjectName(QStringLiteral("savePackage"));
-    m_deleteButton = new DSActionButton(QStringLiteral("Xóa Package"), QStringLiteral("trash"),
-                                        DSActionButton::Style::destructive);
+    m_deleteButton =
+        new DSActionButton(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Xóa Package")),
+                           QStringLiteral("trash"), DSActionButton::Style::destructive);
     m_deleteButton->setObjectName(QStringLiteral("deletePackage"));
     buttonColumn->addWidget(m_saveButton);
     buttonColumn->addWidget(m_deleteButton);
@@ -162,7 +172,8 @@ void PackageDetailSheet::save() {
     const Days days = parseDays(m_addDays->text());
     if (!days.valid) {
         // Sending it as "no days" would report a success that added nothing.
-        m_daysMessage->setText(QStringLiteral("Số ngày phải là một số nguyên, ví dụ 30."));
+        m_daysMessage->setText(fixedText(
+            QT_TRANSLATE_NOOP("AppLocalizer", "Số ngày phải là một số nguyên, ví dụ 30.")));
         m_daysMessage->show();
         return;
     }
@@ -175,7 +186,7 @@ void PackageDetailSheet::save() {
 
 void PackageDetailSheet::requestDelete() {
     QPointer<PackageDetailSheet> self(this);
-    confirmDelete(QStringLiteral("Xóa package này?"), [self] {
+    confirmDelete(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Xóa package này?")), [self] {
         if (self && self->m_onDelete)
             self->runBusy([remove = self->m_onDelete] { return remove(); });
     });

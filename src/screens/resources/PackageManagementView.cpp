@@ -31,17 +31,14 @@ namespace {
 QCoro::Task<> saveAndClose(QPointer<QDialog> sheet, PackageManagementView::UpdateCallback onUpdate,
                            AdminPackage package, QString name, QString contactLink,
                            bool maintenance, bool guest, std::optional<qint64> days) {
-    auto task = SheetFlow::closeOnSuccess(sheet, [=] {
-        return onUpdate(package, name, contactLink, maintenance, guest, days);
-    });
+    auto task = SheetFlow::closeOnSuccess(
+        sheet, [=] { return onUpdate(package, name, contactLink, maintenance, guest, days); });
     co_await std::move(task);
 }
 
 QCoro::Task<> deleteAndClose(QPointer<QDialog> sheet,
                              PackageManagementView::DeleteCallback onDelete, AdminPackage package) {
-    auto task = SheetFlow::closeOnSuccess(sheet, [=] {
-        return onDelete(package);
-    });
+    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return onDelete(package); });
     co_await std::move(task);
 }
 

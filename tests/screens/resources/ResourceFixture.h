@@ -36,7 +36,7 @@ inline void scriptResourceActions(TestService& service) {
                       TestService::json(200, R"({"id":2,"name":"B"})"));
     service.setAnswer("DELETE", path("packages/1"), TestService::json(200, ""));
     service.setAnswer("POST", path("keys"), TestService::json(201, createdKeyJson));
-    service.setAnswer("PATCH", path("keys/10"), TestService::json(200, ""));
+    service.setAnswer("PATCH", path("keys/10"), TestService::json(200, createdKeyJson));
     for (const char* p : {"keys/10/lock", "keys/10/unlock", "keys/10/reset-device"})
         service.setAnswer("POST", path(p), TestService::json(200, ""));
     service.setAnswer("DELETE", path("keys/10"), TestService::json(200, ""));

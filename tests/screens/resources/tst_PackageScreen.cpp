@@ -1,8 +1,8 @@
 #include "ResourceFixture.h"
 
 #include "DSAccentButton.h"
-#include "DSTextButton.h"
 #include "DSText.h"
+#include "DSTextButton.h"
 #include "PackageDetailSheet.h"
 #include "PackageListModel.h"
 #include "SwitchPill.h"
