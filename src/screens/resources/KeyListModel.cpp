@@ -6,6 +6,7 @@
 #include "SearchFold.h"
 
 void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
+    beginItemsChange();
     m_keys = keys;
     m_foldedCodes.clear();
     m_foldedPackages.clear();

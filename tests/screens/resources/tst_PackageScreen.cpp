@@ -95,6 +95,19 @@ private Q_SLOTS:
         }
     }
 
+    // A refresh that removes rows under a shown list (here: all of them).
+    void refreshWithFewerPackages() {
+        AppState& state = fresh();
+        auto* screen = packagesScreen(state, &form);
+        Window window(screen);
+        screen->setPackages(samplePackages());
+        QCOMPARE(screen->model()->rowCount(), 4);
+        screen->setPackages(samplePackages().mid(3));
+        QCOMPARE(shownNames(screen->model()), QStringList{"Delta"});
+        screen->setPackages({});
+        QVERIFY(screen->listPanel()->showsEmpty());
+    }
+
     void emptyStateWithoutPackages() {
         AppState& state = fresh();
         auto* screen = packagesScreen(state, &form);
