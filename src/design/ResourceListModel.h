@@ -40,11 +40,16 @@ protected:
     // What a row shows for `role` (any role but IdRole).
     virtual QVariant itemData(int sourceIndex, int role) const = 0;
 
+    // Call before replacing the copy of the items, then swap the copy and finish with
+    // setShownRows(): until then views still read the old rows (the list view asks for the top
+    // row's id when a reset begins).
+    void beginItemsChange();
     // Replaces the shown rows and the snapshot of now. Views are told with a model reset (cheap
     // with uniform item sizes; the list view keeps its top row across it).
     void setShownRows(QList<int> rows, qint64 nowMSecs);
 
 private:
     QList<int> m_rows;
+    bool m_changing = false;
     qint64 m_now = 0;
 };
