@@ -21,7 +21,8 @@ AccountButton::AccountButton(const QString& title, Style style, const QString& s
     , m_title(title)
     , m_style(style)
     , m_symbol(symbol) {
-    setSizePolicy(style == Style::signOut ? QSizePolicy::Expanding : QSizePolicy::Fixed,
+    // The sign-out button takes its column's width without asking its card to widen.
+    setSizePolicy(style == Style::signOut ? QSizePolicy::Preferred : QSizePolicy::Fixed,
                   QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
@@ -77,7 +78,8 @@ QMargins AccountButton::padding() const {
 
 QSize AccountButton::sizeHint() const {
     const QFontMetrics fm(titleFont());
-    int width = fm.horizontalAdvance(text());
+    // A pixel of slack, so that rounding never cuts the title short.
+    int width = fm.horizontalAdvance(text()) + 2;
     if (!m_symbol.isEmpty())
         width += int(symbolSize * 1.4) + symbolSpacing;
     const QMargins m = padding();

@@ -21,6 +21,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QStandardPaths>
@@ -34,21 +35,39 @@ QString key(const char* text) {
 }
 
 // Holds a card at a fixed ideal width, so that the two cards stand side by side exactly when the
-// summary's 300, the spacing and the editor's least 340 fit.
+// summary's 300, the spacing and the editor's least 340 fit. The card is placed by hand rather
+// than by a layout, so that stretches inside it do not make the slot claim spare width.
 class CardSlot : public QWidget {
 public:
     CardSlot(QWidget* card, int idealWidth, QSizePolicy::Policy horizontal)
-        : m_idealWidth(idealWidth) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(card);
-        setSizePolicy(horizontal, QSizePolicy::Preferred);
+        : m_card(card)
+        , m_idealWidth(idealWidth) {
+        card->setParent(this);
+        QSizePolicy policy(horizontal, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
 
-    QSize sizeHint() const override { return {m_idealWidth, QWidget::sizeHint().height()}; }
-    QSize minimumSizeHint() const override { return {0, 0}; }
+    QSize sizeHint() const override { return {m_idealWidth, heightForWidth(m_idealWidth)}; }
+    QSize minimumSizeHint() const override { return {0, heightForWidth(m_idealWidth)}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const int height = m_card->heightForWidth(width);
+        return std::max(height >= 0 ? height : m_card->sizeHint().height(),
+                        m_card->minimumSizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_card->setGeometry(rect()); }
+    bool event(QEvent* event) override {
+        // The card's content changed its size: ask the cards' layout again.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
+    }
 
 private:
+    QWidget* m_card;
     int m_idealWidth;
 };
 

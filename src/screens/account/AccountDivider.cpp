@@ -8,7 +8,7 @@
 AccountDivider::AccountDivider(QWidget* parent)
     : QWidget(parent) {
     setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     PreferenceNotifier::watch(this, [this] { update(); });
 }
 

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class DSText;
+class QTextLayout;
 
 // One detail of the account: the looked-up label at the leading edge and the value, shown as
-// given, at the trailing edge, on a DS.elevated row with rounded corners. A value too long for
-// the row is cut with "…" and shown whole in its tooltip.
+// given and as plain text, at the trailing edge, on a DS.elevated row with rounded corners. A
+// value too long for the row wraps onto further lines, breaking anywhere if it has to.
 class AccountInfoRow : public QWidget {
     Q_OBJECT
 
@@ -17,14 +17,23 @@ public:
     QString value() const { return m_value; }
     void setValue(const QString& value);
     // The label as shown in the chosen language.
-    QString shownLabel() const;
+    QString shownLabel() const { return m_shownLabel; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void refresh();
+    // Lays the value out in `width` and returns its height.
+    qreal layoutValue(QTextLayout& layout, qreal width) const;
+    int valueWidth(int rowWidth) const;
+
     QString m_label;
+    QString m_shownLabel;
     QString m_value;
-    DSText* m_labelText;
-    DSText* m_valueText;
 };
