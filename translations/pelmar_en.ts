@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Email</translation>
     </message>
     <message>
         <source>Hide value</source>
@@ -189,7 +189,7 @@
     </message>
     <message>
         <source>Security</source>
-        <translation type="unfinished"></translation>
+        <translation>Security</translation>
     </message>
     <message>
         <source>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</source>
@@ -329,7 +329,7 @@
     </message>
     <message>
         <source>Retype New Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Retype New Password</translation>
     </message>
     <message>
         <source>Mật khẩu dài 12–72 byte.</source>
@@ -357,7 +357,7 @@
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Username</translation>
     </message>
     <message>
         <source>Username hoặc email</source>
@@ -413,7 +413,7 @@
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>Reload</translation>
     </message>
     <message>
         <source>Workspace</source>
@@ -421,11 +421,123 @@
     </message>
     <message>
         <source>Administrator</source>
-        <translation type="unfinished"></translation>
+        <translation>Administrator</translation>
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Role</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Last Login</source>
+        <translation>Last Login</translation>
+    </message>
+    <message>
+        <source>Member Since</source>
+        <translation>Member Since</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Đăng xuất</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message>
+        <source>Protect your account and sign-in.</source>
+        <translation>Protect your account and sign-in.</translation>
+    </message>
+    <message>
+        <source>Manage your profile and account details.</source>
+        <translation>Manage your profile and account details.</translation>
+    </message>
+    <message>
+        <source>Chọn ảnh đại diện</source>
+        <translation>Choose a Profile Picture</translation>
+    </message>
+    <message>
+        <source>Ảnh</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Username không thể thay đổi.</source>
+        <translation>The username cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Full Name</source>
+        <translation>Full Name</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Save Changes</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Tên hiển thị</source>
+        <translation>Display name</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>Current Password</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>New Password</translation>
+    </message>
+    <message>
+        <source>Require an email code after your password.</source>
+        <translation>Require an email code after your password.</translation>
+    </message>
+    <message>
+        <source>Đã bật</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Chưa bật</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Tắt xác minh hai bước</source>
+        <translation>Turn Off Two-Step Verification</translation>
+    </message>
+    <message>
+        <source>Bật xác minh hai bước</source>
+        <translation>Turn On Two-Step Verification</translation>
+    </message>
+    <message>
+        <source>Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.</source>
+        <translation>The picture is too large: choose a file smaller than 32 MB.</translation>
+    </message>
+    <message>
+        <source>Tệp đã chọn không phải là ảnh đọc được.</source>
+        <translation>The chosen file is not a picture that can be read.</translation>
     </message>
 </context>
 </TS>

@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Email</translation>
     </message>
     <message>
         <source>Hide value</source>
@@ -125,7 +125,7 @@
     </message>
     <message>
         <source>Hủy</source>
-        <translation type="unfinished"></translation>
+        <translation>Hủy</translation>
     </message>
     <message>
         <source>Clear search</source>
@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>Thông tin tài khoản</source>
-        <translation type="unfinished"></translation>
+        <translation>Thông tin tài khoản</translation>
     </message>
     <message>
         <source>Security</source>
@@ -337,7 +337,7 @@
     </message>
     <message>
         <source>Mã xác thực 6 chữ số</source>
-        <translation type="unfinished"></translation>
+        <translation>Mã xác thực 6 chữ số</translation>
     </message>
     <message>
         <source>Mã có hiệu lực trong 10 phút.</source>
@@ -345,7 +345,7 @@
     </message>
     <message>
         <source>Xác nhận</source>
-        <translation type="unfinished"></translation>
+        <translation>Xác nhận</translation>
     </message>
     <message>
         <source>Ẩn mật khẩu</source>
@@ -357,7 +357,7 @@
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Username</translation>
     </message>
     <message>
         <source>Username hoặc email</source>
@@ -369,7 +369,7 @@
     </message>
     <message>
         <source>Xác minh hai bước</source>
-        <translation type="unfinished"></translation>
+        <translation>Xác minh hai bước</translation>
     </message>
     <message>
         <source>Xác thực email</source>
@@ -377,7 +377,7 @@
     </message>
     <message>
         <source>Nhập mã đã gửi đến</source>
-        <translation type="unfinished"></translation>
+        <translation>Nhập mã đã gửi đến</translation>
     </message>
     <message>
         <source>Tài khoản</source>
@@ -425,7 +425,119 @@
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
+        <translation>Người dùng</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Vai trò</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Thiết bị</translation>
+    </message>
+    <message>
+        <source>Last Login</source>
+        <translation>Đăng nhập gần nhất</translation>
+    </message>
+    <message>
+        <source>Member Since</source>
+        <translation>Thành viên từ</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Tệp</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Chi tiết</translation>
+    </message>
+    <message>
+        <source>Đăng xuất</source>
+        <translation>Đăng xuất</translation>
+    </message>
+    <message>
+        <source>Protect your account and sign-in.</source>
+        <translation>Bảo vệ tài khoản và việc đăng nhập của bạn.</translation>
+    </message>
+    <message>
+        <source>Manage your profile and account details.</source>
+        <translation>Quản lý hồ sơ và thông tin tài khoản của bạn.</translation>
+    </message>
+    <message>
+        <source>Chọn ảnh đại diện</source>
+        <translation>Chọn ảnh đại diện</translation>
+    </message>
+    <message>
+        <source>Ảnh</source>
+        <translation>Ảnh</translation>
+    </message>
+    <message>
+        <source>Username không thể thay đổi.</source>
+        <translation>Username không thể thay đổi.</translation>
+    </message>
+    <message>
+        <source>Full Name</source>
+        <translation>Họ và tên</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Lưu thay đổi</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Hủy thay đổi</translation>
+    </message>
+    <message>
+        <source>Tên hiển thị</source>
+        <translation>Tên hiển thị</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Đổi mật khẩu</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>Mật khẩu hiện tại</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Mật khẩu mới</translation>
+    </message>
+    <message>
+        <source>Require an email code after your password.</source>
+        <translation>Yêu cầu mã gửi qua email sau khi nhập mật khẩu.</translation>
+    </message>
+    <message>
+        <source>Đã bật</source>
+        <translation>Đã bật</translation>
+    </message>
+    <message>
+        <source>Chưa bật</source>
+        <translation>Chưa bật</translation>
+    </message>
+    <message>
+        <source>Tắt xác minh hai bước</source>
+        <translation>Tắt xác minh hai bước</translation>
+    </message>
+    <message>
+        <source>Bật xác minh hai bước</source>
+        <translation>Bật xác minh hai bước</translation>
+    </message>
+    <message>
+        <source>Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.</source>
+        <translation>Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.</translation>
+    </message>
+    <message>
+        <source>Tệp đã chọn không phải là ảnh đọc được.</source>
+        <translation>Tệp đã chọn không phải là ảnh đọc được.</translation>
     </message>
 </context>
 </TS>
