@@ -1,6 +1,7 @@
 #include "ContentView.h"
 #include "TextKey.h"
 
+#include "AccountDetailView.h"
 #include "AppLocalizer.h"
 #include "AppSettingsContent.h"
 #include "AppState.h"
@@ -202,13 +203,47 @@ QWidget* ContentView::sectionContent(SidebarSection section) {
     case SidebarSection::dashboard:
     case SidebarSection::devices:
     case SidebarSection::users:
-    case SidebarSection::account:
-    case SidebarSection::security:
         return pendingScreen(section);
+    case SidebarSection::account:
+        return accountView(AccountDetailTab::account);
+    case SidebarSection::security:
+        return accountView(AccountDetailTab::security);
     case SidebarSection::settings:
         return settingsPage();
     }
     return pendingScreen(section);
+}
+
+// The account screen for both account sections; each selection builds it afresh on its tab, with
+// drafts seeded from the account. It follows the store's data for as long as it is shown.
+QWidget* ContentView::accountView(AccountDetailTab tab) {
+    AppState* state = m_appState;
+    const auto data = [state] {
+        AccountDetailView::Data data;
+        data.session = state->session();
+        if (!state->users().isEmpty())
+            data.user = state->users().first();
+        data.avatarData = state->currentAvatarData();
+        data.summary = state->dashboard();
+        return data;
+    };
+    AccountDetailView::Callbacks callbacks;
+    callbacks.onUpdateAccount = [state](QString email, QString fullName) {
+        return state->updateCurrentAccount(email, fullName);
+    };
+    callbacks.onChangePassword = [state](QString current, QString newPassword, QString retype) {
+        return state->changeCurrentPassword(current, newPassword, retype);
+    };
+    callbacks.onUploadAvatar = [state](QByteArray imageData, QString fileName) {
+        return state->updateCurrentAvatar(imageData, fileName);
+    };
+    callbacks.onLogout = [state] { state->logout(); };
+    auto* view = new AccountDetailView(tab, data(), std::move(callbacks), state);
+    const auto update = [view, data] { view->setData(data()); };
+    for (auto signal : {&AppState::sessionChanged, &AppState::usersChanged,
+                        &AppState::currentAvatarDataChanged, &AppState::dashboardChanged})
+        connect(state, signal, view, update);
+    return view;
 }
 
 QWidget* ContentView::settingsPage() {
