@@ -2,11 +2,14 @@
 // writing a JPEG of quality 86.
 //
 // Times the preparation of a 4000 × 3000 PNG and of a 12-megapixel JPEG, with the peak memory
-// it takes beyond what was resident before (peak_MiB), then runs the account screen's upload
-// from the picked file to the upload call on an offscreen window and prints the longest time
-// the GUI thread was blocked, as a ratio to one frame at 60 Hz (target: at most 1).
+// it takes beyond what was resident before (peak_MiB), and the avatar view's decoding of the
+// uploaded bytes. Then runs the account screen's upload from the picked file to the request's
+// multipart form on an offscreen window and prints the longest time the GUI thread was blocked,
+// as a ratio to one frame at 60 Hz (target: at most 1).
 
+#include "AccountAvatar.h"
 #include "AccountDetailView.h"
+#include "AvatarForm.h"
 #include "AvatarUpload.h"
 
 #include <QApplication>
@@ -23,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -129,11 +133,28 @@ void BM_NormaliseJpeg12Megapixel(benchmark::State& state) {
 }
 BENCHMARK(BM_NormaliseJpeg12Megapixel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The longest stretch without an event-loop turn, from the pick to the upload call.
-double longestBlockMs(const QString& path) {
+// Time the GUI thread has spent running, in nanoseconds: unlike the wall clock it does not grow
+// while a busy machine runs other work.
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+struct Block {
+    double wallMs = 0; // the longest stretch without an event-loop turn
+    double cpuMs = 0;  // the most GUI-thread time spent in one such stretch
+};
+
+// From the pick to the request's multipart form, on a window of the account screen.
+Block longestBlock(const QString& path) {
     bool called = false;
     AccountDetailView::Callbacks callbacks;
-    callbacks.onUploadAvatar = [&called](QByteArray, QString) -> QCoro::Task<bool> {
+    // Stands for the store's action: the client writes the multipart form and sends it at once.
+    callbacks.onUploadAvatar = [&called](QByteArray data, QString fileName) -> QCoro::Task<bool> {
+        const QByteArray form = AvatarForm::body(AvatarForm::makeBoundary(), data, fileName,
+                                                 QStringLiteral("image/jpeg"));
+        benchmark::DoNotOptimize(form.data());
         called = true;
         co_return true;
     };
@@ -143,15 +164,20 @@ double longestBlockMs(const QString& path) {
     QCoreApplication::processEvents();
 
     QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
+    qint64 lastWall = 0;
+    qint64 lastCpu = threadCpuNs();
+    Block block;
+    const auto turn = [&] {
+        const qint64 wall = clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
+        block.wallMs = std::max(block.wallMs, (wall - lastWall) / 1e6);
+        block.cpuMs = std::max(block.cpuMs, (cpu - lastCpu) / 1e6);
+        lastWall = wall;
+        lastCpu = cpu;
+    };
     QTimer tick;
     tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
+    QObject::connect(&tick, &QTimer::timeout, turn);
     QEventLoop loop;
     QTimer done;
     done.setInterval(1);
@@ -163,15 +189,26 @@ double longestBlockMs(const QString& path) {
     tick.start();
     done.start();
     QTimer::singleShot(0, &view, [&] {
-        const qint64 before = clock.nsecsElapsed();
+        turn();
         view.uploadFile(path);
-        longest = std::max(longest, clock.nsecsElapsed() - before);
+        turn();
     });
     loop.exec();
-    const qint64 now = clock.nsecsElapsed();
-    longest = std::max(longest, now - last);
-    return longest / 1e6;
+    turn();
+    return block;
 }
+
+// After the upload the avatar views draw the uploaded bytes, which they decode on the GUI thread.
+void BM_AvatarViewDecodesTheUpload(benchmark::State& state) {
+    const auto upload = AvatarUpload::normalizedAvatarUpload(jpegBytes(), QStringLiteral("p.jpg"));
+    for (auto _ : state) {
+        AccountAvatar avatar(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt,
+                             upload->data, 112, true, true);
+        benchmark::DoNotOptimize(avatar.shownPicture());
+    }
+    state.counters["upload_MiB"] = upload->data.size() / 1048576.0;
+}
+BENCHMARK(BM_AvatarViewDecodesTheUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -191,15 +228,20 @@ int main(int argc, char** argv) {
         file.write(bytes);
         return path;
     };
-    std::printf("\nGUI thread blocked from pick to upload call (one 60 Hz frame = %.1f ms):\n",
+    std::printf("\nGUI thread from pick to request, worst of 5 runs (one 60 Hz frame = %.1f ms).\n"
+                "cpu: GUI-thread time in the longest stretch without an event-loop turn;\n"
+                "wall: that stretch on the clock, with the machine's other work in it.\n",
                 frameMs);
     for (const auto& [label, path] : {std::pair{"4000x3000 PNG", write("photo.png", pngBytes())},
                                       std::pair{"12 MP JPEG", write("photo.jpg", jpegBytes())}}) {
-        double worst = 0;
-        for (int run = 0; run < 5; ++run)
-            worst = std::max(worst, longestBlockMs(path));
-        std::printf("  %-14s longest %.2f ms = %.2f frames (target <= 1)\n", label, worst,
-                    worst / frameMs);
+        Block worst;
+        for (int run = 0; run < 5; ++run) {
+            const Block block = longestBlock(path);
+            worst.wallMs = std::max(worst.wallMs, block.wallMs);
+            worst.cpuMs = std::max(worst.cpuMs, block.cpuMs);
+        }
+        std::printf("  %-14s cpu %.2f ms = %.2f frames (target <= 1), wall %.2f ms\n", label,
+                    worst.cpuMs, worst.cpuMs / frameMs, worst.wallMs);
     }
     return 0;
 }

@@ -15,6 +15,7 @@ namespace {
 constexpr int horizontalPadding = 12;
 constexpr int verticalPadding = 10;
 constexpr int spacing = 8;
+constexpr int stackedSpacing = 4;
 
 QFont labelFont() {
     return DSFont::system(13, QFont::DemiBold);
@@ -52,7 +53,16 @@ void AccountInfoRow::refresh() {
     update();
 }
 
+bool AccountInfoRow::isStacked(int rowWidth) const {
+    const int label = QFontMetrics(labelFont()).horizontalAdvance(m_shownLabel);
+    const int value = QFontMetrics(valueFont()).horizontalAdvance(m_value);
+    return label + spacing + value > rowWidth - 2 * horizontalPadding;
+}
+
 int AccountInfoRow::valueWidth(int rowWidth) const {
+    // A value that does not fit beside its label goes under it, across the row.
+    if (isStacked(rowWidth))
+        return std::max(24, rowWidth - 2 * horizontalPadding);
     const int label = QFontMetrics(labelFont()).horizontalAdvance(m_shownLabel);
     return std::max(24, rowWidth - 2 * horizontalPadding - label - spacing);
 }
@@ -89,7 +99,8 @@ QSize AccountInfoRow::minimumSizeHint() const {
 int AccountInfoRow::heightForWidth(int width) const {
     QTextLayout layout;
     const qreal value = layoutValue(layout, valueWidth(width));
-    const qreal text = std::max<qreal>(value, QFontMetricsF(labelFont()).height());
+    const qreal label = QFontMetricsF(labelFont()).height();
+    const qreal text = isStacked(width) ? label + stackedSpacing + value : std::max(value, label);
     return int(std::ceil(text)) + 2 * verticalPadding;
 }
 
@@ -105,15 +116,21 @@ void AccountInfoRow::paintEvent(QPaintEvent*) {
     QTextLayout layout;
     const int width = valueWidth(this->width());
     const qreal valueHeight = layoutValue(layout, width);
-    const QFontMetricsF labelMetrics(labelFont());
-    // The label stands level with the value's first line, or centred when the value is one line.
-    const qreal firstLine = layout.lineCount() > 0 ? layout.lineAt(0).height() : 0;
-    const qreal top = inner.top() + std::max<qreal>(0, (inner.height() - valueHeight) / 2);
+    const qreal labelHeight = QFontMetricsF(labelFont()).height();
+    const bool stacked = isStacked(this->width());
+    qreal labelTop = inner.top();
+    qreal valueTop = inner.top();
+    if (stacked) {
+        valueTop += labelHeight + stackedSpacing;
+    } else {
+        // Side by side, both are centred on the row.
+        labelTop += (inner.height() - labelHeight) / 2;
+        valueTop += std::max<qreal>(0, (inner.height() - valueHeight) / 2);
+    }
     painter.setFont(labelFont());
     painter.setPen(DS::textSub().color());
-    painter.drawText(QRectF(inner.left(), top + (firstLine - labelMetrics.height()) / 2,
-                            inner.width() - width - spacing, labelMetrics.height()),
+    painter.drawText(QRectF(inner.left(), labelTop, inner.width(), labelHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, m_shownLabel);
     painter.setPen(DS::textPrimary().color());
-    layout.draw(&painter, QPointF(inner.right() + 1 - width, top));
+    layout.draw(&painter, QPointF(inner.right() + 1 - width, valueTop));
 }

@@ -6,7 +6,7 @@ class QTextLayout;
 
 // One detail of the account: the looked-up label at the leading edge and the value, shown as
 // given and as plain text, at the trailing edge, on a DS.elevated row with rounded corners. A
-// value too long for the row wraps onto further lines, breaking anywhere if it has to.
+// value too long to stand beside its label goes under it, wrapping (anywhere if it has to).
 class AccountInfoRow : public QWidget {
     Q_OBJECT
 
@@ -31,6 +31,7 @@ private:
     void refresh();
     // Lays the value out in `width` and returns its height.
     qreal layoutValue(QTextLayout& layout, qreal width) const;
+    bool isStacked(int rowWidth) const;
     int valueWidth(int rowWidth) const;
 
     QString m_label;
