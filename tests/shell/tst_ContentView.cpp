@@ -7,6 +7,7 @@
 #include "MessageAlert.h"
 #include "PreferenceNotifier.h"
 #include "ShellFixture.h"
+#include "ShellStyle.h"
 #include "SidebarRow.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceSidebar.h"
@@ -224,7 +225,10 @@ private Q_SLOTS:
         }
         if (shortWindow) {
             f->window->resize(f->window->minimumSize());
-            QTRY_VERIFY(sidebar()->sectionList()->verticalScrollBar()->isVisible());
+            QScrollBar* bar = sidebar()->sectionList()->verticalScrollBar();
+            QTRY_VERIFY(bar->isVisible());
+            // A slim bar without arrow buttons.
+            QVERIFY(bar->width() <= ShellStyle::slimScrollBarWidth);
         }
         for (SidebarSection section : SidebarSection::allCases()) {
             f->window->setSelectedSection(section);

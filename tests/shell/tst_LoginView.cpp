@@ -139,6 +139,19 @@ private Q_SLOTS:
         QVERIFY(!f->state()->errorMessage() && !f->state()->successMessage());
     }
 
+    // While a sign-in runs the mode picker is disabled and looks it.
+    void modePickerLooksDisabledDuringARequest() {
+        auto* picker = f->find<DSSegmentedControl>("loginModePicker");
+        const QImage idle = picker->grab().toImage();
+        QTest::keyClicks(field("loginIdentifier"), "admin");
+        QTest::keyClicks(field("loginPassword"), f->service.passwordFor("admin"));
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        QVERIFY(f->state()->isLoading());
+        QVERIFY(!picker->isEnabled());
+        QVERIFY2(picker->grab().toImage() != idle, "the picker looks enabled");
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+    }
+
     // The card is at most 420 wide and narrows with the window instead of scrolling sideways.
     void cardFitsANarrowWindow_data() {
         QTest::addColumn<int>("width");
