@@ -113,11 +113,11 @@ QWidget* ContentView::buildWorkspace() {
     shell->setObjectName(QStringLiteral("adminShell"));
     shell->setHandleWidth(1);
 
-    // The sidebar column: 215 wide at first, 205 to 250 when dragged, hidden by the toggle or by
-    // dragging it shut.
+    // The sidebar column: 215 wide at first (wider when a section title needs it), 205 to 250
+    // when dragged, hidden by the toggle or by dragging it shut.
     m_sidebar = new WorkspaceSidebar(m_appState);
-    m_sidebar->setMinimumWidth(205);
-    m_sidebar->setMaximumWidth(250);
+    m_sidebar->setMinimumWidth(WorkspaceSidebar::minimumColumnWidth);
+    m_sidebar->setMaximumWidth(WorkspaceSidebar::maximumColumnWidth);
     shell->addWidget(m_sidebar);
     connect(m_sidebar, &WorkspaceSidebar::sectionChosen, this,
             [this](SidebarSection section) { setSelectedSection(section); });
@@ -138,7 +138,8 @@ QWidget* ContentView::buildWorkspace() {
     shell->setCollapsible(0, true);
     shell->setCollapsible(1, false);
     shell->setStretchFactor(1, 1);
-    shell->setSizes({215, std::max(1, width() - 216)});
+    const int sidebarWidth = m_sidebar->idealWidth();
+    shell->setSizes({sidebarWidth, std::max(1, width() - sidebarWidth - 1)});
     ShellStyle::setBackground(shell->handle(1), DS::border());
     m_sidebar->setVisible(m_columnVisibility != ColumnVisibility::detailOnly);
     connect(shell, &QSplitter::splitterMoved, this, [this] {
@@ -179,7 +180,8 @@ void ContentView::toggleSidebar() {
     // Shown again after being dragged shut, it comes back at its first width.
     if (shown && m_sidebar->width() == 0) {
         if (auto* split = qobject_cast<QSplitter*>(m_sidebar->parentWidget()))
-            split->setSizes({215, std::max(1, split->width() - 216)});
+            split->setSizes({m_sidebar->idealWidth(),
+                             std::max(1, split->width() - m_sidebar->idealWidth() - 1)});
     }
 }
 
