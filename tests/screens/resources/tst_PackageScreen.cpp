@@ -3,6 +3,7 @@
 #include "DSAccentButton.h"
 #include "DSText.h"
 #include "DSTextButton.h"
+#include "FormToggle.h"
 #include "PackageDetailSheet.h"
 #include "PackageListModel.h"
 #include "SwitchPill.h"
@@ -11,7 +12,6 @@
 #include "WorkspaceSearch.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace ResourceFixture;
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled()); // blanks only
         QTest::keyClicks(name, "Gamma ");
         QTest::keyClicks(sheet->findChild<QLineEdit*>("createPackageLink"), "https://g.example");
-        click(sheet->findChild<QCheckBox*>("createPackageGuest"));
+        click(sheet->findChild<FormToggle*>("createPackageGuest"));
         QVERIFY(button->isEnabled());
         click(button);
         QTRY_VERIFY(!screen->createSheet());
