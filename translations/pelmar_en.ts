@@ -427,5 +427,13 @@
         <source>User</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Xóa</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Hành động này không thể hoàn tác.</source>
+        <translation>This action cannot be undone.</translation>
+    </message>
 </context>
 </TS>

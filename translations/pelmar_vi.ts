@@ -427,5 +427,13 @@
         <source>User</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Xóa</source>
+        <translation>Xóa</translation>
+    </message>
+    <message>
+        <source>Hành động này không thể hoàn tác.</source>
+        <translation>Hành động này không thể hoàn tác.</translation>
+    </message>
 </context>
 </TS>
