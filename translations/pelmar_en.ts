@@ -435,5 +435,221 @@
         <source>Hành động này không thể hoàn tác.</source>
         <translation>This action cannot be undone.</translation>
     </message>
+    <message>
+        <source>Create a package before issuing keys.</source>
+        <translation>Create a package before issuing keys.</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Key type</source>
+        <translation>Key type</translation>
+    </message>
+    <message>
+        <source>Max Devices:</source>
+        <translation>Max Devices:</translation>
+    </message>
+    <message>
+        <source>Days:</source>
+        <translation>Days:</translation>
+    </message>
+    <message>
+        <source>Expiry (NYC)</source>
+        <translation>Expiry (NYC)</translation>
+    </message>
+    <message>
+        <source>Expiry</source>
+        <translation>Expiry</translation>
+    </message>
+    <message>
+        <source>Tạo Key</source>
+        <translation>Create Key</translation>
+    </message>
+    <message>
+        <source>Key Detail</source>
+        <translation>Key Detail</translation>
+    </message>
+    <message>
+        <source>Key Code</source>
+        <translation>Key Code</translation>
+    </message>
+    <message>
+        <source>Thời hạn</source>
+        <translation>Expiry</translation>
+    </message>
+    <message>
+        <source>Lưu thời gian</source>
+        <translation>Save time</translation>
+    </message>
+    <message>
+        <source>Unlock Key</source>
+        <translation>Unlock Key</translation>
+    </message>
+    <message>
+        <source>Lock Key</source>
+        <translation>Lock Key</translation>
+    </message>
+    <message>
+        <source>Reset Key</source>
+        <translation>Reset Key</translation>
+    </message>
+    <message>
+        <source>Xóa Key</source>
+        <translation>Delete Key</translation>
+    </message>
+    <message>
+        <source>Xóa key này?</source>
+        <translation>Delete this key?</translation>
+    </message>
+    <message>
+        <source>Issue, inspect and revoke access keys.</source>
+        <translation>Issue, inspect and revoke access keys.</translation>
+    </message>
+    <message>
+        <source>Tìm key hoặc package...</source>
+        <translation>Search keys or packages...</translation>
+    </message>
+    <message>
+        <source>No keys yet</source>
+        <translation>No keys yet</translation>
+    </message>
+    <message>
+        <source>Không có key nào khớp.</source>
+        <translation>No keys match.</translation>
+    </message>
+    <message>
+        <source>Create your first key to grant access.</source>
+        <translation>Create your first key to grant access.</translation>
+    </message>
+    <message>
+        <source>Try another search.</source>
+        <translation>Try another search.</translation>
+    </message>
+    <message>
+        <source>No time</source>
+        <translation>No time</translation>
+    </message>
+    <message>
+        <source>Tên package</source>
+        <translation>Package name</translation>
+    </message>
+    <message>
+        <source>Contact link</source>
+        <translation>Contact link</translation>
+    </message>
+    <message>
+        <source>Bảo trì: ON</source>
+        <translation>Maintenance: ON</translation>
+    </message>
+    <message>
+        <source>Bảo trì: OFF</source>
+        <translation>Maintenance: OFF</translation>
+    </message>
+    <message>
+        <source>Guest: ON</source>
+        <translation>Guest: ON</translation>
+    </message>
+    <message>
+        <source>Guest: OFF</source>
+        <translation>Guest: OFF</translation>
+    </message>
+    <message>
+        <source>Thêm ngày</source>
+        <translation>Add days</translation>
+    </message>
+    <message>
+        <source>Thông tin</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Project Token</source>
+        <translation>Project Token</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Thống kê</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Lưu thay đổi</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Xóa Package</source>
+        <translation>Delete Package</translation>
+    </message>
+    <message>
+        <source>Package name</source>
+        <translation>Package name</translation>
+    </message>
+    <message>
+        <source>https://...</source>
+        <translation>https://...</translation>
+    </message>
+    <message>
+        <source>VD: 30</source>
+        <translation>e.g. 30</translation>
+    </message>
+    <message>
+        <source>Số ngày phải là một số nguyên, ví dụ 30.</source>
+        <translation>Days must be a whole number, e.g. 30.</translation>
+    </message>
+    <message>
+        <source>Xóa package này?</source>
+        <translation>Delete this package?</translation>
+    </message>
+    <message>
+        <source>Organize projects and control their access.</source>
+        <translation>Organize projects and control their access.</translation>
+    </message>
+    <message>
+        <source>Tạo Package</source>
+        <translation>Create Package</translation>
+    </message>
+    <message>
+        <source>Search packages</source>
+        <translation>Search packages</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Access</translation>
+    </message>
+    <message>
+        <source>Chưa có package nào.</source>
+        <translation>No packages yet.</translation>
+    </message>
+    <message>
+        <source>Create a package to start managing keys.</source>
+        <translation>Create a package to start managing keys.</translation>
+    </message>
+    <message>
+        <source>No matching packages</source>
+        <translation>No matching packages</translation>
+    </message>
+    <message>
+        <source>Guest Mode</source>
+        <translation>Guest Mode</translation>
+    </message>
+    <message>
+        <source>https://…</source>
+        <translation>https://…</translation>
+    </message>
+    <message>
+        <source>No link</source>
+        <translation>No link</translation>
+    </message>
 </context>
 </TS>

@@ -435,5 +435,221 @@
         <source>Hành động này không thể hoàn tác.</source>
         <translation>Hành động này không thể hoàn tác.</translation>
     </message>
+    <message>
+        <source>Create a package before issuing keys.</source>
+        <translation>Hãy tạo một package trước khi cấp key.</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Cố định</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Theo ngày</translation>
+    </message>
+    <message>
+        <source>Key type</source>
+        <translation>Loại key</translation>
+    </message>
+    <message>
+        <source>Max Devices:</source>
+        <translation>Số thiết bị tối đa:</translation>
+    </message>
+    <message>
+        <source>Days:</source>
+        <translation>Số ngày:</translation>
+    </message>
+    <message>
+        <source>Expiry (NYC)</source>
+        <translation>Hết hạn (giờ New York)</translation>
+    </message>
+    <message>
+        <source>Expiry</source>
+        <translation>Hết hạn</translation>
+    </message>
+    <message>
+        <source>Tạo Key</source>
+        <translation>Tạo Key</translation>
+    </message>
+    <message>
+        <source>Key Detail</source>
+        <translation>Chi tiết key</translation>
+    </message>
+    <message>
+        <source>Key Code</source>
+        <translation>Mã key</translation>
+    </message>
+    <message>
+        <source>Thời hạn</source>
+        <translation>Thời hạn</translation>
+    </message>
+    <message>
+        <source>Lưu thời gian</source>
+        <translation>Lưu thời gian</translation>
+    </message>
+    <message>
+        <source>Unlock Key</source>
+        <translation>Mở khóa key</translation>
+    </message>
+    <message>
+        <source>Lock Key</source>
+        <translation>Khóa key</translation>
+    </message>
+    <message>
+        <source>Reset Key</source>
+        <translation>Reset key</translation>
+    </message>
+    <message>
+        <source>Xóa Key</source>
+        <translation>Xóa Key</translation>
+    </message>
+    <message>
+        <source>Xóa key này?</source>
+        <translation>Xóa key này?</translation>
+    </message>
+    <message>
+        <source>Issue, inspect and revoke access keys.</source>
+        <translation>Cấp, xem và thu hồi key truy cập.</translation>
+    </message>
+    <message>
+        <source>Tìm key hoặc package...</source>
+        <translation>Tìm key hoặc package...</translation>
+    </message>
+    <message>
+        <source>No keys yet</source>
+        <translation>Chưa có key nào</translation>
+    </message>
+    <message>
+        <source>Không có key nào khớp.</source>
+        <translation>Không có key nào khớp.</translation>
+    </message>
+    <message>
+        <source>Create your first key to grant access.</source>
+        <translation>Tạo key đầu tiên để cấp quyền truy cập.</translation>
+    </message>
+    <message>
+        <source>Try another search.</source>
+        <translation>Hãy thử tìm kiếm khác.</translation>
+    </message>
+    <message>
+        <source>No time</source>
+        <translation>Không thời hạn</translation>
+    </message>
+    <message>
+        <source>Tên package</source>
+        <translation>Tên package</translation>
+    </message>
+    <message>
+        <source>Contact link</source>
+        <translation>Link liên hệ</translation>
+    </message>
+    <message>
+        <source>Bảo trì: ON</source>
+        <translation>Bảo trì: ON</translation>
+    </message>
+    <message>
+        <source>Bảo trì: OFF</source>
+        <translation>Bảo trì: OFF</translation>
+    </message>
+    <message>
+        <source>Guest: ON</source>
+        <translation>Khách: BẬT</translation>
+    </message>
+    <message>
+        <source>Guest: OFF</source>
+        <translation>Khách: TẮT</translation>
+    </message>
+    <message>
+        <source>Thêm ngày</source>
+        <translation>Thêm ngày</translation>
+    </message>
+    <message>
+        <source>Thông tin</source>
+        <translation>Thông tin</translation>
+    </message>
+    <message>
+        <source>Project Token</source>
+        <translation>Project Token</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Bảo trì</translation>
+    </message>
+    <message>
+        <source>Thống kê</source>
+        <translation>Thống kê</translation>
+    </message>
+    <message>
+        <source>Lưu thay đổi</source>
+        <translation>Lưu thay đổi</translation>
+    </message>
+    <message>
+        <source>Xóa Package</source>
+        <translation>Xóa Package</translation>
+    </message>
+    <message>
+        <source>Package name</source>
+        <translation>Tên package</translation>
+    </message>
+    <message>
+        <source>https://...</source>
+        <translation>https://...</translation>
+    </message>
+    <message>
+        <source>VD: 30</source>
+        <translation>VD: 30</translation>
+    </message>
+    <message>
+        <source>Số ngày phải là một số nguyên, ví dụ 30.</source>
+        <translation>Số ngày phải là một số nguyên, ví dụ 30.</translation>
+    </message>
+    <message>
+        <source>Xóa package này?</source>
+        <translation>Xóa package này?</translation>
+    </message>
+    <message>
+        <source>Organize projects and control their access.</source>
+        <translation>Sắp xếp các dự án và kiểm soát quyền truy cập.</translation>
+    </message>
+    <message>
+        <source>Tạo Package</source>
+        <translation>Tạo Package</translation>
+    </message>
+    <message>
+        <source>Search packages</source>
+        <translation>Tìm package</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Truy cập</translation>
+    </message>
+    <message>
+        <source>Chưa có package nào.</source>
+        <translation>Chưa có package nào.</translation>
+    </message>
+    <message>
+        <source>Create a package to start managing keys.</source>
+        <translation>Tạo một package để bắt đầu quản lý key.</translation>
+    </message>
+    <message>
+        <source>No matching packages</source>
+        <translation>Không có package nào khớp</translation>
+    </message>
+    <message>
+        <source>Guest Mode</source>
+        <translation>Chế độ khách</translation>
+    </message>
+    <message>
+        <source>https://…</source>
+        <translation>https://…</translation>
+    </message>
+    <message>
+        <source>No link</source>
+        <translation>Chưa có link</translation>
+    </message>
 </context>
 </TS>

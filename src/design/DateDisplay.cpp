@@ -23,7 +23,14 @@ QString abbreviatedFormat(const QLocale& locale) {
 QString abbreviated(const QDateTime& instant, const QLocale& locale) {
     if (!instant.isValid())
         return {};
-    return locale.toString(instant.toLocalTime().date(), abbreviatedFormat(locale));
+    // Rows paint dates often; the format only changes with the locale.
+    static QString cachedLocale;
+    static QString cachedFormat;
+    if (cachedFormat.isEmpty() || cachedLocale != locale.bcp47Name()) {
+        cachedLocale = locale.bcp47Name();
+        cachedFormat = abbreviatedFormat(locale);
+    }
+    return locale.toString(instant.toLocalTime().date(), cachedFormat);
 }
 
 QString abbreviated(const QDateTime& instant) {
