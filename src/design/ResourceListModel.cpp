@@ -31,7 +31,20 @@ qint64 ResourceListModel::lastShownId() const {
     return m_rows.isEmpty() ? -1 : itemId(m_rows.last());
 }
 
+void ResourceListModel::changeItems(const std::function<void()>& change) {
+    beginResetModel();
+    m_changingItems = true;
+    change();
+    m_changingItems = false;
+    endResetModel();
+}
+
 void ResourceListModel::setShownRows(QList<int> rows, qint64 nowMSecs) {
+    if (m_changingItems) {
+        m_rows = std::move(rows);
+        m_now = nowMSecs;
+        return;
+    }
     beginResetModel();
     m_rows = std::move(rows);
     m_now = nowMSecs;
