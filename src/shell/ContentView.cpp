@@ -5,6 +5,8 @@
 #include "AppSettingsContent.h"
 #include "AppState.h"
 #include "DS.h"
+#include "DashboardView.h"
+#include "DeviceManagementView.h"
 #include "KeyManagementView.h"
 #include "LoginView.h"
 #include "MessageAlert.h"
@@ -12,6 +14,7 @@
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
+#include "UsersView.h"
 #include "WorkspaceEmpty.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceHeading.h"
@@ -195,13 +198,16 @@ void ContentView::showSelectedSection() {
 
 QWidget* ContentView::sectionContent(SidebarSection section) {
     switch (section) {
+    case SidebarSection::dashboard:
+        return dashboardScreen();
     case SidebarSection::packages:
         return packagesScreen();
     case SidebarSection::keys:
         return keysScreen();
-    case SidebarSection::dashboard:
     case SidebarSection::devices:
+        return devicesScreen();
     case SidebarSection::users:
+        return usersScreen();
     case SidebarSection::account:
     case SidebarSection::security:
         return pendingScreen(section);
@@ -209,6 +215,56 @@ QWidget* ContentView::sectionContent(SidebarSection section) {
         return settingsPage();
     }
     return pendingScreen(section);
+}
+
+QWidget* ContentView::dashboardScreen() {
+    AppState* state = m_appState;
+    auto* view = new DashboardView(state->dashboard(), state->packages(), state->keys(),
+                                   state->devices(), state->users(), state->isLoading());
+    connect(state, &AppState::dashboardChanged, view,
+            [view, state] { view->setSummary(state->dashboard()); });
+    connect(state, &AppState::packagesChanged, view,
+            [view, state] { view->setPackages(state->packages()); });
+    connect(state, &AppState::keysChanged, view, [view, state] { view->setKeys(state->keys()); });
+    connect(state, &AppState::devicesChanged, view,
+            [view, state] { view->setDevices(state->devices()); });
+    connect(state, &AppState::usersChanged, view,
+            [view, state] { view->setUsers(state->users()); });
+    connect(state, &AppState::isLoadingChanged, view,
+            [view, state] { view->setLoading(state->isLoading()); });
+    connect(view, &DashboardView::navigate, this,
+            [this](SidebarSection target) { setSelectedSection(target); });
+    return view;
+}
+
+QWidget* ContentView::devicesScreen() {
+    AppState* state = m_appState;
+    auto* view = new DeviceManagementView(
+        state->devices(), state->packages(),
+        [state](DeviceRecord device) { return state->toggleDeviceLock(device); },
+        [state](DeviceRecord device) { return state->deleteDevice(device); });
+    connect(state, &AppState::devicesChanged, view,
+            [view, state] { view->setDevices(state->devices()); });
+    connect(state, &AppState::packagesChanged, view,
+            [view, state] { view->setPackages(state->packages()); });
+    return view;
+}
+
+QWidget* ContentView::usersScreen() {
+    AppState* state = m_appState;
+    auto* view = new UsersView(
+        state->adminUsers(),
+        [state](QString username, QString password, QString role, qint64 maxPackages,
+                qint64 maxKeys) {
+            return state->createUser(username, password, role, maxPackages, maxKeys);
+        },
+        [state](AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys) {
+            return state->updateUser(user, role, maxPackages, maxKeys);
+        },
+        [state](AdminUser user) { return state->deleteUser(user); }, state);
+    connect(state, &AppState::adminUsersChanged, view,
+            [view, state] { view->setUsers(state->adminUsers()); });
+    return view;
 }
 
 QWidget* ContentView::settingsPage() {

@@ -58,6 +58,9 @@ private:
     void showSelectedSection();
     // The screen of one section, built anew every time.
     QWidget* sectionContent(SidebarSection section);
+    QWidget* dashboardScreen();
+    QWidget* devicesScreen();
+    QWidget* usersScreen();
     QWidget* settingsPage();
     QWidget* packagesScreen();
     QWidget* keysScreen();
