@@ -351,7 +351,7 @@ private Q_SLOTS:
         QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
         QMessageBox* box = editor->deleteConfirmation();
         QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Delete this user?"));
+        QCOMPARE(box->text(), QStringLiteral("Xóa user này?"));
         QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
         QTest::qWait(50);
         QCOMPARE(ctx->service.requestCount(), 0);
