@@ -7,6 +7,8 @@ int ResourceListModel::rowCount(const QModelIndex& parent) const {
 QVariant ResourceListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
+    if (m_changing)
+        return {};
     const int source = m_rows.at(index.row());
     if (role == IdRole)
         return itemId(source);
@@ -20,6 +22,8 @@ Qt::ItemFlags ResourceListModel::flags(const QModelIndex& index) const {
 }
 
 int ResourceListModel::rowOfId(qint64 id) const {
+    if (m_changing)
+        return -1;
     for (int row = 0; row < m_rows.size(); ++row) {
         if (itemId(m_rows.at(row)) == id)
             return row;
@@ -28,24 +32,20 @@ int ResourceListModel::rowOfId(qint64 id) const {
 }
 
 qint64 ResourceListModel::lastShownId() const {
-    return m_rows.isEmpty() ? -1 : itemId(m_rows.last());
+    return m_rows.isEmpty() || m_changing ? -1 : itemId(m_rows.last());
 }
 
-void ResourceListModel::changeItems(const std::function<void()>& change) {
+void ResourceListModel::beginItemsChange() {
+    if (m_changing)
+        return;
     beginResetModel();
-    m_changingItems = true;
-    change();
-    m_changingItems = false;
-    endResetModel();
+    m_changing = true;
 }
 
 void ResourceListModel::setShownRows(QList<int> rows, qint64 nowMSecs) {
-    if (m_changingItems) {
-        m_rows = std::move(rows);
-        m_now = nowMSecs;
-        return;
-    }
-    beginResetModel();
+    if (!m_changing)
+        beginResetModel();
+    m_changing = false;
     m_rows = std::move(rows);
     m_now = nowMSecs;
     endResetModel();

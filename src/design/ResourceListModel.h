@@ -3,8 +3,6 @@
 #include <QAbstractListModel>
 #include <QList>
 
-#include <functional>
-
 // The base of the list screens' models. A subclass holds its own (implicitly shared) copy of
 // the store's list and the rows' search text, folded once per data change; this base keeps which
 // items are shown, in order, as indices into that copy, and the "now" of the last filter pass.
@@ -42,16 +40,16 @@ protected:
     // What a row shows for `role` (any role but IdRole).
     virtual QVariant itemData(int sourceIndex, int role) const = 0;
 
+    // Call before replacing the copy of the items, then swap the copy and finish with
+    // setShownRows(): until then views still read the old rows (the list view asks for the top
+    // row's id when a reset begins).
+    void beginItemsChange();
     // Replaces the shown rows and the snapshot of now. Views are told with a model reset (cheap
     // with uniform item sizes; the list view keeps its top row across it).
     void setShownRows(QList<int> rows, qint64 nowMSecs);
-    // Runs `change`, which replaces the subclass's items and then sets the shown rows, inside one
-    // model reset, so that views read the old rows (the list view's top row) before the items
-    // change under them.
-    void changeItems(const std::function<void()>& change);
 
 private:
-    bool m_changingItems = false;
     QList<int> m_rows;
+    bool m_changing = false;
     qint64 m_now = 0;
 };

@@ -8,18 +8,17 @@ UserListModel::UserListModel(QObject* parent)
     : ResourceListModel(parent) {}
 
 void UserListModel::setUsers(const QList<AdminUser>& users) {
-    changeItems([&] {
-        m_users = users;
-        m_foldedNames.clear();
-        m_foldedEmails.clear();
-        m_foldedNames.reserve(users.size());
-        m_foldedEmails.reserve(users.size());
-        for (const AdminUser& user : m_users) {
-            m_foldedNames.append(SearchFold::fold(user.username));
-            m_foldedEmails.append(SearchFold::fold(user.email));
-        }
-        refilter();
-    });
+    beginItemsChange();
+    m_users = users;
+    m_foldedNames.clear();
+    m_foldedEmails.clear();
+    m_foldedNames.reserve(users.size());
+    m_foldedEmails.reserve(users.size());
+    for (const AdminUser& user : m_users) {
+        m_foldedNames.append(SearchFold::fold(user.username));
+        m_foldedEmails.append(SearchFold::fold(user.email));
+    }
+    refilter();
 }
 
 void UserListModel::setSearch(const QString& search) {

@@ -10,15 +10,14 @@ DeviceListModel::DeviceListModel(QObject* parent)
     , m_status(WorkspaceFilter::allValue()) {}
 
 void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
-    changeItems([&] {
-        m_devices = devices;
-        m_order = DeviceListRules::newestFirstOrder(m_devices);
-        m_folded.clear();
-        m_folded.reserve(m_devices.size());
-        for (const DeviceRecord& device : m_devices)
-            m_folded.append(DeviceListRules::fold(device));
-        refilter(false);
-    });
+    beginItemsChange();
+    m_devices = devices;
+    m_order = DeviceListRules::newestFirstOrder(m_devices);
+    m_folded.clear();
+    m_folded.reserve(m_devices.size());
+    for (const DeviceRecord& device : m_devices)
+        m_folded.append(DeviceListRules::fold(device));
+    refilter(false);
 }
 
 void DeviceListModel::setPackages(const QList<AdminPackage>& packages) {

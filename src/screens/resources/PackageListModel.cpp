@@ -4,6 +4,7 @@
 #include "SearchFold.h"
 
 void PackageListModel::setPackages(const QList<AdminPackage>& packages) {
+    beginItemsChange();
     m_packages = packages;
     m_foldedNames.clear();
     m_foldedLinks.clear();

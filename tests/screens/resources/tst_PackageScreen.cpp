@@ -3,6 +3,7 @@
 #include "DSAccentButton.h"
 #include "DSText.h"
 #include "DSTextButton.h"
+#include "FormToggle.h"
 #include "PackageDetailSheet.h"
 #include "PackageListModel.h"
 #include "SwitchPill.h"
@@ -11,7 +12,6 @@
 #include "WorkspaceSearch.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace ResourceFixture;
@@ -95,6 +95,19 @@ private Q_SLOTS:
         }
     }
 
+    // A refresh that removes rows under a shown list (here: all of them).
+    void refreshWithFewerPackages() {
+        AppState& state = fresh();
+        auto* screen = packagesScreen(state, &form);
+        Window window(screen);
+        screen->setPackages(samplePackages());
+        QCOMPARE(screen->model()->rowCount(), 4);
+        screen->setPackages(samplePackages().mid(3));
+        QCOMPARE(shownNames(screen->model()), QStringList{"Delta"});
+        screen->setPackages({});
+        QVERIFY(screen->listPanel()->showsEmpty());
+    }
+
     void emptyStateWithoutPackages() {
         AppState& state = fresh();
         auto* screen = packagesScreen(state, &form);
@@ -122,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled()); // blanks only
         QTest::keyClicks(name, "Gamma ");
         QTest::keyClicks(sheet->findChild<QLineEdit*>("createPackageLink"), "https://g.example");
-        click(sheet->findChild<QCheckBox*>("createPackageGuest"));
+        click(sheet->findChild<FormToggle*>("createPackageGuest"));
         QVERIFY(button->isEnabled());
         click(button);
         QTRY_VERIFY(!screen->createSheet());
