@@ -323,6 +323,9 @@ bool DashboardView::eventFilter(QObject* watched, QEvent* event) {
         const bool row =
             m_overviewLayout->parentWidget()->width() >= m_overviewLayout->rowIdealWidth();
         m_accountCard->setMaximumWidth(row ? accountCardWidth : QWIDGETSIZE_MAX);
+        // A card that may grow counts as expanding and would take half of the row's extra width.
+        m_accountCard->setSizePolicy(row ? QSizePolicy::Fixed : QSizePolicy::Preferred,
+                                     QSizePolicy::Preferred);
     }
     return WorkspacePage::eventFilter(watched, event);
 }

@@ -272,7 +272,11 @@ private Q_SLOTS:
         ScreenWindow window(view, QSize(1100, 800));
         QTRY_VERIFY(view->metricsInOneRow());
         QVERIFY(view->overviewInOneRow());
-        QCOMPARE(view->accountCard()->width(), DashboardView::accountCardWidth);
+        QTRY_COMPARE(view->accountCard()->width(), DashboardView::accountCardWidth);
+        // The package card takes the rest of the row.
+        auto* packages = view->findChild<QWidget*>(QStringLiteral("dashboardPackages"));
+        QCOMPARE(packages->width() + 20 + DashboardView::accountCardWidth,
+                 packages->parentWidget()->width());
         window.window.resize(620, 800);
         QTRY_VERIFY(!view->metricsInOneRow());
         QVERIFY(!view->overviewInOneRow());
