@@ -9,6 +9,7 @@
 // picker with 10,000 packages.
 
 #include "AdminPackage.h"
+#include "DeviceListBenchmarks.h"
 #include "Iso8601.h"
 #include "JsonDecode.h"
 #include "KeyCreateForm.h"
@@ -344,6 +345,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     printRatios();
+    DeviceBench::printRatios();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,6 +5,11 @@
 #include "SearchFold.h"
 #include "WorkspaceFilter.h"
 
+namespace {
+// Ends each folded text in the search index; a query holding it falls back to field by field.
+constexpr QChar separator = u'\n';
+} // namespace
+
 DeviceListModel::DeviceListModel(QObject* parent)
     : ResourceListModel(parent)
     , m_status(WorkspaceFilter::allValue()) {}
@@ -13,10 +18,34 @@ void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
     beginItemsChange();
     m_devices = devices;
     m_order = DeviceListRules::newestFirstOrder(m_devices);
-    m_folded.clear();
-    m_folded.reserve(m_devices.size());
-    for (const DeviceRecord& device : m_devices)
-        m_folded.append(DeviceListRules::fold(device));
+    m_text.clear();
+    m_offsets.assign(1, 0);
+    m_offsets.reserve(m_order.size() + 1);
+    m_locked.clear();
+    m_locked.reserve(m_order.size());
+    m_packageNumber.clear();
+    m_packageNumber.reserve(m_order.size());
+    m_packageNumbers.clear();
+    for (const int index : m_order) {
+        const DeviceRecord& device = m_devices.at(index);
+        const DeviceListRules::FoldedDevice folded = DeviceListRules::fold(device);
+        for (const QString* text :
+             {&folded.name, &folded.uuid, &folded.keyCode, &folded.packageName}) {
+            m_text += *text;
+            m_text += separator;
+        }
+        m_offsets.push_back(m_text.size());
+        m_locked.push_back(device.isLocked);
+        const auto number = m_packageNumbers.constFind(device.packageName);
+        if (number != m_packageNumbers.cend()) {
+            m_packageNumber.push_back(*number);
+        } else {
+            const int next = int(m_packageNumbers.size());
+            m_packageNumbers.insert(device.packageName, next);
+            m_packageNumber.push_back(next);
+        }
+    }
+    m_text.squeeze();
     refilter(false);
 }
 
@@ -34,9 +63,9 @@ void DeviceListModel::setFilter(const QString& searchText, const QString& status
                                 qint64 selectedPackageID) {
     const QString folded = SearchFold::fold(searchText);
     const bool sameLists = status == m_status && selectedPackageID == m_packageID;
-    const bool narrows = sameLists && folded.contains(m_foldedQuery);
     if (sameLists && folded == m_foldedQuery)
         return;
+    const bool narrows = sameLists && folded.contains(m_foldedQuery);
     m_foldedQuery = folded;
     m_status = status;
     if (selectedPackageID != m_packageID) {
@@ -46,21 +75,76 @@ void DeviceListModel::setFilter(const QString& searchText, const QString& status
     refilter(narrows);
 }
 
-void DeviceListModel::refilter(bool mayNarrow) {
-    const QList<int>& candidates = mayNarrow ? shownRows() : m_order;
-    QList<int> rows;
-    rows.reserve(candidates.size());
-    const bool allStatuses = m_status == WorkspaceFilter::allValue();
-    for (const int index : candidates) {
-        const DeviceRecord& device = m_devices.at(index);
-        if (!allStatuses && !DeviceListRules::passesStatus(m_status, device.isLocked))
-            continue;
-        if (!DeviceListRules::passesPackage(m_packageID, m_packageName, device.packageName))
-            continue;
-        if (!DeviceListRules::matchesSearch(m_folded.at(index), m_foldedQuery))
-            continue;
-        rows.append(index);
+bool DeviceListModel::passesLists(int position) const {
+    if (m_lockedWanted != Wanted::any &&
+        bool(m_locked[position]) != (m_lockedWanted == Wanted::yes))
+        return false;
+    return m_packageID == 0 || m_packageNumber[position] == m_selectedNumber;
+}
+
+bool DeviceListModel::matchesAt(int position, QStringView foldedQuery) const {
+    if (foldedQuery.contains(separator)) {
+        // Only a text that itself holds a line break can match: compare field by field.
+        const DeviceListRules::FoldedDevice folded =
+            DeviceListRules::fold(m_devices.at(m_order.at(position)));
+        return DeviceListRules::matchesSearch(folded, foldedQuery);
     }
+    const QStringView text =
+        QStringView(m_text).mid(m_offsets[position], m_offsets[position + 1] - m_offsets[position]);
+    return SearchFold::contains(text, foldedQuery);
+}
+
+void DeviceListModel::refilter(bool mayNarrow) {
+    std::vector<int> positions;
+    const QStringView query(m_foldedQuery);
+    // The filters, worked out once per pass rather than per device.
+    if (m_status == WorkspaceFilter::allValue())
+        m_lockedWanted = Wanted::any;
+    else
+        m_lockedWanted = DeviceListRules::passesStatus(m_status, true) ? Wanted::yes : Wanted::no;
+    m_selectedNumber = -1;
+    if (m_packageName) {
+        const auto number = m_packageNumbers.constFind(*m_packageName);
+        if (number != m_packageNumbers.cend())
+            m_selectedNumber = *number;
+    }
+    const bool packageGone = m_packageID != 0 && m_selectedNumber < 0;
+    if (packageGone) {
+        // A chosen package that no longer exists, or that no device names, shows nothing.
+    } else if (mayNarrow) {
+        positions.reserve(m_shownPositions.size());
+        for (const int position : m_shownPositions)
+            if (matchesAt(position, query))
+                positions.push_back(position);
+    } else if (query.isEmpty() || query.contains(separator)) {
+        positions.reserve(m_order.size());
+        for (int position = 0; position < int(m_order.size()); ++position)
+            if (passesLists(position) && matchesAt(position, query))
+                positions.push_back(position);
+    } else {
+        // One pass over the whole index: every hit lies within one device's texts, since the
+        // query holds no separator; after a hit the search goes on at the next device.
+        const QStringView text(m_text);
+        qsizetype from = 0;
+        int position = 0;
+        const int count = int(m_order.size());
+        while (position < count) {
+            const qsizetype hit = text.indexOf(query, from);
+            if (hit < 0)
+                break;
+            while (m_offsets[position + 1] <= hit)
+                ++position;
+            if (passesLists(position))
+                positions.push_back(position);
+            from = m_offsets[position + 1];
+            ++position;
+        }
+    }
+    QList<int> rows;
+    rows.reserve(qsizetype(positions.size()));
+    for (const int position : positions)
+        rows.append(m_order.at(position));
+    m_shownPositions = std::move(positions);
     setShownRows(std::move(rows), ListClock::nowMSecs());
 }
 

@@ -144,6 +144,22 @@ private Q_SLOTS:
         QCOMPARE(shownIds(typed), ids);
     }
 
+    // The search never matches across two of a device's texts, also with line breaks in them.
+    void searchStaysWithinOneText() {
+        DeviceListModel model;
+        model.setDevices({device(1, "x", "y", "K", "P", false, 10),
+                          device(2, QStringLiteral("a\nb"), "U", "K", "P", false, 20)});
+        const QString all = WorkspaceFilter::allValue();
+        model.setFilter(QStringLiteral("x\ny"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{});
+        model.setFilter(QStringLiteral("a\nb"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{2});
+        model.setFilter(QStringLiteral("yk"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{});
+        model.setFilter(QStringLiteral("b"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{2});
+    }
+
     void newestFirstKeepsTheOrderOfEqualInstants() {
         QList<DeviceRecord> devices;
         for (int i = 0; i < 6; ++i)
