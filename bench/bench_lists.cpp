@@ -29,8 +29,8 @@
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -49,8 +49,8 @@ struct Data {
 };
 
 QString packageName(int index) {
-    static const char* names[] = {"Vesk Pro", "Pelmar Cloud", "Máy chấm công", "Kiosk Lite",
-                                  "Studio Mobile", "Việt Nam Office"};
+    static const char* names[] = {"Vesk Pro",   "Pelmar Cloud",  "Máy chấm công",
+                                  "Kiosk Lite", "Studio Mobile", "Việt Nam Office"};
     return QString::fromUtf8(names[index % 6]) + u' ' + QString::number(index);
 }
 
@@ -59,8 +59,8 @@ const Data& data() {
         Data made;
         QRandomGenerator random(42);
         for (int i = 0; i < packageCount; ++i)
-            made.packages.append(AdminPackage{i + 1, packageName(i), QStringLiteral("t"),
-                                              QString(), false, false, 10, 5});
+            made.packages.append(AdminPackage{i + 1, packageName(i), QStringLiteral("t"), QString(),
+                                              false, false, 10, 5});
         static constexpr char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
         QJsonArray array;
         const qint64 base = QDateTime::currentSecsSinceEpoch();
@@ -75,8 +75,8 @@ const Data& data() {
             }
             key.code = code;
             // Keys cluster on the first packages, as real accounts do.
-            const int package = random.bounded(100) < 80 ? random.bounded(50)
-                                                          : random.bounded(packageCount);
+            const int package =
+                random.bounded(100) < 80 ? random.bounded(50) : random.bounded(packageCount);
             key.packageID = package + 1;
             key.packageName = made.packages.at(package).name;
             key.type = i % 2 ? LicenseKey::KeyType::Dynamic : LicenseKey::KeyType::Static;
@@ -121,6 +121,12 @@ const QString& status() {
     return value;
 }
 
+// The status test of the proxy and the bare scan, with the filter's value read once per pass as
+// the keys model does: "Active" keeps unlocked keys with no expiry or one after now.
+bool activeAt(const LicenseKey& key, qint64 now) {
+    return !key.isLocked && (!key.expiresAt || key.expiresAt->toMSecsSinceEpoch() > now);
+}
+
 // Every key, for the proxy to filter; folded once like the keys model.
 class AllKeysModel : public QAbstractListModel {
 public:
@@ -157,7 +163,7 @@ protected:
         if (!query.isEmpty() && !SearchFold::contains(keys->m_codes.at(row), query) &&
             !SearchFold::contains(keys->m_packages.at(row), query))
             return false;
-        return KeyStatus::passesStatus(key, status(), now);
+        return activeAt(key, now);
     }
 };
 
@@ -217,7 +223,7 @@ int scanSession(const AllKeysModel& folded) {
             if (!SearchFold::contains(folded.m_codes.at(i), query) &&
                 !SearchFold::contains(folded.m_packages.at(i), query))
                 continue;
-            if (KeyStatus::passesStatus(key, status(), now))
+            if (activeAt(key, now))
                 rows.append(i);
         }
         return int(rows.size());

@@ -89,7 +89,9 @@ KeyDetailSheet::KeyDetailSheet(const LicenseKey& key, const QDateTime& expiryDat
     m_editor->setObjectName(QStringLiteral("expiryEditor"));
     m_editor->setTimeSpec(Qt::LocalTime);
     m_editor->setCalendarPopup(true);
+    // The system's locale, like every date on screen, not the language preference's.
     const QLocale locale = QLocale::system();
+    m_editor->setLocale(locale);
     // Date, hours and minutes: the locale's short forms without seconds.
     QString time = locale.timeFormat(QLocale::ShortFormat);
     time.remove(QRegularExpression(QStringLiteral("[:.]ss")));

@@ -24,9 +24,13 @@ void appendFolded(QString& out, const QString& text) {
             return;
         }
     }
+    const qsizetype from = out.size();
+    out.append(text);
+    QChar* appended = out.data() + from;
     for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        out += QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+        const char16_t c = appended[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            appended[i] = QChar(char16_t(c + 32));
     }
 }
 } // namespace
@@ -102,15 +106,23 @@ bool KeyListModel::searchMatches(int index, QStringView foldedQuery) const {
 }
 
 bool KeyListModel::statusPasses(int index, qint64 now) const {
-    if (m_status == KeyStatus::allValue())
+    switch (m_statusMode) {
+    case StatusMode::all:
         return true;
-    if (m_status == KeyStatus::lockedValue())
+    case StatusMode::locked:
         return m_locked[size_t(index)] != 0;
-    return m_activeUntil[size_t(index)] > now;
+    case StatusMode::active:
+        return m_activeUntil[size_t(index)] > now;
+    }
+    return true;
 }
 
 void KeyListModel::filter(bool mayNarrow) {
     const qint64 now = ListClock::nowMSecs();
+    // Any value but "Tất cả" and "Locked" filters like "Active".
+    m_statusMode = m_status == KeyStatus::allValue()      ? StatusMode::all
+                   : m_status == KeyStatus::lockedValue() ? StatusMode::locked
+                                                          : StatusMode::active;
     const QString query = SearchFold::fold(m_search);
     // Keys drop out of "Active" as time passes and never come back, so a query that contains the
     // last one, under the same status and package filters, only removes rows from the last pass.

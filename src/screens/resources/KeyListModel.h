@@ -64,6 +64,8 @@ private:
     QHash<qint64, QList<int>> m_byPackage;
     QString m_search;
     QString m_status = QStringLiteral("Tất cả");
+    enum class StatusMode { all, locked, active };
+    StatusMode m_statusMode = StatusMode::all;
     qint64 m_packageID = 0;
 
     // The last pass, from which a query that extends it can narrow instead of scanning all keys.

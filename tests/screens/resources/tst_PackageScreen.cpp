@@ -293,6 +293,22 @@ private Q_SLOTS:
         }
     }
 
+    // The days were added even though the refresh after it failed: the sheet closes, so the
+    // same days are not sent twice by a second press.
+    void savedButRefreshFailedClosesTheSheet() {
+        AppState& state = ready();
+        ctx->service.setAnswer("GET", path("dashboard"), TestService::json(500, errorJson("down")));
+        auto* screen = packagesScreen(state, &form);
+        Window window(screen);
+        PackageDetailSheet* sheet = openRow(screen, 0);
+        QPointer<PackageDetailSheet> alive(sheet);
+        QTest::keyClicks(sheet->findChild<QLineEdit*>("addDays"), "30");
+        click(sheet->findChild<DSActionButton*>("savePackage"));
+        QTRY_VERIFY(!alive);
+        QCOMPARE(state.errorMessage(), QStringLiteral("down"));
+        QCOMPARE(methodsAndPaths(ctx->service).count("PATCH /api/admin/packages/1"), 1);
+    }
+
     void failedSaveKeepsTheSheetOpenAndIdle() {
         AppState& state = ready();
         ctx->service.setAnswer("PATCH", path("packages/1"),

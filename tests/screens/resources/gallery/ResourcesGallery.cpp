@@ -41,6 +41,9 @@ public:
 };
 
 void save(QWidget* widget, const QString& path) {
+    // Sheets are shown tall enough to see all their sections.
+    if (qobject_cast<QDialog*>(widget) && !qobject_cast<QMessageBox*>(widget))
+        widget->resize(widget->width(), 860);
     QApplication::processEvents();
     QTest::qWait(150);
     widget->grab().save(path);
@@ -89,7 +92,7 @@ int main(int argc, char* argv[]) {
             store->clearMessages();
             QTest::qWait(200);
             const QString stem = out + QStringLiteral("/%1-%2-").arg(QLatin1String(appearance),
-                                                                      QLatin1String(language));
+                                                                     QLatin1String(language));
 
             window->setSelectedSection(SidebarSection::packages);
             auto* packages = qobject_cast<PackageManagementView*>(window->sectionScreen());
