@@ -803,5 +803,9 @@
         <source>Không có device nào khớp.</source>
         <translation>No devices match.</translation>
     </message>
+    <message>
+        <source>Expired</source>
+        <translation>Expired</translation>
+    </message>
 </context>
 </TS>

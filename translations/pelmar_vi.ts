@@ -803,5 +803,9 @@
         <source>Không có device nào khớp.</source>
         <translation>Không có device nào khớp.</translation>
     </message>
+    <message>
+        <source>Expired</source>
+        <translation>Đã hết hạn</translation>
+    </message>
 </context>
 </TS>
