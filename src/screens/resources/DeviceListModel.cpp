@@ -8,6 +8,23 @@
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
 constexpr QChar separator = u'\n';
+
+// Appends `text` folded for search. Text in ASCII (UDIDs, key codes, most names) folds to its
+// lower case; anything else goes through the full fold.
+void appendFolded(QString& out, const QString& text) {
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i].unicode() >= 0x80) {
+            out += SearchFold::fold(text);
+            return;
+        }
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        out += QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+}
 } // namespace
 
 DeviceListModel::DeviceListModel(QObject* parent)
@@ -26,24 +43,35 @@ void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
     m_packageNumber.clear();
     m_packageNumber.reserve(m_order.size());
     m_packageNumbers.clear();
+    qsizetype length = 0;
+    for (const DeviceRecord& device : m_devices)
+        length += device.deviceName.size() + device.uuid.size() + device.keyCode.size() +
+                  device.packageName.size() + 4;
+    m_text.reserve(length + length / 8);
+    // Devices share their package's name: each name is folded once.
+    std::vector<QString> foldedPackages;
     for (const int index : m_order) {
         const DeviceRecord& device = m_devices.at(index);
-        const DeviceListRules::FoldedDevice folded = DeviceListRules::fold(device);
-        for (const QString* text :
-             {&folded.name, &folded.uuid, &folded.keyCode, &folded.packageName}) {
-            m_text += *text;
+        int number = 0;
+        const auto known = m_packageNumbers.constFind(device.packageName);
+        if (known != m_packageNumbers.cend()) {
+            number = *known;
+        } else {
+            number = int(m_packageNumbers.size());
+            m_packageNumbers.insert(device.packageName, number);
+            QString folded;
+            appendFolded(folded, device.packageName);
+            foldedPackages.push_back(folded);
+        }
+        for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
+            appendFolded(m_text, *text);
             m_text += separator;
         }
+        m_text += foldedPackages[number];
+        m_text += separator;
         m_offsets.push_back(m_text.size());
         m_locked.push_back(device.isLocked);
-        const auto number = m_packageNumbers.constFind(device.packageName);
-        if (number != m_packageNumbers.cend()) {
-            m_packageNumber.push_back(*number);
-        } else {
-            const int next = int(m_packageNumbers.size());
-            m_packageNumbers.insert(device.packageName, next);
-            m_packageNumber.push_back(next);
-        }
+        m_packageNumber.push_back(number);
     }
     m_text.squeeze();
     refilter(false);
