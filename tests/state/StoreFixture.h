@@ -9,6 +9,7 @@
 #include "TestService.h"
 #include "TestSettings.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,6 +127,12 @@ struct Context {
         QSettings().clear();
         QSettings().setValue(QString::fromLatin1(AppLanguage::settingsKey), "vi");
         QVERIFY2(service.start(), qPrintable(service.errorString()));
+    }
+    // A test may end while one of its requests is still held by the service: end it here, while
+    // the store it reports to still exists, so no task is left waiting.
+    ~Context() {
+        APIClient::abortPendingRequests();
+        QCoreApplication::processEvents();
     }
 
     APIClient client() const {
