@@ -24,6 +24,14 @@
         <translation>Invalid device ID.</translation>
     </message>
     <message>
+        <source>Ngày hết hạn không hợp lệ.</source>
+        <translation>The expiry date is invalid.</translation>
+    </message>
+    <message>
+        <source>Dữ liệu máy chủ trả về quá lớn.</source>
+        <translation>The server returned too much data.</translation>
+    </message>
+    <message>
         <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
         <translation>Account not found or incorrect password.</translation>
     </message>
@@ -85,31 +93,31 @@
     </message>
     <message>
         <source>Hidden value</source>
-        <translation type="unfinished"></translation>
+        <translation>Hidden value</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Email</translation>
     </message>
     <message>
         <source>Hide value</source>
-        <translation type="unfinished"></translation>
+        <translation>Hide value</translation>
     </message>
     <message>
         <source>Show value</source>
-        <translation type="unfinished"></translation>
+        <translation>Show value</translation>
     </message>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Copied</translation>
     </message>
     <message>
         <source>Copy value</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy value</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Tất cả</source>
@@ -117,11 +125,11 @@
     </message>
     <message>
         <source>Active</source>
-        <translation type="unfinished"></translation>
+        <translation>Active</translation>
     </message>
     <message>
         <source>Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>Locked</translation>
     </message>
     <message>
         <source>Hủy</source>
@@ -129,7 +137,7 @@
     </message>
     <message>
         <source>Clear search</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear search</translation>
     </message>
     <message>
         <source>Sáng</source>
@@ -141,15 +149,15 @@
     </message>
     <message>
         <source>Preferences</source>
-        <translation type="unfinished"></translation>
+        <translation>Preferences</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>Language</translation>
     </message>
     <message>
         <source>Appearance</source>
-        <translation type="unfinished"></translation>
+        <translation>Appearance</translation>
     </message>
     <message>
         <source>Mặc định sử dụng ngôn ngữ và giao diện của thiết bị.</source>
@@ -157,7 +165,7 @@
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>Đóng</source>
@@ -165,23 +173,23 @@
     </message>
     <message>
         <source>Dashboard</source>
-        <translation type="unfinished"></translation>
+        <translation>Dashboard</translation>
     </message>
     <message>
         <source>Packages</source>
-        <translation type="unfinished"></translation>
+        <translation>Packages</translation>
     </message>
     <message>
         <source>Keys</source>
-        <translation type="unfinished"></translation>
+        <translation>Keys</translation>
     </message>
     <message>
         <source>Devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Devices</translation>
     </message>
     <message>
         <source>Users</source>
-        <translation type="unfinished"></translation>
+        <translation>Users</translation>
     </message>
     <message>
         <source>Thông tin tài khoản</source>
@@ -189,7 +197,7 @@
     </message>
     <message>
         <source>Security</source>
-        <translation type="unfinished"></translation>
+        <translation>Security</translation>
     </message>
     <message>
         <source>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</source>
@@ -313,7 +321,7 @@
     </message>
     <message>
         <source>Personalize your workspace.</source>
-        <translation type="unfinished"></translation>
+        <translation>Personalize your workspace.</translation>
     </message>
     <message>
         <source>Đăng nhập</source>
@@ -325,11 +333,11 @@
     </message>
     <message>
         <source>Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Password</translation>
     </message>
     <message>
         <source>Retype New Password</source>
-        <translation type="unfinished"></translation>
+        <translation>Retype New Password</translation>
     </message>
     <message>
         <source>Mật khẩu dài 12–72 byte.</source>
@@ -357,7 +365,7 @@
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Username</translation>
     </message>
     <message>
         <source>Username hoặc email</source>
@@ -385,11 +393,11 @@
     </message>
     <message>
         <source>Terms of Service</source>
-        <translation type="unfinished"></translation>
+        <translation>Terms of Service</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>Privacy Policy</translation>
     </message>
     <message>
         <source>Gửi lại mã</source>
@@ -409,23 +417,255 @@
     </message>
     <message>
         <source>Toggle sidebar</source>
-        <translation type="unfinished"></translation>
+        <translation>Toggle sidebar</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>Reload</translation>
     </message>
     <message>
         <source>Workspace</source>
-        <translation type="unfinished"></translation>
+        <translation>Workspace</translation>
     </message>
     <message>
         <source>Administrator</source>
-        <translation type="unfinished"></translation>
+        <translation>Administrator</translation>
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Expired</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Xóa</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Hành động này không thể hoàn tác.</source>
+        <translation>This action cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Create a package before issuing keys.</source>
+        <translation>Create a package before issuing keys.</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Static</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Dynamic</translation>
+    </message>
+    <message>
+        <source>Key type</source>
+        <translation>Key type</translation>
+    </message>
+    <message>
+        <source>Max Devices:</source>
+        <translation>Max Devices:</translation>
+    </message>
+    <message>
+        <source>Days:</source>
+        <translation>Days:</translation>
+    </message>
+    <message>
+        <source>Expiry (NYC)</source>
+        <translation>Expiry (NYC)</translation>
+    </message>
+    <message>
+        <source>Expiry</source>
+        <translation>Expiry</translation>
+    </message>
+    <message>
+        <source>Tạo Key</source>
+        <translation>Create Key</translation>
+    </message>
+    <message>
+        <source>Key Detail</source>
+        <translation>Key Detail</translation>
+    </message>
+    <message>
+        <source>Key Code</source>
+        <translation>Key Code</translation>
+    </message>
+    <message>
+        <source>Thời hạn</source>
+        <translation>Expiry</translation>
+    </message>
+    <message>
+        <source>Lưu thời gian</source>
+        <translation>Save time</translation>
+    </message>
+    <message>
+        <source>Unlock Key</source>
+        <translation>Unlock Key</translation>
+    </message>
+    <message>
+        <source>Lock Key</source>
+        <translation>Lock Key</translation>
+    </message>
+    <message>
+        <source>Reset Key</source>
+        <translation>Reset Key</translation>
+    </message>
+    <message>
+        <source>Xóa Key</source>
+        <translation>Delete Key</translation>
+    </message>
+    <message>
+        <source>Xóa key này?</source>
+        <translation>Delete this key?</translation>
+    </message>
+    <message>
+        <source>Issue, inspect and revoke access keys.</source>
+        <translation>Issue, inspect and revoke access keys.</translation>
+    </message>
+    <message>
+        <source>Tìm key hoặc package...</source>
+        <translation>Search keys or packages...</translation>
+    </message>
+    <message>
+        <source>No keys yet</source>
+        <translation>No keys yet</translation>
+    </message>
+    <message>
+        <source>Không có key nào khớp.</source>
+        <translation>No keys match.</translation>
+    </message>
+    <message>
+        <source>Create your first key to grant access.</source>
+        <translation>Create your first key to grant access.</translation>
+    </message>
+    <message>
+        <source>Try another search.</source>
+        <translation>Try another search.</translation>
+    </message>
+    <message>
+        <source>No time</source>
+        <translation>No time</translation>
+    </message>
+    <message>
+        <source>Tên package</source>
+        <translation>Package name</translation>
+    </message>
+    <message>
+        <source>Contact link</source>
+        <translation>Contact link</translation>
+    </message>
+    <message>
+        <source>Bảo trì: ON</source>
+        <translation>Maintenance: ON</translation>
+    </message>
+    <message>
+        <source>Bảo trì: OFF</source>
+        <translation>Maintenance: OFF</translation>
+    </message>
+    <message>
+        <source>Guest: ON</source>
+        <translation>Guest: ON</translation>
+    </message>
+    <message>
+        <source>Guest: OFF</source>
+        <translation>Guest: OFF</translation>
+    </message>
+    <message>
+        <source>Thêm ngày</source>
+        <translation>Add days</translation>
+    </message>
+    <message>
+        <source>Thông tin</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Project Token</source>
+        <translation>Project Token</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Maintenance</translation>
+    </message>
+    <message>
+        <source>Thống kê</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Lưu thay đổi</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Xóa Package</source>
+        <translation>Delete Package</translation>
+    </message>
+    <message>
+        <source>Package name</source>
+        <translation>Package name</translation>
+    </message>
+    <message>
+        <source>https://...</source>
+        <translation>https://...</translation>
+    </message>
+    <message>
+        <source>VD: 30</source>
+        <translation>e.g. 30</translation>
+    </message>
+    <message>
+        <source>Số ngày phải là một số nguyên, ví dụ 30.</source>
+        <translation>Days must be a whole number, e.g. 30.</translation>
+    </message>
+    <message>
+        <source>Xóa package này?</source>
+        <translation>Delete this package?</translation>
+    </message>
+    <message>
+        <source>Organize projects and control their access.</source>
+        <translation>Organize projects and control their access.</translation>
+    </message>
+    <message>
+        <source>Tạo Package</source>
+        <translation>Create Package</translation>
+    </message>
+    <message>
+        <source>Search packages</source>
+        <translation>Search packages</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Access</translation>
+    </message>
+    <message>
+        <source>Chưa có package nào.</source>
+        <translation>No packages yet.</translation>
+    </message>
+    <message>
+        <source>Create a package to start managing keys.</source>
+        <translation>Create a package to start managing keys.</translation>
+    </message>
+    <message>
+        <source>No matching packages</source>
+        <translation>No matching packages</translation>
+    </message>
+    <message>
+        <source>Guest Mode</source>
+        <translation>Guest Mode</translation>
+    </message>
+    <message>
+        <source>https://…</source>
+        <translation>https://…</translation>
+    </message>
+    <message>
+        <source>No link</source>
+        <translation>No link</translation>
     </message>
 </context>
 </TS>

@@ -9,83 +9,91 @@
     </message>
     <message>
         <source>Theo hệ thống</source>
-        <translation type="unfinished"></translation>
+        <translation>Theo hệ thống</translation>
     </message>
     <message>
         <source>Cấu hình server không hợp lệ.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cấu hình server không hợp lệ.</translation>
     </message>
     <message>
         <source>Bạn chưa đăng nhập.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bạn chưa đăng nhập.</translation>
     </message>
     <message>
         <source>Server trả về dữ liệu không hợp lệ.</source>
-        <translation type="unfinished"></translation>
+        <translation>Server trả về dữ liệu không hợp lệ.</translation>
     </message>
     <message>
         <source>Mã thiết bị không hợp lệ.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mã thiết bị không hợp lệ.</translation>
+    </message>
+    <message>
+        <source>Ngày hết hạn không hợp lệ.</source>
+        <translation>Ngày hết hạn không hợp lệ.</translation>
+    </message>
+    <message>
+        <source>Dữ liệu máy chủ trả về quá lớn.</source>
+        <translation>Dữ liệu máy chủ trả về quá lớn.</translation>
     </message>
     <message>
         <source>Không tìm thấy tài khoản hoặc sai mật khẩu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Không tìm thấy tài khoản hoặc sai mật khẩu.</translation>
     </message>
     <message>
         <source>Kiểm tra thông tin đã nhập.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kiểm tra thông tin đã nhập.</translation>
     </message>
     <message>
         <source>Mã xác thực không đúng. Vui lòng thử lại.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mã xác thực không đúng. Vui lòng thử lại.</translation>
     </message>
     <message>
         <source>Mã xác thực đã hết hạn. Vui lòng bắt đầu lại.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mã xác thực đã hết hạn. Vui lòng bắt đầu lại.</translation>
     </message>
     <message>
         <source>Bạn đã thử quá nhiều lần. Vui lòng thử lại sau.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bạn đã thử quá nhiều lần. Vui lòng thử lại sau.</translation>
     </message>
     <message>
         <source>Username hoặc email này đã được sử dụng.</source>
-        <translation type="unfinished"></translation>
+        <translation>Username hoặc email này đã được sử dụng.</translation>
     </message>
     <message>
         <source>Chưa gửi được email. Vui lòng thử lại sau.</source>
-        <translation type="unfinished"></translation>
+        <translation>Chưa gửi được email. Vui lòng thử lại sau.</translation>
     </message>
     <message>
         <source>Dịch vụ tài khoản tạm thời không khả dụng.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dịch vụ tài khoản tạm thời không khả dụng.</translation>
     </message>
     <message>
         <source>Cần email hợp lệ để bật xác minh hai bước.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cần email hợp lệ để bật xác minh hai bước.</translation>
     </message>
     <message>
         <source>Xác minh hai bước đã được bật.</source>
-        <translation type="unfinished"></translation>
+        <translation>Xác minh hai bước đã được bật.</translation>
     </message>
     <message>
         <source>Xác minh hai bước đã được tắt.</source>
-        <translation type="unfinished"></translation>
+        <translation>Xác minh hai bước đã được tắt.</translation>
     </message>
     <message>
         <source>Máy chủ trả về lỗi. Vui lòng thử lại.</source>
-        <translation type="unfinished"></translation>
+        <translation>Máy chủ trả về lỗi. Vui lòng thử lại.</translation>
     </message>
     <message>
         <source>Máy chủ đang dùng API quản trị cũ. Cần cập nhật API để đăng nhập bằng tài khoản web.</source>
-        <translation type="unfinished"></translation>
+        <translation>Máy chủ đang dùng API quản trị cũ. Cần cập nhật API để đăng nhập bằng tài khoản web.</translation>
     </message>
     <message>
         <source>Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại.</source>
-        <translation type="unfinished"></translation>
+        <translation>Phiên đăng nhập đã hết hạn. Vui lòng đăng nhập lại.</translation>
     </message>
     <message>
         <source>Máy chủ từ chối đăng nhập. Vui lòng kiểm tra cấu hình API.</source>
-        <translation type="unfinished"></translation>
+        <translation>Máy chủ từ chối đăng nhập. Vui lòng kiểm tra cấu hình API.</translation>
     </message>
     <message>
         <source>Hidden value</source>
@@ -93,7 +101,7 @@
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>Email</translation>
     </message>
     <message>
         <source>Hide value</source>
@@ -117,7 +125,7 @@
     </message>
     <message>
         <source>Tất cả</source>
-        <translation type="unfinished"></translation>
+        <translation>Tất cả</translation>
     </message>
     <message>
         <source>Locked</source>
@@ -125,7 +133,7 @@
     </message>
     <message>
         <source>Hủy</source>
-        <translation type="unfinished"></translation>
+        <translation>Hủy</translation>
     </message>
     <message>
         <source>Clear search</source>
@@ -133,11 +141,11 @@
     </message>
     <message>
         <source>Sáng</source>
-        <translation type="unfinished"></translation>
+        <translation>Sáng</translation>
     </message>
     <message>
         <source>Tối</source>
-        <translation type="unfinished"></translation>
+        <translation>Tối</translation>
     </message>
     <message>
         <source>Preferences</source>
@@ -153,7 +161,7 @@
     </message>
     <message>
         <source>Mặc định sử dụng ngôn ngữ và giao diện của thiết bị.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mặc định sử dụng ngôn ngữ và giao diện của thiết bị.</translation>
     </message>
     <message>
         <source>Settings</source>
@@ -161,7 +169,7 @@
     </message>
     <message>
         <source>Đóng</source>
-        <translation type="unfinished"></translation>
+        <translation>Đóng</translation>
     </message>
     <message>
         <source>Dashboard</source>
@@ -185,7 +193,7 @@
     </message>
     <message>
         <source>Thông tin tài khoản</source>
-        <translation type="unfinished"></translation>
+        <translation>Thông tin tài khoản</translation>
     </message>
     <message>
         <source>Security</source>
@@ -193,123 +201,123 @@
     </message>
     <message>
         <source>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</source>
-        <translation type="unfinished"></translation>
+        <translation>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</translation>
     </message>
     <message>
         <source>Bạn cần nhập username và password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bạn cần nhập username và password.</translation>
     </message>
     <message>
         <source>Đăng nhập thành công.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đăng nhập thành công.</translation>
     </message>
     <message>
         <source>Mật khẩu nhập lại không khớp.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mật khẩu nhập lại không khớp.</translation>
     </message>
     <message>
         <source>Mật khẩu cần dài từ 12 đến 72 byte.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mật khẩu cần dài từ 12 đến 72 byte.</translation>
     </message>
     <message>
         <source>Email đã được xác thực. Bạn có thể đăng nhập.</source>
-        <translation type="unfinished"></translation>
+        <translation>Email đã được xác thực. Bạn có thể đăng nhập.</translation>
     </message>
     <message>
         <source>Nhập mật khẩu hiện tại để tiếp tục.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nhập mật khẩu hiện tại để tiếp tục.</translation>
     </message>
     <message>
         <source>Đã cập nhật xác minh hai bước.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã cập nhật xác minh hai bước.</translation>
     </message>
     <message>
         <source>Tên package không được để trống.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tên package không được để trống.</translation>
     </message>
     <message>
         <source>Đã tới giới hạn package rồi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã tới giới hạn package rồi.</translation>
     </message>
     <message>
         <source>Đã tạo package.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã tạo package.</translation>
     </message>
     <message>
         <source>Đã cập nhật package.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã cập nhật package.</translation>
     </message>
     <message>
         <source>Đã xóa package.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã xóa package.</translation>
     </message>
     <message>
         <source>Bạn cần chọn package.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bạn cần chọn package.</translation>
     </message>
     <message>
         <source>Đã tới giới hạn key rồi.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã tới giới hạn key rồi.</translation>
     </message>
     <message>
         <source>Đã tạo key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã tạo key.</translation>
     </message>
     <message>
         <source>Đã đổi thời gian key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã đổi thời gian key.</translation>
     </message>
     <message>
         <source>Đã mở khóa key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã mở khóa key.</translation>
     </message>
     <message>
         <source>Đã khóa key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã khóa key.</translation>
     </message>
     <message>
         <source>Đã reset device cho key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã reset device cho key.</translation>
     </message>
     <message>
         <source>Đã xóa key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã xóa key.</translation>
     </message>
     <message>
         <source>Đã mở khóa device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã mở khóa device.</translation>
     </message>
     <message>
         <source>Đã khóa device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã khóa device.</translation>
     </message>
     <message>
         <source>Đã xóa device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã xóa device.</translation>
     </message>
     <message>
         <source>Đã tạo user.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã tạo user.</translation>
     </message>
     <message>
         <source>Đã cập nhật user.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã cập nhật user.</translation>
     </message>
     <message>
         <source>Đã xóa user.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã xóa user.</translation>
     </message>
     <message>
         <source>Đã lưu thông tin tài khoản.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã lưu thông tin tài khoản.</translation>
     </message>
     <message>
         <source>Đã đổi mật khẩu.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã đổi mật khẩu.</translation>
     </message>
     <message>
         <source>Đã cập nhật avatar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Đã cập nhật avatar.</translation>
     </message>
     <message>
         <source>Personalize your workspace.</source>
@@ -317,11 +325,11 @@
     </message>
     <message>
         <source>Đăng nhập</source>
-        <translation type="unfinished"></translation>
+        <translation>Đăng nhập</translation>
     </message>
     <message>
         <source>Đăng ký</source>
-        <translation type="unfinished"></translation>
+        <translation>Đăng ký</translation>
     </message>
     <message>
         <source>Password</source>
@@ -333,55 +341,55 @@
     </message>
     <message>
         <source>Mật khẩu dài 12–72 byte.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mật khẩu dài 12–72 byte.</translation>
     </message>
     <message>
         <source>Mã xác thực 6 chữ số</source>
-        <translation type="unfinished"></translation>
+        <translation>Mã xác thực 6 chữ số</translation>
     </message>
     <message>
         <source>Mã có hiệu lực trong 10 phút.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mã có hiệu lực trong 10 phút.</translation>
     </message>
     <message>
         <source>Xác nhận</source>
-        <translation type="unfinished"></translation>
+        <translation>Xác nhận</translation>
     </message>
     <message>
         <source>Ẩn mật khẩu</source>
-        <translation type="unfinished"></translation>
+        <translation>Ẩn mật khẩu</translation>
     </message>
     <message>
         <source>Hiện mật khẩu</source>
-        <translation type="unfinished"></translation>
+        <translation>Hiện mật khẩu</translation>
     </message>
     <message>
         <source>Username</source>
-        <translation type="unfinished"></translation>
+        <translation>Username</translation>
     </message>
     <message>
         <source>Username hoặc email</source>
-        <translation type="unfinished"></translation>
+        <translation>Username hoặc email</translation>
     </message>
     <message>
         <source>Tạo tài khoản</source>
-        <translation type="unfinished"></translation>
+        <translation>Tạo tài khoản</translation>
     </message>
     <message>
         <source>Xác minh hai bước</source>
-        <translation type="unfinished"></translation>
+        <translation>Xác minh hai bước</translation>
     </message>
     <message>
         <source>Xác thực email</source>
-        <translation type="unfinished"></translation>
+        <translation>Xác thực email</translation>
     </message>
     <message>
         <source>Nhập mã đã gửi đến</source>
-        <translation type="unfinished"></translation>
+        <translation>Nhập mã đã gửi đến</translation>
     </message>
     <message>
         <source>Tài khoản</source>
-        <translation type="unfinished"></translation>
+        <translation>Tài khoản</translation>
     </message>
     <message>
         <source>Terms of Service</source>
@@ -393,19 +401,19 @@
     </message>
     <message>
         <source>Gửi lại mã</source>
-        <translation type="unfinished"></translation>
+        <translation>Gửi lại mã</translation>
     </message>
     <message>
         <source>Quay lại đăng nhập</source>
-        <translation type="unfinished"></translation>
+        <translation>Quay lại đăng nhập</translation>
     </message>
     <message>
         <source>Lỗi</source>
-        <translation type="unfinished"></translation>
+        <translation>Lỗi</translation>
     </message>
     <message>
         <source>Thành công</source>
-        <translation type="unfinished"></translation>
+        <translation>Thành công</translation>
     </message>
     <message>
         <source>Toggle sidebar</source>
@@ -425,7 +433,239 @@
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
+        <translation>Người dùng</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Hết hạn</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Bảo trì</translation>
+    </message>
+    <message>
+        <source>Xóa</source>
+        <translation>Xóa</translation>
+    </message>
+    <message>
+        <source>Hành động này không thể hoàn tác.</source>
+        <translation>Hành động này không thể hoàn tác.</translation>
+    </message>
+    <message>
+        <source>Create a package before issuing keys.</source>
+        <translation>Hãy tạo một package trước khi cấp key.</translation>
+    </message>
+    <message>
+        <source>Package</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Static</source>
+        <translation>Cố định</translation>
+    </message>
+    <message>
+        <source>Dynamic</source>
+        <translation>Theo ngày</translation>
+    </message>
+    <message>
+        <source>Key type</source>
+        <translation>Loại key</translation>
+    </message>
+    <message>
+        <source>Max Devices:</source>
+        <translation>Số thiết bị tối đa:</translation>
+    </message>
+    <message>
+        <source>Days:</source>
+        <translation>Số ngày:</translation>
+    </message>
+    <message>
+        <source>Expiry (NYC)</source>
+        <translation>Hết hạn (giờ New York)</translation>
+    </message>
+    <message>
+        <source>Expiry</source>
+        <translation>Hết hạn</translation>
+    </message>
+    <message>
+        <source>Tạo Key</source>
+        <translation>Tạo Key</translation>
+    </message>
+    <message>
+        <source>Key Detail</source>
+        <translation>Chi tiết key</translation>
+    </message>
+    <message>
+        <source>Key Code</source>
+        <translation>Mã key</translation>
+    </message>
+    <message>
+        <source>Thời hạn</source>
+        <translation>Thời hạn</translation>
+    </message>
+    <message>
+        <source>Lưu thời gian</source>
+        <translation>Lưu thời gian</translation>
+    </message>
+    <message>
+        <source>Unlock Key</source>
+        <translation>Mở khóa key</translation>
+    </message>
+    <message>
+        <source>Lock Key</source>
+        <translation>Khóa key</translation>
+    </message>
+    <message>
+        <source>Reset Key</source>
+        <translation>Reset key</translation>
+    </message>
+    <message>
+        <source>Xóa Key</source>
+        <translation>Xóa Key</translation>
+    </message>
+    <message>
+        <source>Xóa key này?</source>
+        <translation>Xóa key này?</translation>
+    </message>
+    <message>
+        <source>Issue, inspect and revoke access keys.</source>
+        <translation>Cấp, xem và thu hồi key truy cập.</translation>
+    </message>
+    <message>
+        <source>Tìm key hoặc package...</source>
+        <translation>Tìm key hoặc package...</translation>
+    </message>
+    <message>
+        <source>No keys yet</source>
+        <translation>Chưa có key nào</translation>
+    </message>
+    <message>
+        <source>Không có key nào khớp.</source>
+        <translation>Không có key nào khớp.</translation>
+    </message>
+    <message>
+        <source>Create your first key to grant access.</source>
+        <translation>Tạo key đầu tiên để cấp quyền truy cập.</translation>
+    </message>
+    <message>
+        <source>Try another search.</source>
+        <translation>Hãy thử tìm kiếm khác.</translation>
+    </message>
+    <message>
+        <source>No time</source>
+        <translation>Không thời hạn</translation>
+    </message>
+    <message>
+        <source>Tên package</source>
+        <translation>Tên package</translation>
+    </message>
+    <message>
+        <source>Contact link</source>
+        <translation>Link liên hệ</translation>
+    </message>
+    <message>
+        <source>Bảo trì: ON</source>
+        <translation>Bảo trì: ON</translation>
+    </message>
+    <message>
+        <source>Bảo trì: OFF</source>
+        <translation>Bảo trì: OFF</translation>
+    </message>
+    <message>
+        <source>Guest: ON</source>
+        <translation>Khách: BẬT</translation>
+    </message>
+    <message>
+        <source>Guest: OFF</source>
+        <translation>Khách: TẮT</translation>
+    </message>
+    <message>
+        <source>Thêm ngày</source>
+        <translation>Thêm ngày</translation>
+    </message>
+    <message>
+        <source>Thông tin</source>
+        <translation>Thông tin</translation>
+    </message>
+    <message>
+        <source>Project Token</source>
+        <translation>Project Token</translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation>Bảo trì</translation>
+    </message>
+    <message>
+        <source>Thống kê</source>
+        <translation>Thống kê</translation>
+    </message>
+    <message>
+        <source>Lưu thay đổi</source>
+        <translation>Lưu thay đổi</translation>
+    </message>
+    <message>
+        <source>Xóa Package</source>
+        <translation>Xóa Package</translation>
+    </message>
+    <message>
+        <source>Package name</source>
+        <translation>Tên package</translation>
+    </message>
+    <message>
+        <source>https://...</source>
+        <translation>https://...</translation>
+    </message>
+    <message>
+        <source>VD: 30</source>
+        <translation>VD: 30</translation>
+    </message>
+    <message>
+        <source>Số ngày phải là một số nguyên, ví dụ 30.</source>
+        <translation>Số ngày phải là một số nguyên, ví dụ 30.</translation>
+    </message>
+    <message>
+        <source>Xóa package này?</source>
+        <translation>Xóa package này?</translation>
+    </message>
+    <message>
+        <source>Organize projects and control their access.</source>
+        <translation>Sắp xếp các dự án và kiểm soát quyền truy cập.</translation>
+    </message>
+    <message>
+        <source>Tạo Package</source>
+        <translation>Tạo Package</translation>
+    </message>
+    <message>
+        <source>Search packages</source>
+        <translation>Tìm package</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Truy cập</translation>
+    </message>
+    <message>
+        <source>Chưa có package nào.</source>
+        <translation>Chưa có package nào.</translation>
+    </message>
+    <message>
+        <source>Create a package to start managing keys.</source>
+        <translation>Tạo một package để bắt đầu quản lý key.</translation>
+    </message>
+    <message>
+        <source>No matching packages</source>
+        <translation>Không có package nào khớp</translation>
+    </message>
+    <message>
+        <source>Guest Mode</source>
+        <translation>Chế độ khách</translation>
+    </message>
+    <message>
+        <source>https://…</source>
+        <translation>https://…</translation>
+    </message>
+    <message>
+        <source>No link</source>
+        <translation>Chưa có link</translation>
     </message>
 </context>
 </TS>

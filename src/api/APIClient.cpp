@@ -1,5 +1,7 @@
 #include "APIClient.h"
 
+#include "AppLocalizer.h"
+#include "OneShotUpload.h"
 #include "ServiceConfig.h"
 
 #include <QCoreApplication>
@@ -32,11 +34,122 @@ bool isSafeHeaderValue(QStringView value) {
 }
 
 // Errors raised below the HTTP layer. Qt can report them together with a status when the
-// connection fails after the status line arrived (a dropped connection, the transfer time-out,
-// a refused redirect); the answer is then incomplete and counts as a failed transfer.
+// connection fails after the status line arrived (a dropped connection, the transfer time-out);
+// the answer is then incomplete and counts as a failed transfer. A 407 is the exception: no
+// proxy is configured, so it is the service's own answer, whatever Qt makes of it.
 bool isTransportError(QNetworkReply::NetworkError error) {
     const int code = int(error);
+    if (error == QNetworkReply::ProxyAuthenticationRequiredError)
+        return false;
     return (code >= 1 && code <= 99) || (code >= 101 && code <= 199);
+}
+
+bool isSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+// The requests waiting for their answer, so that a quitting application can end them.
+QList<QPointer<QNetworkReply>>& pendingReplies() {
+    static QList<QPointer<QNetworkReply>> replies;
+    return replies;
+}
+
+// The process-wide manager. Its replies would go with it unfinished, and the tasks awaiting them
+// would never end: they are cancelled first.
+class SharedNetworkAccessManager final : public QNetworkAccessManager {
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+    ~SharedNetworkAccessManager() override { APIClient::abortPendingRequests(); }
+};
+
+// Keeps an answer within bounds while it arrives: of an error answer at most maxErrorBodyBytes
+// are kept and the transfer stops there; a success answer beyond its limit is stopped and
+// refused. Lives as long as its reply, whose child it is.
+class AnswerLimit final : public QObject {
+public:
+    AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes)
+        : QObject(reply)
+        , m_reply(reply)
+        , m_maxAnswerBytes(maxAnswerBytes) {
+        connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerLimit::check);
+        connect(reply, &QNetworkReply::readyRead, this, &AnswerLimit::check);
+    }
+
+    bool successTooLarge() const { return m_successTooLarge; }
+    bool errorBodyCut() const { return m_errorBodyCut; }
+
+    // The kept part of an error answer's body, with what is still waiting in the reply.
+    QByteArray errorBody() {
+        readErrorBody();
+        return m_errorBody;
+    }
+
+private:
+    void check() {
+        const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (!status.isValid() || m_successTooLarge || m_errorBodyCut)
+            return;
+        if (!isSuccess(status.toInt())) {
+            if (readErrorBody())
+                stop(m_errorBodyCut);
+            return;
+        }
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if ((length.isValid() && length.toLongLong() > m_maxAnswerBytes) ||
+            m_reply->bytesAvailable() > m_maxAnswerBytes)
+            stop(m_successTooLarge);
+    }
+
+    // True when the body goes beyond what is kept.
+    bool readErrorBody() {
+        if (!m_reply->isOpen())
+            return false;
+        const qint64 room = maxErrorBody - m_errorBody.size();
+        if (room > 0)
+            m_errorBody += m_reply->read(room);
+        return m_reply->bytesAvailable() > 0 && m_errorBody.size() >= maxErrorBody;
+    }
+
+    void stop(bool& reason) {
+        reason = true;
+        // Finishes the reply at once, and with it the task awaiting it; the reply itself, and
+        // this object, are deleted later.
+        m_reply->abort();
+    }
+
+    static constexpr qint64 maxErrorBody = APIClient::maxErrorBodyBytes;
+
+    QNetworkReply* m_reply;
+    qint64 m_maxAnswerBytes;
+    QByteArray m_errorBody;
+    bool m_successTooLarge = false;
+    bool m_errorBodyCut = false;
+};
+
+// The target of a redirect answer, resolved against the request's URL; none when the answer is
+// no redirect or its Location is missing or unusable.
+std::optional<QUrl> redirectTarget(int status, const QByteArray& location, const QUrl& from) {
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return std::nullopt;
+    const QByteArray trimmed = location.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QUrl relative = QUrl::fromEncoded(trimmed, QUrl::StrictMode);
+    if (!relative.isValid())
+        return std::nullopt;
+    QUrl target = from.resolved(relative);
+    target.setFragment(QString());
+    if (!target.isValid() || target.host().isEmpty() ||
+        (target.scheme() != u"https" && target.scheme() != u"http"))
+        return std::nullopt;
+    return target;
+}
+
+// Same scheme, host and port: the bearer token never travels to another host, nor in the clear
+// from an https service.
+bool isSameOrigin(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == u"https" ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host() == b.host() && port(a) == port(b);
 }
 
 } // namespace
@@ -63,10 +176,9 @@ QString APIClient::defaultAppRouteEndpoint() {
 QNetworkAccessManager* APIClient::sharedNetworkAccessManager() {
     static QPointer<QNetworkAccessManager> shared;
     if (!shared) {
-        shared = new QNetworkAccessManager(QCoreApplication::instance());
-        // Follow a redirect only within the same scheme, host and port, so the bearer token
-        // never travels to another host.
-        shared->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        shared = new SharedNetworkAccessManager(QCoreApplication::instance());
+        // Redirects are the client's own business (see send()).
+        shared->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     }
     return shared;
 }
@@ -111,52 +223,107 @@ QNetworkRequest APIClient::prepareRequest(const SessionState& session, const QSt
 
     QNetworkRequest request(url);
     request.setTransferTimeout(m_transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::SameOriginRedirectPolicy);
     request.setRawHeader("Accept", "application/json");
     if (requiresAuthorization)
         request.setRawHeader("Authorization", "Bearer " + session.bearerToken.toUtf8());
     return request;
 }
 
+void APIClient::abortPendingRequests() {
+    // An aborted request finishes at once, and the task that awaited it may start another one
+    // before it ends; those are ended too, a bounded number of times.
+    for (int round = 0; round < 100; ++round) {
+        QList<QPointer<QNetworkReply>>& pending = pendingReplies();
+        pending.removeIf(
+            [](const QPointer<QNetworkReply>& reply) { return !reply || reply->isFinished(); });
+        if (pending.isEmpty())
+            return;
+        const QList<QPointer<QNetworkReply>> ending = pending;
+        for (const QPointer<QNetworkReply>& reply : ending) {
+            if (reply)
+                reply->abort();
+        }
+    }
+}
+
 QCoro::Task<QByteArray> APIClient::send(QNetworkAccessManager* network, QNetworkRequest request,
                                         QByteArray method, std::optional<QByteArray> body,
-                                        bool requiresAuthorization) {
+                                        bool requiresAuthorization, qint64 maxAnswerBytes) {
+    // Qt's own redirect handling can send a request twice (a race with the transfer time-out),
+    // so redirects are followed here, each as one new request.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    for (int redirects = 0;; ++redirects) {
+        QCoro::Task<Answer> exchange = transfer(network, request, method, body, maxAnswerBytes);
+        Answer answer = co_await std::move(exchange);
+        if (isSuccess(answer.status))
+            co_return std::move(answer.body);
+        const std::optional<QUrl> target =
+            redirectTarget(answer.status, answer.location, request.url());
+        // Any other answer, a redirect without a usable Location included, is the service's
+        // error.
+        if (!target)
+            throw responseError(answer.body, answer.status, answer.wwwAuthenticate,
+                                requiresAuthorization);
+        if (!isSameOrigin(request.url(), *target))
+            throw APIError::network(QNetworkReply::InsecureRedirectError,
+                                    QStringLiteral("redirect to another origin refused"));
+        if (redirects >= maxRedirects)
+            throw APIError::network(QNetworkReply::TooManyRedirectsError,
+                                    QStringLiteral("too many redirects"));
+        if (answer.status != 307 && answer.status != 308) {
+            // 301, 302 and 303 continue as a GET without the body, as every HTTP client does.
+            method = "GET";
+            body.reset();
+            request.setRawHeader("Content-Type", QByteArray());
+        }
+        request.setUrl(*target);
+    }
+}
+
+QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* network,
+                                                   QNetworkRequest request, QByteArray method,
+                                                   std::optional<QByteArray> body,
+                                                   qint64 maxAnswerBytes) {
     QNetworkReply* started = nullptr;
-    if (body) {
-        if (!request.hasRawHeader("Content-Type"))
-            request.setRawHeader("Content-Type", "application/json");
-        if (method == "POST")
-            started = network->post(request, *body);
-        else if (method == "PUT")
-            started = network->put(request, *body);
-        else
-            started = network->sendCustomRequest(request, method, *body);
-    } else if (method == "GET") {
+    if (method == "GET" && !body) {
+        // A read that Qt repeats on a dropped connection changes nothing.
         started = network->get(request);
-    } else if (method == "DELETE") {
-        started = network->deleteResource(request);
     } else {
-        // Without a body Qt adds no Content-Type.
-        started = network->sendCustomRequest(request, method);
+        // Qt sends a request again when the connection closes before the answer, also after the
+        // service acted on it; it cannot with a body that does not rewind, so a write goes out
+        // at most once. A write without content carries an empty one.
+        if (body && !request.hasRawHeader("Content-Type"))
+            request.setRawHeader("Content-Type", "application/json");
+        const QByteArray bytes = body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto* upload = new OneShotUpload(bytes);
+        started = network->sendCustomRequest(request, method, upload);
+        upload->setParent(started);
     }
     // The reply goes away with this frame, also when the task is dropped while waiting.
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
+    auto* limit = new AnswerLimit(reply.get(), maxAnswerBytes);
+    pendingReplies().append(reply.get());
     co_await reply.get();
+    pendingReplies().removeAll(reply.get());
 
+    if (limit->successTooLarge())
+        throw APIError::decoding(AppLocalizer::localized("Dữ liệu máy chủ trả về quá lớn."));
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
     // Qt reports 4xx and 5xx answers as errors too; only the status tells an answer from a
-    // failed transfer.
-    if (!statusAttribute.isValid() || isTransportError(error)) {
+    // failed transfer. An error answer cut short is still an answer.
+    if (!statusAttribute.isValid() || (isTransportError(error) && !limit->errorBodyCut())) {
         if (error != QNetworkReply::NoError)
             throw APIError::network(error, reply->errorString());
         throw APIError(APIClientError::invalidResponse);
     }
-    const int status = statusAttribute.toInt();
-    const QByteArray data = reply->readAll();
-    if (status < 200 || status > 299)
-        throw responseError(data, status, reply->rawHeader("WWW-Authenticate"),
-                            requiresAuthorization);
-    co_return data;
+    Answer answer;
+    answer.status = statusAttribute.toInt();
+    answer.body = isSuccess(answer.status) ? reply->readAll() : limit->errorBody();
+    answer.wwwAuthenticate = reply->rawHeader("WWW-Authenticate");
+    answer.location = reply->rawHeader("Location");
+    co_return answer;
 }

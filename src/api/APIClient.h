@@ -60,12 +60,26 @@ public:
     static QNetworkAccessManager* sharedNetworkAccessManager();
 
     static constexpr int defaultTransferTimeoutMs = 60000;
+    // A success answer may be this large (lists of 100,000 records take tens of MB); a larger one
+    // is refused before it fills the memory.
+    static constexpr qint64 defaultMaxAnswerBytes = 128 * 1024 * 1024;
+    // Of an error answer only this much is read: its message is meant for an alert.
+    static constexpr qint64 maxErrorBodyBytes = 16 * 1024;
+    // Same-origin redirects followed for one request.
+    static constexpr int maxRedirects = 20;
 
     const QString& adminBaseURLString() const { return m_adminBaseURLString; }
     const QString& appRouteEndpoint() const { return m_appRouteEndpoint; }
     int transferTimeoutMs() const { return m_transferTimeoutMs; }
     // A request fails when no data moves for this long (tests shorten it).
     void setTransferTimeoutMs(int milliseconds) { m_transferTimeoutMs = milliseconds; }
+    qint64 maxAnswerBytes() const { return m_maxAnswerBytes; }
+    // Tests lower it.
+    void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
+
+    // Ends every request still waiting for its answer as cancelled, so that the tasks awaiting
+    // them finish. Called when the application quits.
+    static void abortPendingRequests();
 
     // --- Sign-in, registration and e-mail code: no bearer token. Sign-in goes to the admin
     // API's "login.php", the rest to the app route endpoint. Arguments are sent unchanged.
@@ -120,8 +134,9 @@ private:
         std::optional<QByteArray> bytes;
         if (body)
             bytes = QJsonDocument(body->toJson()).toJson(QJsonDocument::Compact);
-        const QByteArray data = co_await send(network(), std::move(prepared), std::move(method),
-                                              std::move(bytes), requiresAuthorization);
+        const QByteArray data =
+            co_await send(network(), std::move(prepared), std::move(method), std::move(bytes),
+                          requiresAuthorization, m_maxAnswerBytes);
         co_return decodeResponse<Response>(data);
     }
 
@@ -155,10 +170,23 @@ private:
     QNetworkAccessManager* network() const;
 
     // Sends the request and answers the body of a status in 200…299; throws otherwise. A body
-    // goes out as JSON unless the request names its own Content-Type.
+    // goes out as JSON unless the request names its own Content-Type. Same-origin redirects are
+    // followed; every request goes out at most once.
     static QCoro::Task<QByteArray> send(QNetworkAccessManager* network, QNetworkRequest request,
                                         QByteArray method, std::optional<QByteArray> body,
-                                        bool requiresAuthorization);
+                                        bool requiresAuthorization, qint64 maxAnswerBytes);
+
+    // One answer of the service, before its status is judged.
+    struct Answer {
+        int status = 0;
+        QByteArray body;
+        QByteArray wwwAuthenticate;
+        QByteArray location;
+    };
+    // One exchange with the service, redirects not followed.
+    static QCoro::Task<Answer> transfer(QNetworkAccessManager* network, QNetworkRequest request,
+                                        QByteArray method, std::optional<QByteArray> body,
+                                        qint64 maxAnswerBytes);
     // The error for an answer with a status outside 200…299.
     static APIError responseError(const QByteArray& data, int status,
                                   const QByteArray& wwwAuthenticate, bool requiresAuthorization);
@@ -167,6 +195,7 @@ private:
     QString m_appRouteEndpoint;
     QNetworkAccessManager* m_network = nullptr;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
+    qint64 m_maxAnswerBytes = defaultMaxAnswerBytes;
 
 public:
     // --- Packages, keys and devices ---

@@ -178,8 +178,8 @@ QCoro::Task<AdminUser> APIClient::updateAvatar(SessionState session, QByteArray 
     prepared.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary.toUtf8());
     QByteArray form = AvatarForm::body(boundary, imageData, fileName, mimeType(fileName));
 
-    const QByteArray data =
-        co_await send(network(), std::move(prepared), "POST", std::move(form), true);
+    const QByteArray data = co_await send(network(), std::move(prepared), "POST", std::move(form),
+                                          true, m_maxAnswerBytes);
     try {
         co_return decodeJsonBytes<AdminUser>(data);
     } catch (const DecodingError& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "APIError.h"
+#include "AppLocalizer.h"
 #include "Iso8601.h"
 
 #include <QDateTime>
@@ -20,8 +22,12 @@ struct CreateKeyPayload {
         QJsonObject json{{QStringLiteral("package_id"), package_id},
                          {QStringLiteral("type"), type},
                          {QStringLiteral("max_devices"), max_devices}};
-        if (static_expiry_date)
+        if (static_expiry_date) {
+            // A date the service's form cannot write is refused before anything is sent.
+            if (!Iso8601::canFormat(*static_expiry_date))
+                throw APIError::encoding(AppLocalizer::localized("Ngày hết hạn không hợp lệ."));
             json.insert(QStringLiteral("static_expiry_date"), Iso8601::format(*static_expiry_date));
+        }
         if (dynamic_days)
             json.insert(QStringLiteral("dynamic_days"), *dynamic_days);
         return json;

@@ -33,6 +33,11 @@ qint64 daysFromCivil(qint64 y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<qint64>(doe) - 719468;
 }
 
+// The year as the ISO form counts it: QDate has no year 0, and its year -1 (1 BC) is 0000.
+int isoYear(const QDate& date) {
+    return date.year() < 0 ? date.year() + 1 : date.year();
+}
+
 } // namespace
 
 namespace Iso8601 {
@@ -75,14 +80,21 @@ std::optional<QDateTime> parse(QStringView text) {
     return QDateTime::fromMSecsSinceEpoch(secondsSinceEpoch * 1000, Qt::UTC);
 }
 
-QString format(const QDateTime& dateTime) {
+bool canFormat(const QDateTime& dateTime) {
     if (!dateTime.isValid())
+        return false;
+    const int year = isoYear(dateTime.toUTC().date());
+    return year >= 0 && year <= 9999;
+}
+
+QString format(const QDateTime& dateTime) {
+    // "-001-…" or "10000-…" would not read back, here or at the service.
+    if (!canFormat(dateTime))
         return {};
     const QDateTime utc = dateTime.toUTC();
     const QDate date = utc.date();
     const QTime time = utc.time();
-    // QDate has no year 0: year -1 is 1 BC, which the ISO form writes as 0000.
-    const int year = date.year() < 0 ? date.year() + 1 : date.year();
+    const int year = isoYear(date);
     return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", year, date.month(), date.day(),
                              time.hour(), time.minute(), time.second());
 }

@@ -18,7 +18,10 @@ inline std::optional<QDateTime> parse(const QString& text) {
     return parse(QStringView(text));
 }
 
-// "yyyy-MM-ddTHH:mm:ssZ" in UTC; milliseconds are dropped. An invalid date gives the empty text.
+// "yyyy-MM-ddTHH:mm:ssZ" in UTC; milliseconds are dropped. The form has four year digits, so it
+// holds the instants from 0000-01-01T00:00:00Z (1 BC) to 9999-12-31T23:59:59Z; an earlier or later
+// date, like an invalid one, gives the empty text (canFormat() is false for it).
 QString format(const QDateTime& dateTime);
+bool canFormat(const QDateTime& dateTime);
 
 } // namespace Iso8601

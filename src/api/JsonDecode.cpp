@@ -11,6 +11,14 @@ namespace JsonDecode {
 
 using Kind = DecodingError::Kind;
 
+std::optional<qint64> integerFromDouble(double number) {
+    constexpr double exactLimit = 9007199254740992.0; // 2^53
+    // NaN fails both comparisons.
+    if (!(number >= -exactLimit && number <= exactLimit) || std::trunc(number) != number)
+        return std::nullopt;
+    return static_cast<qint64>(number);
+}
+
 std::optional<qint64> parseDecimalInteger(QStringView text) {
     qsizetype pos = 0;
     bool negative = false;
@@ -59,18 +67,13 @@ void ObjectReader::typeMismatch(QLatin1StringView key, const char* expected) con
 namespace {
 
 // A JSON number as a 64-bit integer: the parser keeps integral numbers that fit as integers and
-// everything else as doubles, of which whole numbers within range count too (1.0, 1e3).
+// everything else as doubles, which count only under integerFromDouble()'s rule.
 std::optional<qint64> wholeNumber(const QCborValueConstRef& value, QCborValue::Type type) {
     if (type == QCborValue::Integer)
         return value.toInteger();
     if (type != QCborValue::Double)
         return std::nullopt;
-    const double number = value.toDouble();
-    // 2^63 is exactly representable; the range is [-2^63, 2^63).
-    constexpr double limit = 9223372036854775808.0;
-    if (!(number >= -limit && number < limit) || std::trunc(number) != number)
-        return std::nullopt;
-    return static_cast<qint64>(number);
+    return integerFromDouble(value.toDouble());
 }
 
 } // namespace
@@ -213,9 +216,70 @@ QString SharedStrings::share(QString text) {
     return text;
 }
 
+namespace {
+
+// Qt's parser keeps every number that is whole and within the 64-bit range as an integer, also
+// one written "9007199254740993.5" or "-9223372036854775809", whose double was rounded: the
+// integer read back would not be the number sent. Such numbers are replaced by a fraction before
+// parsing, so that every integer reader refuses them as integerFromDouble() asks, while members
+// nobody reads stay harmless. The bytes are copied only when there is one.
+QByteArray withInexactNumbersRefused(const QByteArray& json) {
+    const char* text = json.constData();
+    const qsizetype size = json.size();
+    QByteArray result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < size;) {
+        const char c = text[i];
+        if (c == '"') {
+            // A string: skip it whole, escapes included.
+            for (++i; i < size && text[i] != '"'; ++i) {
+                if (text[i] == '\\')
+                    ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        bool writtenAsInteger = true;
+        for (++i; i < size; ++i) {
+            const char d = text[i];
+            if (d == '.' || d == 'e' || d == 'E')
+                writtenAsInteger = false;
+            else if ((d < '0' || d > '9') && d != '+' && d != '-')
+                break;
+        }
+        const QByteArray token = QByteArray::fromRawData(text + start, i - start);
+        bool ok = false;
+        if (writtenAsInteger) {
+            token.toLongLong(&ok);
+            if (ok)
+                continue; // read exactly
+        }
+        const double number = token.toDouble(&ok);
+        constexpr double limit = 9223372036854775808.0; // 2^63
+        const bool keptAsInteger =
+            ok && number >= -limit && number < limit && std::trunc(number) == number;
+        if (!keptAsInteger || integerFromDouble(number))
+            continue;
+        result += QByteArray::fromRawData(text + copied, start - copied);
+        result += "0.5";
+        copied = i;
+    }
+    if (copied == 0)
+        return json;
+    result += QByteArray::fromRawData(text + copied, size - copied);
+    return result;
+}
+
+} // namespace
+
 QJsonValue parseDocument(const QByteArray& json) {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    const QJsonDocument document = QJsonDocument::fromJson(withInexactNumbersRefused(json), &error);
     if (error.error != QJsonParseError::NoError)
         throw DecodingError(Kind::dataCorrupted, QString(), QStringLiteral("not valid JSON"));
     if (document.isArray())

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <type_traits>
 
@@ -31,18 +32,26 @@ struct LicenseKey;
 // pass for the integer 5.
 namespace JsonDecode {
 
-// The value as a signed 64-bit integer: a JSON number that is a whole number within range
-// (1.0 and 1e3 count, 1.5 and 1e19 do not). No value for any other JSON type.
+// The integer a JSON number stands for when the parser could keep it only as a double: one
+// written with a fraction or an exponent ("3.0", "1e3"), or an integer beyond the 64-bit range.
+// Only whole numbers with |x| <= 2^53 count, where every integer has its own double; above that
+// a double is also the rounding of its neighbours ("9007199254740993.5" reads as ...994,
+// "-9223372036854775809" as the 64-bit minimum), so its value is not known. No value otherwise.
+// Numbers written as integers within the 64-bit range are read exactly and never come here.
+std::optional<qint64> integerFromDouble(double number);
+
+// The value as a signed 64-bit integer: a JSON integer within range, or a number the parser keeps
+// as a double that integerFromDouble() accepts. No value for any other JSON type. Exact for values
+// read by parseDocument(), which keeps rounded numbers from passing for integers.
 template <typename JsonValue> // QJsonValue or QJsonValueConstRef
 std::optional<qint64> integerValue(const JsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
-    // toInteger() answers its default for a fraction or an overflow; two different defaults
-    // tell that case apart from a genuine value without converting through double.
-    const qint64 first = value.toInteger(0);
-    if (first != 0 || value.toInteger(1) == 0)
-        return first;
-    return std::nullopt;
+    // The parser's choice shows in the variant: a 64-bit integer, or a double.
+    const QVariant number = QJsonValue(value).toVariant();
+    if (number.typeId() == QMetaType::LongLong)
+        return number.toLongLong();
+    return integerFromDouble(number.toDouble());
 }
 
 // Base-10 text to integer: an optional "+" or "-", then one or more ASCII digits, nothing else,
@@ -143,7 +152,9 @@ template <typename T> struct Decoder<QList<T>> {
 };
 
 // The top-level value of a JSON text (object or array); fails with dataCorrupted when the text
-// is not JSON.
+// is not JSON. A number written with a fraction or an exponent, or beyond the 64-bit range, that
+// integerFromDouble() refuses never reads as an integer, although Qt's parser would keep it as
+// one.
 QJsonValue parseDocument(const QByteArray& json);
 
 // The answers that can be large, or come with every refresh, are read straight from their bytes

@@ -65,9 +65,6 @@ void DSAccentButton::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     painter.drawText(QRectF(symbolRect.right() + spacing, 0, width(), height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        painter.setPen(QPen(DS::accentText().color(0.7), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(DSPaint::continuousRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 7));
-    }
+    if (DSPaint::showsFocus(this))
+        DSPaint::focusRingOnAccent(&painter, rect(), 9);
 }

@@ -137,13 +137,12 @@ void DSActionButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      title);
 
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        painter.setOpacity(1.0);
-        QPen pen(DS::accent().color(0.5), 2);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(
-            DSPaint::continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1));
+    if (DSPaint::showsFocus(this)) {
+        // On the accent fill an accent ring would vanish: a white one sits inside it instead.
+        if (m_style == Style::primary)
+            DSPaint::focusRingOnAccent(&painter, rect(), radius);
+        else
+            DSPaint::focusRing(&painter, rect(), radius);
     }
 }
 

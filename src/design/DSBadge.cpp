@@ -7,6 +7,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QToolTip>
 
 namespace {
@@ -40,7 +41,14 @@ void DSBadge::refresh() {
 }
 
 bool DSBadge::isStatusWord(const QString& text) {
-    return text == u"Active" || text == u"Locked" || text == u"Expired" || text == u"Maintenance";
+    // Listed for the text tables: the dot's tooltip and accessible name look them up.
+    static const QStringList words{
+        QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Active")),
+        QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Locked")),
+        QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Expired")),
+        QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Maintenance")),
+    };
+    return words.contains(text);
 }
 
 QSize DSBadge::sizeFor(const QString& text) {

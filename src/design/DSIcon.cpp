@@ -64,6 +64,12 @@ const QHash<QString, char16_t>& table() {
     return symbols;
 }
 
+// Symbols drawn as the mirror image of their glyph: the font's sidebar glyph shows the panel on
+// the right, where the leading side is the left.
+bool isMirrored(const QString& symbol) {
+    return symbol == u"sidebar.leading";
+}
+
 QString& family() {
     static QString name;
     return name;
@@ -115,6 +121,10 @@ void paint(QPainter* painter, const QRectF& rect, const QString& symbol, qreal s
     if (g.isEmpty())
         return;
     painter->save();
+    if (isMirrored(symbol)) {
+        painter->translate(rect.center().x() * 2, 0);
+        painter->scale(-1, 1);
+    }
     painter->setFont(font(symbolSize));
     painter->setPen(color);
     painter->drawText(rect, Qt::AlignCenter, g);

@@ -2,6 +2,7 @@
 
 #include "AppLocalizer.h"
 #include "DSIcon.h"
+#include "DSPaint.h"
 #include "PreferenceNotifier.h"
 
 #include <QPainter>
@@ -75,6 +76,8 @@ void DSIconButton::paintEvent(QPaintEvent*) {
     if (isDown())
         color.setAlphaF(0.6f);
     DSIcon::paint(&painter, rect(), m_symbol, m_symbolSize, color);
+    if (DSPaint::showsFocus(this))
+        DSPaint::focusRing(&painter, rect(), 6);
 }
 
 void DSIconButton::paintCircled(QPainter& painter) {
@@ -86,10 +89,6 @@ void DSIconButton::paintCircled(QPainter& painter) {
     painter.setPen(QPen(m_circleOutline->color(), 1));
     painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
     DSIcon::paint(&painter, box, m_symbol, m_symbolSize, m_color.color());
-    if (hasFocus()) {
-        painter.setOpacity(1.0);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
-        painter.drawEllipse(box.adjusted(1, 1, -1, -1));
-    }
+    if (DSPaint::showsFocus(this))
+        DSPaint::focusRing(&painter, box, side / 2.0);
 }

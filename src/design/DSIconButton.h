@@ -25,7 +25,8 @@ public:
     void setShowsToolTip(bool shows);
     void setMinimumBox(int side);
     // A circle in `fill` with a 1-point `outline` behind the symbol, `padding` around it. A
-    // circled button dims as a whole while pressed or disabled and rings its keyboard focus.
+    // circled button dims as a whole while pressed or disabled. Either form rings its keyboard
+    // focus (give a bare symbol some room with setMinimumBox()).
     void setCircle(const AdaptiveColor& fill, const AdaptiveColor& outline, int padding);
 
     QSize sizeHint() const override;

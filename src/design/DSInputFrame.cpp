@@ -5,6 +5,7 @@
 #include "PreferenceNotifier.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -19,6 +20,15 @@ DSInputFrame::DSInputFrame(QWidget* content, QWidget* parent)
         layout->addWidget(content);
     }
     PreferenceNotifier::watch(this, [this] { update(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)))
+            update();
+    });
+}
+
+bool DSInputFrame::hasFocusWithin() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused && isAncestorOf(focused) && focused->hasFocus();
 }
 
 void DSInputFrame::makePlain(QWidget* widget) {
@@ -41,6 +51,8 @@ void DSInputFrame::makePlain(QWidget* widget) {
 void DSInputFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DSPaint::inputRow(&painter, rect());
+    if (hasFocusWithin())
+        DSPaint::focusRing(&painter, rect(), 12);
 }
 
 DSInputFrame* dsInputStyle(QWidget* content, QWidget* parent) {

@@ -3,6 +3,7 @@
 #include "DS.h"
 
 #include <QPainter>
+#include <QWidget>
 #include <algorithm>
 
 namespace DSPaint {
@@ -74,6 +75,34 @@ void card(QPainter* painter, const QRectF& rect, qreal radius) {
 
 void inputRow(QPainter* painter, const QRectF& rect) {
     roundedBox(painter, rect, 12, DS::elevated().color(), DS::border().color());
+}
+
+bool showsFocus(const QWidget* widget) {
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void focusRing(QPainter* painter, const QRectF& rect, qreal radius) {
+    constexpr qreal width = 2;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(1.0);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(DS::accent().color(), width));
+    const qreal inset = width / 2;
+    painter->drawPath(continuousRoundedRect(rect.adjusted(inset, inset, -inset, -inset),
+                                            std::max<qreal>(0, radius - inset)));
+    painter->restore();
+}
+
+void focusRingOnAccent(QPainter* painter, const QRectF& rect, qreal radius) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(1.0);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(DS::accentText().color(), 2));
+    painter->drawPath(
+        continuousRoundedRect(rect.adjusted(3, 3, -3, -3), std::max<qreal>(0, radius - 3)));
+    painter->restore();
 }
 
 } // namespace DSPaint

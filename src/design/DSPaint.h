@@ -5,6 +5,7 @@
 #include <QRectF>
 
 class QPainter;
+class QWidget;
 
 // Shared drawing of the design system's shapes, used by the widgets and by list delegates that
 // draw many rows without a widget per row.
@@ -23,5 +24,15 @@ void card(QPainter* painter, const QRectF& rect, qreal radius = 10);
 
 // The input-row look: DS.elevated, radius 12, 1-point DS.border outline.
 void inputRow(QPainter* painter, const QRectF& rect);
+
+// Whether `widget` shows its keyboard focus now: it has the focus and its window was last
+// focused from the keyboard (a click that focuses a control draws no ring).
+bool showsFocus(const QWidget* widget);
+
+// The keyboard-focus ring every focusable control draws: a 2-point DS.accent line just inside
+// `rect`, following its rounded corners.
+void focusRing(QPainter* painter, const QRectF& rect, qreal radius);
+// The same ring on an accent fill: a 2-point white line 3 points inside the fill's edge.
+void focusRingOnAccent(QPainter* painter, const QRectF& rect, qreal radius);
 
 } // namespace DSPaint

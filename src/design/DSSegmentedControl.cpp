@@ -15,6 +15,7 @@ namespace {
 constexpr int inset = 2;
 constexpr int segmentPadding = 12;
 constexpr qreal radius = 7;
+constexpr qreal disabledOpacity = 0.45;
 
 QFont segmentFont(bool selected) {
     return DSFont::system(12, selected ? QFont::DemiBold : QFont::Normal);
@@ -29,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        // Disabled, the whole picker fades, like the buttons beside it.
+        if (!isEnabled())
+            painter.setOpacity(disabledOpacity);
         const bool selected = isChecked();
         if (selected)
             DSPaint::roundedBox(&painter, rect(), radius - inset, DS::surface().color(),
@@ -40,12 +44,8 @@ protected:
         painter.setPen(color);
         painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter,
                          QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 8));
-        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-            painter.setPen(QPen(DS::accent().color(0.6), 1.5));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawPath(DSPaint::continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1),
-                                                            radius - inset - 1));
-        }
+        if (DSPaint::showsFocus(this))
+            DSPaint::focusRing(&painter, rect(), radius - inset);
     }
 };
 
@@ -124,6 +124,8 @@ QSize DSSegmentedControl::minimumSizeHint() const {
 
 void DSSegmentedControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
     DSPaint::roundedBox(&painter, rect(), radius, DS::elevated().color(), DS::border().color());
 }
 

@@ -51,10 +51,6 @@ void DSTextButton::paintEvent(QPaintEvent*) {
     painter.setFont(titleFont());
     painter.setPen(DS::textPrimary().color());
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(DS::accent().color(0.6), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(DSPaint::continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5));
-    }
+    if (DSPaint::showsFocus(this))
+        DSPaint::focusRing(&painter, rect(), 6);
 }

@@ -27,6 +27,8 @@ WorkspacePage::WorkspacePage(QWidget* parent)
     : QScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The page scrolls with the wheel and follows the focus; Tab skips the page itself.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_canvas = new PageCanvas;

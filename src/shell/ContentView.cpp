@@ -5,8 +5,10 @@
 #include "AppSettingsContent.h"
 #include "AppState.h"
 #include "DS.h"
+#include "KeyManagementView.h"
 #include "LoginView.h"
 #include "MessageAlert.h"
+#include "PackageManagementView.h"
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
@@ -193,9 +195,11 @@ void ContentView::showSelectedSection() {
 
 QWidget* ContentView::sectionContent(SidebarSection section) {
     switch (section) {
-    case SidebarSection::dashboard:
     case SidebarSection::packages:
+        return packagesScreen();
     case SidebarSection::keys:
+        return keysScreen();
+    case SidebarSection::dashboard:
     case SidebarSection::devices:
     case SidebarSection::users:
     case SidebarSection::account:
@@ -217,6 +221,38 @@ QWidget* ContentView::settingsPage() {
     content->setMaximumWidth(650);
     page->addWidget(content);
     return page;
+}
+
+QWidget* ContentView::packagesScreen() {
+    AppState* state = m_appState;
+    auto* screen = new PackageManagementView(
+        state, &m_packageForm, [state](PackageFormData form) { return state->createPackage(form); },
+        [state](AdminPackage package, QString name, QString contactLink, bool maintenance,
+                bool guest, std::optional<qint64> days) {
+            return state->updatePackage(package, name, contactLink, maintenance, guest, days);
+        },
+        [state](AdminPackage package) { return state->deletePackage(package); });
+    screen->setPackages(state->packages());
+    connect(state, &AppState::packagesChanged, screen,
+            [screen, state] { screen->setPackages(state->packages()); });
+    return screen;
+}
+
+QWidget* ContentView::keysScreen() {
+    AppState* state = m_appState;
+    auto* screen = new KeyManagementView(
+        state, &m_keyForm, [state](KeyFormData form) { return state->createKey(form); },
+        [state](LicenseKey key) { return state->toggleKeyLock(key); },
+        [state](LicenseKey key) { return state->resetDevice(key); },
+        [state](LicenseKey key, QDateTime expiresAt) { return state->updateKey(key, expiresAt); },
+        [state](LicenseKey key) { return state->deleteKey(key); });
+    screen->setPackages(state->packages());
+    screen->setKeys(state->keys());
+    connect(state, &AppState::packagesChanged, screen,
+            [screen, state] { screen->setPackages(state->packages()); });
+    connect(state, &AppState::keysChanged, screen,
+            [screen, state] { screen->setKeys(state->keys()); });
+    return screen;
 }
 
 // Sections whose screens are not part of the console yet show an empty page.

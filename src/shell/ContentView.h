@@ -59,6 +59,8 @@ private:
     // The screen of one section, built anew every time.
     QWidget* sectionContent(SidebarSection section);
     QWidget* settingsPage();
+    QWidget* packagesScreen();
+    QWidget* keysScreen();
     QWidget* pendingScreen(SidebarSection section);
     void reload();
     void onSessionChanged();

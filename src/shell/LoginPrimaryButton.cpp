@@ -78,9 +78,6 @@ void LoginPrimaryButton::paintEvent(QPaintEvent*) {
     } else {
         painter.drawText(box, Qt::AlignCenter, title());
     }
-    if (hasFocus()) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(DS::accentText().color(), 1.5));
-        painter.drawPath(DSPaint::continuousRoundedRect(box.adjusted(3, 3, -3, -3), 9));
-    }
+    if (DSPaint::showsFocus(this))
+        DSPaint::focusRingOnAccent(&painter, box, 12);
 }

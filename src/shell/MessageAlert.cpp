@@ -29,7 +29,16 @@ QString MessageAlert::title(const std::optional<QString>& errorMessage) {
 
 QString MessageAlert::message(const std::optional<QString>& errorMessage,
                               const std::optional<QString>& successMessage) {
-    return errorMessage.value_or(successMessage.value_or(QString()));
+    const QString text = errorMessage.value_or(successMessage.value_or(QString()));
+    if (text.size() <= maxMessageLength)
+        return text;
+    qsizetype cut = maxMessageLength - 1;
+    // Never half of a character written as two code units.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    while (cut > 0 && text.at(cut - 1).isSpace())
+        --cut;
+    return text.left(cut) + u'…';
 }
 
 void MessageAlert::update() {

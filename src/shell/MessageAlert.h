@@ -16,8 +16,13 @@ public:
     MessageAlert(AppState* appState, QWidget* window);
     ~MessageAlert();
 
+    // Longer texts are cut to this many characters, the last of them "…": laying out a page of
+    // text would freeze the window, and no message needs more.
+    static constexpr qsizetype maxMessageLength = 400;
+
     // Looked up when shown: "Lỗi" for an error, else "Thành công".
     static QString title(const std::optional<QString>& errorMessage);
+    // The error, else the success text, cut to maxMessageLength.
     static QString message(const std::optional<QString>& errorMessage,
                            const std::optional<QString>& successMessage);
 

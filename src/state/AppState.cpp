@@ -493,12 +493,13 @@ void AppState::applyCurrentUser(const AdminUser& user,
 // --- Actions ---------------------------------------------------------------------------------
 
 template <typename T>
-QCoro::Task<> AppState::completeAction(QCoro::Task<T> request, QString requestToken,
-                                       const char* successText) {
+QCoro::Task<bool> AppState::completeAction(QCoro::Task<T> request, QString requestToken,
+                                           const char* successText) {
     QPointer<AppState> self(this);
     Attempt<T> outcome = co_await attempt(std::move(request));
     if (self && co_await finishAction(outcome.error, requestToken))
         confirm(AppLocalizer::localized(successText));
+    co_return !outcome.error;
 }
 
 QCoro::Task<bool> AppState::finishAction(std::exception_ptr error, QString requestToken) {
@@ -531,169 +532,175 @@ bool AppState::quotaAllowsKey() const {
     return !quotaFull(account.max_keys, account.used_keys);
 }
 
-QCoro::Task<> AppState::createPackage(PackageFormData form) {
+QCoro::Task<bool> AppState::createPackage(PackageFormData form) {
     if (form.name.trimmed().isEmpty()) {
         setErrorMessage(AppLocalizer::localized("Tên package không được để trống."));
-        co_return;
+        co_return false;
     }
     if (!quotaAllowsPackage()) {
         setErrorMessage(AppLocalizer::localized("Đã tới giới hạn package rồi."));
-        co_return;
+        co_return false;
     }
     const SessionState session = m_session;
     auto request = m_apiClient.createPackage(session, form);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo package."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo package."));
 }
 
-QCoro::Task<> AppState::updatePackage(AdminPackage package, std::optional<QString> name,
-                                      std::optional<QString> contactLink,
-                                      std::optional<bool> maintenanceEnabled,
-                                      std::optional<bool> guestModeEnabled,
-                                      std::optional<qint64> addDays) {
+QCoro::Task<bool> AppState::updatePackage(AdminPackage package, std::optional<QString> name,
+                                          std::optional<QString> contactLink,
+                                          std::optional<bool> maintenanceEnabled,
+                                          std::optional<bool> guestModeEnabled,
+                                          std::optional<qint64> addDays) {
     const SessionState session = m_session;
     auto request = m_apiClient.updatePackage(session, package.id, name, contactLink,
                                              maintenanceEnabled, guestModeEnabled, addDays);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật package."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật package."));
 }
 
-QCoro::Task<> AppState::deletePackage(AdminPackage package) {
+QCoro::Task<bool> AppState::deletePackage(AdminPackage package) {
     const SessionState session = m_session;
     auto request = m_apiClient.deletePackage(session, package.id);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa package."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa package."));
 }
 
-QCoro::Task<> AppState::createKey(KeyFormData form) {
+QCoro::Task<bool> AppState::createKey(KeyFormData form) {
     const bool packageKnown = form.packageID && std::any_of(m_packages.cbegin(), m_packages.cend(),
                                                             [&](const AdminPackage& p) {
                                                                 return p.id == *form.packageID;
                                                             });
     if (!packageKnown) {
         setErrorMessage(AppLocalizer::localized("Bạn cần chọn package."));
-        co_return;
+        co_return false;
     }
     if (!quotaAllowsKey()) {
         setErrorMessage(AppLocalizer::localized("Đã tới giới hạn key rồi."));
-        co_return;
+        co_return false;
     }
     const SessionState session = m_session;
     auto request = m_apiClient.createKey(session, form);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo key."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo key."));
 }
 
-QCoro::Task<> AppState::updateKey(LicenseKey key, QDateTime expiresAt) {
+QCoro::Task<bool> AppState::updateKey(LicenseKey key, QDateTime expiresAt) {
     const SessionState session = m_session;
     auto request =
         m_apiClient.updateKey(session, key.id, std::optional<QDateTime>(expiresAt), std::nullopt);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã đổi thời gian key."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã đổi thời gian key."));
 }
 
-QCoro::Task<> AppState::toggleKeyLock(LicenseKey key) {
+QCoro::Task<bool> AppState::toggleKeyLock(LicenseKey key) {
     const SessionState session = m_session;
     const bool wasLocked = key.isLocked;
     auto request = m_apiClient.setKeyLock(session, key.id, !wasLocked);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            wasLocked ? QT_TRANSLATE_NOOP("AppLocalizer", "Đã mở khóa key.")
-                                      : QT_TRANSLATE_NOOP("AppLocalizer", "Đã khóa key."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      wasLocked
+                                          ? QT_TRANSLATE_NOOP("AppLocalizer", "Đã mở khóa key.")
+                                          : QT_TRANSLATE_NOOP("AppLocalizer", "Đã khóa key."));
 }
 
-QCoro::Task<> AppState::resetDevice(LicenseKey key) {
+QCoro::Task<bool> AppState::resetDevice(LicenseKey key) {
     const SessionState session = m_session;
     auto request = m_apiClient.resetDevice(session, key.id);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã reset device cho key."));
+    co_return co_await completeAction(
+        std::move(request), session.bearerToken,
+        QT_TRANSLATE_NOOP("AppLocalizer", "Đã reset device cho key."));
 }
 
-QCoro::Task<> AppState::deleteKey(LicenseKey key) {
+QCoro::Task<bool> AppState::deleteKey(LicenseKey key) {
     const SessionState session = m_session;
     auto request = m_apiClient.deleteKey(session, key.id);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa key."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa key."));
 }
 
-QCoro::Task<> AppState::toggleDeviceLock(DeviceRecord device) {
+QCoro::Task<bool> AppState::toggleDeviceLock(DeviceRecord device) {
     const SessionState session = m_session;
     const bool wasLocked = device.isLocked;
     auto request = m_apiClient.setDeviceLock(session, device.uuid, !wasLocked);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            wasLocked ? QT_TRANSLATE_NOOP("AppLocalizer", "Đã mở khóa device.")
-                                      : QT_TRANSLATE_NOOP("AppLocalizer", "Đã khóa device."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      wasLocked
+                                          ? QT_TRANSLATE_NOOP("AppLocalizer", "Đã mở khóa device.")
+                                          : QT_TRANSLATE_NOOP("AppLocalizer", "Đã khóa device."));
 }
 
-QCoro::Task<> AppState::deleteDevice(DeviceRecord device) {
+QCoro::Task<bool> AppState::deleteDevice(DeviceRecord device) {
     const SessionState session = m_session;
     auto request = m_apiClient.deleteDevice(session, device.id);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa device."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa device."));
 }
 
 // --- Users and the own account ---------------------------------------------------------------
 
-QCoro::Task<> AppState::createUser(QString username, QString password, QString role,
-                                   qint64 maxPackages, qint64 maxKeys) {
+QCoro::Task<bool> AppState::createUser(QString username, QString password, QString role,
+                                       qint64 maxPackages, qint64 maxKeys) {
     const SessionState session = m_session;
     auto request = m_apiClient.createUser(session, username, password, role, maxPackages, maxKeys);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo user."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo user."));
 }
 
-QCoro::Task<> AppState::updateUser(AdminUser user, QString role, qint64 maxPackages,
-                                   qint64 maxKeys) {
+QCoro::Task<bool> AppState::updateUser(AdminUser user, QString role, qint64 maxPackages,
+                                       qint64 maxKeys) {
     const SessionState session = m_session;
     auto request = m_apiClient.updateUser(session, user.id, role, maxPackages, maxKeys);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật user."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật user."));
 }
 
-QCoro::Task<> AppState::deleteUser(AdminUser user) {
+QCoro::Task<bool> AppState::deleteUser(AdminUser user) {
     const SessionState session = m_session;
     auto request = m_apiClient.deleteUser(session, user.id);
-    co_await completeAction(std::move(request), session.bearerToken,
-                            QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa user."));
+    co_return co_await completeAction(std::move(request), session.bearerToken,
+                                      QT_TRANSLATE_NOOP("AppLocalizer", "Đã xóa user."));
 }
 
-QCoro::Task<> AppState::updateCurrentAccount(QString email, QString fullName) {
+QCoro::Task<bool> AppState::updateCurrentAccount(QString email, QString fullName) {
     QPointer<AppState> self(this);
     const SessionState session = m_session;
     Attempt<AdminUser> outcome = co_await attempt(m_apiClient.updateMe(session, email, fullName));
     if (!self)
-        co_return;
+        co_return !outcome.error;
     // The returned account is shown before the refresh, so it stays even when that fails.
     if (!outcome.error && m_session.bearerToken == session.bearerToken)
         applyCurrentUser(*outcome.value, std::nullopt);
     if (co_await finishAction(outcome.error, session.bearerToken))
         confirm(AppLocalizer::localized("Đã lưu thông tin tài khoản."));
+    co_return !outcome.error;
 }
 
-QCoro::Task<> AppState::changeCurrentPassword(QString currentPassword, QString newPassword,
-                                              QString retypePassword) {
+QCoro::Task<bool> AppState::changeCurrentPassword(QString currentPassword, QString newPassword,
+                                                  QString retypePassword) {
     QPointer<AppState> self(this);
     const SessionState session = m_session;
     auto outcome = co_await attempt(
         m_apiClient.changePassword(session, currentPassword, newPassword, retypePassword));
     if (!self)
-        co_return;
+        co_return !outcome.error;
     if (outcome.error) {
         handleError(outcome.error, session.bearerToken);
-        co_return;
+        co_return false;
     }
     if (m_session.bearerToken == session.bearerToken)
         confirm(AppLocalizer::localized("Đã đổi mật khẩu."));
+    co_return true;
 }
 
-QCoro::Task<> AppState::updateCurrentAvatar(QByteArray imageData, QString fileName) {
+QCoro::Task<bool> AppState::updateCurrentAvatar(QByteArray imageData, QString fileName) {
     QPointer<AppState> self(this);
     const SessionState session = m_session;
     Attempt<AdminUser> outcome =
         co_await attempt(m_apiClient.updateAvatar(session, imageData, fileName));
     if (!self)
-        co_return;
+        co_return !outcome.error;
     if (!outcome.error && m_session.bearerToken == session.bearerToken)
         applyCurrentUser(*outcome.value, imageData);
     if (co_await finishAction(outcome.error, session.bearerToken))
         confirm(AppLocalizer::localized("Đã cập nhật avatar."));
+    co_return !outcome.error;
 }

@@ -101,30 +101,35 @@ public:
     QCoro::Task<bool> loadAll();
 
     // --- Packages, keys and devices ---
-    QCoro::Task<> createPackage(PackageFormData form);
-    QCoro::Task<> updatePackage(AdminPackage package, std::optional<QString> name,
-                                std::optional<QString> contactLink,
-                                std::optional<bool> maintenanceEnabled,
-                                std::optional<bool> guestModeEnabled,
-                                std::optional<qint64> addDays);
-    QCoro::Task<> deletePackage(AdminPackage package);
-    QCoro::Task<> createKey(KeyFormData form);
-    QCoro::Task<> updateKey(LicenseKey key, QDateTime expiresAt);
-    QCoro::Task<> toggleKeyLock(LicenseKey key);
-    QCoro::Task<> resetDevice(LicenseKey key);
-    QCoro::Task<> deleteKey(LicenseKey key);
-    QCoro::Task<> toggleDeviceLock(DeviceRecord device);
-    QCoro::Task<> deleteDevice(DeviceRecord device);
+    // Each action below resolves to whether its request went through: true once the service
+    // accepted the request, even when the refresh after it failed (errorMessage then holds the
+    // refresh's error and successMessage stays unset); false when a check refused it or the
+    // request failed. A sheet closes, and a creation form resets, on that result, so a retry
+    // never repeats a request the service already carried out.
+    QCoro::Task<bool> createPackage(PackageFormData form);
+    QCoro::Task<bool> updatePackage(AdminPackage package, std::optional<QString> name,
+                                    std::optional<QString> contactLink,
+                                    std::optional<bool> maintenanceEnabled,
+                                    std::optional<bool> guestModeEnabled,
+                                    std::optional<qint64> addDays);
+    QCoro::Task<bool> deletePackage(AdminPackage package);
+    QCoro::Task<bool> createKey(KeyFormData form);
+    QCoro::Task<bool> updateKey(LicenseKey key, QDateTime expiresAt);
+    QCoro::Task<bool> toggleKeyLock(LicenseKey key);
+    QCoro::Task<bool> resetDevice(LicenseKey key);
+    QCoro::Task<bool> deleteKey(LicenseKey key);
+    QCoro::Task<bool> toggleDeviceLock(DeviceRecord device);
+    QCoro::Task<bool> deleteDevice(DeviceRecord device);
 
     // --- Users and the own account ---
-    QCoro::Task<> createUser(QString username, QString password, QString role, qint64 maxPackages,
-                             qint64 maxKeys);
-    QCoro::Task<> updateUser(AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys);
-    QCoro::Task<> deleteUser(AdminUser user);
-    QCoro::Task<> updateCurrentAccount(QString email, QString fullName);
-    QCoro::Task<> changeCurrentPassword(QString currentPassword, QString newPassword,
-                                        QString retypePassword);
-    QCoro::Task<> updateCurrentAvatar(QByteArray imageData, QString fileName);
+    QCoro::Task<bool> createUser(QString username, QString password, QString role,
+                                 qint64 maxPackages, qint64 maxKeys);
+    QCoro::Task<bool> updateUser(AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys);
+    QCoro::Task<bool> deleteUser(AdminUser user);
+    QCoro::Task<bool> updateCurrentAccount(QString email, QString fullName);
+    QCoro::Task<bool> changeCurrentPassword(QString currentPassword, QString newPassword,
+                                            QString retypePassword);
+    QCoro::Task<bool> updateCurrentAvatar(QByteArray imageData, QString fileName);
 
     // The account that may exceed every quota.
     static constexpr char quotaExemptUsername[] = "VeskNoMap";
@@ -159,9 +164,10 @@ private:
     // The common end of an action: awaits its request (started with the session's token
     // requestToken), finishes it, and confirms with successText (a literal marked for the text
     // tables), looked up only once the refresh has succeeded.
+    // Resolves to whether the request itself succeeded.
     template <typename T>
-    QCoro::Task<> completeAction(QCoro::Task<T> request, QString requestToken,
-                                 const char* successText);
+    QCoro::Task<bool> completeAction(QCoro::Task<T> request, QString requestToken,
+                                     const char* successText);
     // Sets the success text, then clears the error.
     void confirm(const QString& success);
     // For a step of the refresh: reports a failure or notices a changed session, and then ends

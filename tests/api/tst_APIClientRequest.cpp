@@ -47,6 +47,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 class TestAPIClientRequest : public QObject {
     Q_OBJECT
 
+    static constexpr qint64 successLimit = 64 * 1024;
+
     TestService m_service;
 
     APIClient client() const {
@@ -81,10 +83,11 @@ private Q_SLOTS:
         QCOMPARE(client.appRouteEndpoint(),
                  QString::fromLatin1(ServiceConfig::origin) + QStringLiteral("/api/app/index.php"));
         QCOMPARE(client.transferTimeoutMs(), 60000);
-        // One manager for the whole process, which refuses redirects to other origins.
+        QCOMPARE(client.maxAnswerBytes(), 128 * 1024 * 1024);
+        // One manager for the whole process; the client follows redirects itself.
         QCOMPARE(APIClient::sharedNetworkAccessManager(), APIClient::sharedNetworkAccessManager());
         QCOMPARE(APIClient::sharedNetworkAccessManager()->redirectPolicy(),
-                 QNetworkRequest::SameOriginRedirectPolicy);
+                 QNetworkRequest::ManualRedirectPolicy);
     }
 
     void formsTheTarget_data() {
@@ -412,6 +415,233 @@ private Q_SLOTS:
         QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
         QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::InsecureRedirectError);
         QCOMPARE(other.requestCount(), 0);
+    }
+
+    void answersAreReadWithinBounds_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("announced"); // with Content-Length
+        QTest::addColumn<bool>("read");
+        const qint64 errorCap = APIClient::maxErrorBodyBytes;
+        QTest::newRow("error at the cap") << 500 << errorCap << true << true;
+        QTest::newRow("error one byte over") << 500 << errorCap + 1 << true << false;
+        QTest::newRow("error of 4 MiB") << 500 << qint64(4 << 20) << true << false;
+        QTest::newRow("error of 4 MiB, unannounced") << 400 << qint64(4 << 20) << false << false;
+        QTest::newRow("success at the limit") << 200 << successLimit << true << true;
+        QTest::newRow("success one byte over") << 200 << successLimit + 1 << true << false;
+        QTest::newRow("success over, unannounced") << 200 << 4 * successLimit << false << false;
+    }
+    void answersAreReadWithinBounds() {
+        QFETCH(int, status);
+        QFETCH(qint64, size);
+        QFETCH(bool, announced);
+        QFETCH(bool, read);
+        // A JSON object of exactly `size` bytes: {"id":5,"message":"xxx…"}.
+        const QByteArray head = "{\"id\":5,\"message\":\"";
+        const QByteArray tail = "\"}";
+        const QByteArray body = head + QByteArray(size - head.size() - tail.size(), 'x') + tail;
+        TestService::Answer answer = TestService::json(status, body);
+        answer.addContentLength = announced;
+        m_service.setAnswer("GET", "/api/admin/sized", answer);
+        APIClient client = this->client();
+        client.setMaxAnswerBytes(successLimit);
+        const auto outcome = run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                        QStringLiteral("sized"), "GET");
+        if (status == 200 && read) {
+            QVERIFY2(!errorOf(outcome), errorOf(outcome) ? errorOf(outcome)->what() : "");
+            QCOMPARE(std::get<Probe>(outcome).id, 5);
+            return;
+        }
+        QVERIFY(errorOf(outcome));
+        const APIError error = *errorOf(outcome);
+        if (status == 200) {
+            QCOMPARE(error.kind(), APIError::Kind::decoding);
+            QCOMPARE(error.errorDescription(),
+                     AppLocalizer::localized("Dữ liệu máy chủ trả về quá lớn."));
+            return;
+        }
+        QCOMPARE(error.kind(), APIError::Kind::http);
+        QCOMPARE(error.code(), status);
+        if (read) {
+            QCOMPARE(error.errorDescription().size(), size - head.size() - tail.size());
+        } else {
+            // Cut short, the body no longer reads as the service's message.
+            QCOMPARE(error.errorDescription(),
+                     AppLocalizer::localized("Máy chủ trả về lỗi. Vui lòng thử lại.") +
+                         QStringLiteral(" (HTTP %1)").arg(status));
+        }
+    }
+
+    void redirectsAreFollowedOnce_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<QByteArray>("followedMethod");
+        QTest::addColumn<bool>("bodyKept");
+        QTest::newRow("307 POST") << 307 << QByteArray("POST") << false << QByteArray("POST")
+                                  << true;
+        QTest::newRow("308 PATCH, relative")
+            << 308 << QByteArray("PATCH") << true << QByteArray("PATCH") << true;
+        QTest::newRow("301 POST") << 301 << QByteArray("POST") << false << QByteArray("GET")
+                                  << false;
+        QTest::newRow("302 DELETE")
+            << 302 << QByteArray("DELETE") << true << QByteArray("GET") << false;
+        QTest::newRow("303 POST") << 303 << QByteArray("POST") << false << QByteArray("GET")
+                                  << false;
+        QTest::newRow("303 GET") << 303 << QByteArray("GET") << true << QByteArray("GET") << false;
+    }
+    void redirectsAreFollowedOnce() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, method);
+        QFETCH(bool, relative);
+        QFETCH(QByteArray, followedMethod);
+        QFETCH(bool, bodyKept);
+        TestService::Answer moved;
+        moved.status = status;
+        const QByteArray target = relative
+                                      ? QByteArray("/api/admin/there")
+                                      : m_service.url(QStringLiteral("/api/admin/there")).toUtf8();
+        moved.headers = {{"Location", target}};
+        m_service.setAnswer(method, "/api/admin/here", moved);
+        m_service.setAnswer(followedMethod, "/api/admin/there",
+                            TestService::json(200, "{\"id\":8}"));
+        const bool withBody = method != "GET" && method != "DELETE";
+        std::variant<Probe, APIError> outcome = APIError(APIClientError::invalidResponse);
+        if (withBody)
+            outcome = outcomeOf(APIClientTestAccess::request<Probe, ProbeBody>(
+                client(), sessionWithToken(QStringLiteral("tok")), QStringLiteral("here"), method,
+                ProbeBody{QStringLiteral("x")}, true));
+        else
+            outcome = run<Probe>(client(), sessionWithToken(QStringLiteral("tok")),
+                                 QStringLiteral("here"), method);
+        QVERIFY2(!errorOf(outcome), errorOf(outcome) ? errorOf(outcome)->what() : "");
+        QCOMPARE(std::get<Probe>(outcome).id, 8);
+        // The first request and exactly one at the new place.
+        QList<TestService::Request> sent = m_service.requests();
+        sent.removeIf([](const TestService::Request& r) {
+            return r.path() != "/api/admin/here" && r.path() != "/api/admin/there";
+        });
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.first().path(), QByteArray("/api/admin/here"));
+        const TestService::Request followed = sent.last();
+        QCOMPARE(followed.path(), QByteArray("/api/admin/there"));
+        QCOMPARE(followed.method, followedMethod);
+        QCOMPARE(followed.header("Authorization"), QByteArray("Bearer tok"));
+        QCOMPARE(followed.hasHeader("Content-Type"), withBody && bodyKept);
+        if (withBody && bodyKept)
+            QCOMPARE(followed.body, sent.first().body);
+        else
+            QVERIFY(followed.body.isEmpty());
+    }
+
+    void redirectsEndInTime() {
+        TestService::Answer loop;
+        loop.status = 302;
+        loop.headers = {{"Location", "/api/admin/loop"}};
+        m_service.setAnswer("GET", "/api/admin/loop", loop);
+        const auto outcome =
+            run(client(), sessionWithToken(QStringLiteral("t")), QStringLiteral("loop"), "GET");
+        QVERIFY(errorOf(outcome));
+        QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::TooManyRedirectsError);
+        QCOMPARE(m_service.requestCount(), APIClient::maxRedirects + 1);
+    }
+
+    // Statuses that Qt treats specially are the service's answers like any other.
+    void specialStatusesAreMappedByStatus_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("location");
+        QTest::newRow("407") << 407 << QByteArray();
+        QTest::newRow("301 without Location") << 301 << QByteArray();
+        QTest::newRow("302 without Location") << 302 << QByteArray();
+        QTest::newRow("303 with empty Location") << 303 << QByteArray(" ");
+        QTest::newRow("307 without Location") << 307 << QByteArray();
+        QTest::newRow("308 with unusable Location") << 308 << QByteArray("http://[bad");
+        QTest::newRow("302 to another scheme") << 302 << QByteArray("ftp://127.0.0.1/x");
+    }
+    void specialStatusesAreMappedByStatus() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, location);
+        TestService::Answer answer =
+            TestService::json(status, R"({"message":"Chuyển đi rồi","code":"other"})");
+        if (!location.isEmpty())
+            answer.headers.append(qMakePair(QByteArray("Location"), location));
+        if (status == 407)
+            answer.headers.append(
+                qMakePair(QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\"")));
+        m_service.setAnswer("POST", "/api/admin/special", answer);
+        const auto outcome = outcomeOf(APIClientTestAccess::request<Probe, ProbeBody>(
+            client(), sessionWithToken(QStringLiteral("t")), QStringLiteral("special"), "POST",
+            ProbeBody{}, true));
+        QVERIFY(errorOf(outcome));
+        const APIError error = *errorOf(outcome);
+        QVERIFY2(error.kind() == APIError::Kind::http, error.what());
+        QCOMPARE(error.code(), status);
+        QCOMPARE(error.errorDescription(), QStringLiteral("Chuyển đi rồi"));
+        QCOMPARE(m_service.requestCount(), 1);
+    }
+
+    // The connection closes before an answer, on a new connection or on one that already
+    // carried a request, or the answer is not HTTP: a write reaches the service once, and the
+    // caller learns that it failed.
+    void writesGoOutAtMostOnce_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::addColumn<QString>("failure");
+        for (const char* failure : {"closed", "closed on a reused connection", "garbage"}) {
+            const auto row = [failure](const char* what, const char* method, bool body) {
+                QTest::addRow("%s, %s", what, failure)
+                    << QByteArray(method) << body << QString::fromLatin1(failure);
+            };
+            row("POST with body", "POST", true);
+            row("POST without body", "POST", false);
+            row("PATCH", "PATCH", true);
+            row("DELETE", "DELETE", false);
+        }
+    }
+    void writesGoOutAtMostOnce() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        QFETCH(QString, failure);
+        // A manager of its own, so that only this test's connections can be reused.
+        QNetworkAccessManager network;
+        const APIClient client(m_service.url(QStringLiteral("/api/admin")), QString(), &network);
+        const bool reused = failure.contains(u"reused");
+        if (reused) {
+            TestService::Answer open = TestService::json(200, "{\"id\":1}");
+            open.keepAlive = true;
+            m_service.setAnswer("GET", "/api/admin/first", open);
+            QVERIFY(!errorOf(run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                        QStringLiteral("first"), "GET")));
+        }
+        TestService::Answer broken;
+        if (failure == u"garbage")
+            broken.raw = "HTTP/1.1 abc Not a status\r\n\r\n";
+        else
+            broken.closeWithoutAnswer = true;
+        m_service.setAnswer(method, "/api/admin/write", broken);
+
+        std::variant<Probe, APIError> outcome = APIError(APIClientError::invalidResponse);
+        if (withBody)
+            outcome = outcomeOf(APIClientTestAccess::request<Probe, ProbeBody>(
+                client, sessionWithToken(QStringLiteral("t")), QStringLiteral("write"), method,
+                ProbeBody{QStringLiteral("once")}, true));
+        else
+            outcome = run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                 QStringLiteral("write"), method);
+        QVERIFY(errorOf(outcome));
+        QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
+        // Time for a replay to arrive, if one were sent.
+        QTest::qWait(200);
+        QList<TestService::Request> writes = m_service.requests();
+        writes.removeIf(
+            [](const TestService::Request& r) { return r.path() != "/api/admin/write"; });
+        QCOMPARE(writes.size(), 1);
+        QCOMPARE(writes.first().method, method);
+        if (withBody)
+            QCOMPARE(parsedObject(writes.first().body).value("name").toString(),
+                     QStringLiteral("once"));
+        if (reused)
+            QCOMPARE(writes.first().connection, m_service.requests().first().connection);
     }
 
     void aTaskOutlivesItsClient() {

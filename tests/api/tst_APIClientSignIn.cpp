@@ -255,10 +255,10 @@ private Q_SLOTS:
         QTest::newRow("register 300 is a failure")
             << "register" << 300 << QByteArray(R"({"message":"Choose one"})") << "Choose one"
             << "";
-        // Qt keeps no body of a redirect it does not follow (here: without a Location).
+        // A redirect without a Location is an answer like any other, its message included.
         QTest::newRow("register 302 is a failure")
             << "register" << 302 << QByteArray(R"({"message":"Found elsewhere"})")
-            << "Máy chủ trả về lỗi. Vui lòng thử lại. (HTTP 302)"
+            << "Found elsewhere"
             << "";
     }
     void failedStatusesAreMappedAsSignIn() {

@@ -96,6 +96,44 @@ private Q_SLOTS:
         QCOMPARE(Iso8601::format(dateTime), expected);
     }
 
+    // What is written reads back as the same instant; what cannot be written is refused, never
+    // written in a form that reads as another date or not at all.
+    void roundTripAtTheEdges_data() {
+        QTest::addColumn<QDateTime>("dateTime");
+        QTest::addColumn<bool>("writable");
+        const auto utc = [](int year, int month, int day, QTime time) {
+            return QDateTime(QDate(year, month, day), time, Qt::UTC);
+        };
+        QTest::newRow("first instant of 1 BC") << utc(-1, 1, 1, QTime(0, 0)) << true;
+        QTest::newRow("last instant of 1 BC") << utc(-1, 12, 31, QTime(23, 59, 59)) << true;
+        QTest::newRow("first instant of year 1") << utc(1, 1, 1, QTime(0, 0)) << true;
+        QTest::newRow("leap day of 1 BC") << utc(-1, 2, 29, QTime(12, 0)) << true;
+        QTest::newRow("last instant of 9999") << utc(9999, 12, 31, QTime(23, 59, 59)) << true;
+        QTest::newRow("2 BC") << utc(-2, 12, 31, QTime(23, 59, 59)) << false;
+        QTest::newRow("far in the past") << utc(-4713, 1, 1, QTime(0, 0)) << false;
+        QTest::newRow("year 10000") << utc(10000, 1, 1, QTime(0, 0)) << false;
+        QTest::newRow("1 BC only in local offset")
+            << QDateTime(QDate(1, 1, 1), QTime(0, 30), Qt::OffsetFromUTC, 3600) << true;
+        QTest::newRow("year 1 only in local offset, 2 BC in UTC")
+            << QDateTime(QDate(-1, 1, 1), QTime(0, 30), Qt::OffsetFromUTC, 3600) << false;
+        QTest::newRow("10000 in UTC")
+            << QDateTime(QDate(9999, 12, 31), QTime(23, 30), Qt::OffsetFromUTC, -3600) << false;
+        QTest::newRow("invalid") << QDateTime() << false;
+    }
+    void roundTripAtTheEdges() {
+        QFETCH(QDateTime, dateTime);
+        QFETCH(bool, writable);
+        QCOMPARE(Iso8601::canFormat(dateTime), writable);
+        const QString text = Iso8601::format(dateTime);
+        if (!writable) {
+            QCOMPARE(text, QString());
+            return;
+        }
+        const auto parsed = Iso8601::parse(text);
+        QVERIFY2(parsed, qPrintable(text));
+        QCOMPARE(parsed->toSecsSinceEpoch(), dateTime.toSecsSinceEpoch());
+    }
+
     void localTimeIsWrittenAsTheSameInstant() {
         const QDateTime local = QDateTime(QDate(2025, 6, 1), QTime(12, 30, 45), Qt::LocalTime);
         const auto roundTrip = Iso8601::parse(Iso8601::format(local));

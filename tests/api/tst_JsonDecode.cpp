@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using Kind = DecodingError::Kind;
 
 // The member readers every record is built on, exercised through a small record of all kinds.
@@ -35,7 +37,19 @@ private Q_SLOTS:
         QTest::newRow("2^63 as double")
             << QByteArray("9.223372036854775808e18") << false << qint64(0);
         QTest::newRow("-2^63 as double")
-            << QByteArray("-9.223372036854775808e18") << true << std::numeric_limits<qint64>::min();
+            << QByteArray("-9.223372036854775808e18") << false << qint64(0);
+        QTest::newRow("negative overflow rounding to the minimum")
+            << QByteArray("-9223372036854775809") << false << qint64(0);
+        QTest::newRow("fraction rounding to a whole double")
+            << QByteArray("9007199254740993.5") << false << qint64(0);
+        QTest::newRow("2^53 as decimal")
+            << QByteArray("9007199254740992.0") << true << qint64(9007199254740992);
+        QTest::newRow("-2^53 as decimal")
+            << QByteArray("-9007199254740992.0") << true << qint64(-9007199254740992);
+        QTest::newRow("2^53 + 2 as decimal")
+            << QByteArray("9007199254740994.0") << false << qint64(0);
+        QTest::newRow("exponent within 2^53") << QByteArray("1e15") << true << qint64(1e15);
+        QTest::newRow("exponent beyond 2^53") << QByteArray("1e16") << false << qint64(0);
         QTest::newRow("negative zero") << QByteArray("-0") << true << qint64(0);
         QTest::newRow("negative fraction") << QByteArray("-2.5") << false << qint64(0);
         QTest::newRow("string") << QByteArray("\"5\"") << false << qint64(0);
@@ -47,14 +61,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, accepted);
         QFETCH(qint64, expected);
-        const QJsonValue value = jsonValue("[" + json + "]").toArray().at(0);
+        // Read as the service's answers are.
+        const QJsonValue value = JsonDecode::parseDocument("[" + json + "]").toArray().at(0);
         const auto result = JsonDecode::integerValue(value);
         QCOMPARE(result.has_value(), accepted);
         if (accepted)
             QCOMPARE(*result, expected);
 
         // The member readers follow the same rule.
-        const JsonDecode::ObjectReader reader(jsonValue("{\"m\":" + json + "}"), "Sample");
+        const JsonDecode::ObjectReader reader(JsonDecode::parseDocument("{\"m\":" + json + "}"),
+                                              "Sample");
         const auto key = QLatin1StringView("m");
         if (accepted) {
             QCOMPARE(reader.integer(key), expected);
@@ -67,6 +83,60 @@ private Q_SLOTS:
             if (!value.isString())
                 QCOMPARE(reader.lenientInteger(key), 0);
         }
+    }
+
+    void inexactNumbersChangeNothingElse() {
+        // Not a raw string: moc loses its way in one holding escaped quotes.
+        const QByteArray json =
+            "{\"a\":\"-9223372036854775809\",\"b\":[1e300,-9223372036854775809],"
+            "\"c\":\"x\\\"9007199254740993.5\\\"\",\"d\":{\"e\":9.1e17},"
+            "\"m\":12.0,\"n\":-9223372036854775808}";
+        const JsonDecode::ObjectReader reader(JsonDecode::parseDocument(json), "Sample");
+        QCOMPARE(reader.string(QLatin1StringView("a")), QStringLiteral("-9223372036854775809"));
+        QCOMPARE(reader.string(QLatin1StringView("c")), QStringLiteral("x\"9007199254740993.5\""));
+        QCOMPARE(reader.integer(QLatin1StringView("m")), 12);
+        QCOMPARE(reader.integer(QLatin1StringView("n")), std::numeric_limits<qint64>::min());
+        QCOMPARE(reader.lenientInteger(QLatin1StringView("d")), 0);
+        const JsonDecode::ObjectReader nested(
+            JsonDecode::parseDocument(json).toObject().value(QLatin1StringView("d")), "Nested");
+        QVERIFY_THROWS_EXCEPTION(DecodingError, nested.integer(QLatin1StringView("e")));
+        QCOMPARE(nested.lenientInteger(QLatin1StringView("e")), 0);
+    }
+
+    // The rule for numbers the parser holds as doubles, which every reader of the service's JSON
+    // follows.
+    void integersFromDoubles_data() {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<qint64>("expected");
+        constexpr double twoTo53 = 9007199254740992.0;
+        QTest::newRow("zero") << 0.0 << true << qint64(0);
+        QTest::newRow("negative zero") << -0.0 << true << qint64(0);
+        QTest::newRow("whole") << 42.0 << true << qint64(42);
+        QTest::newRow("negative whole") << -42.0 << true << qint64(-42);
+        QTest::newRow("2^53") << twoTo53 << true << qint64(9007199254740992);
+        QTest::newRow("-2^53") << -twoTo53 << true << qint64(-9007199254740992);
+        QTest::newRow("2^53 - 1") << twoTo53 - 1 << true << qint64(9007199254740991);
+        QTest::newRow("2^53 + 2") << twoTo53 + 2 << false << qint64(0);
+        QTest::newRow("-2^53 - 2") << -twoTo53 - 2 << false << qint64(0);
+        QTest::newRow("2^63") << 9223372036854775808.0 << false << qint64(0);
+        QTest::newRow("-2^63") << -9223372036854775808.0 << false << qint64(0);
+        QTest::newRow("half") << 0.5 << false << qint64(0);
+        QTest::newRow("fraction below 2^52") << 4503599627370495.5 << false << qint64(0);
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false << qint64(0);
+        QTest::newRow("negative infinity")
+            << -std::numeric_limits<double>::infinity() << false << qint64(0);
+        QTest::newRow("not a number")
+            << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
+    }
+    void integersFromDoubles() {
+        QFETCH(double, number);
+        QFETCH(bool, accepted);
+        QFETCH(qint64, expected);
+        const auto result = JsonDecode::integerFromDouble(number);
+        QCOMPARE(result.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(*result, expected);
     }
 
     void decimalText_data() {

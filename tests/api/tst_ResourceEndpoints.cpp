@@ -349,6 +349,35 @@ private Q_SLOTS:
         QCOMPARE(m_service.requestCount(), 0);
     }
 
+    void datesBeyondTheWrittenFormAreNotSent_data() {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("2 BC") << QDateTime(QDate(-2, 6, 1), QTime(0, 0), Qt::UTC) << false;
+        QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC) << false;
+        QTest::newRow("invalid") << QDateTime() << false;
+        QTest::newRow("1 BC") << QDateTime(QDate(-1, 6, 1), QTime(0, 0), Qt::UTC) << true;
+    }
+    void datesBeyondTheWrittenFormAreNotSent() {
+        QFETCH(QDateTime, date);
+        QFETCH(bool, sent);
+        answerAll(TestService::json(200, anyRecord));
+        KeyFormData form = keyForm(LicenseKey::KeyType::Static);
+        form.staticExpiryDate = date;
+        const APIClient client = clientFor(m_service);
+        const auto created = outcomeOf(client.createKey(signedInSession(), form));
+        const auto updated = outcomeOf(client.updateKey(signedInSession(), 7, date, {}));
+        for (const std::optional<APIError>& error : {errorOf(created), errorOf(updated)}) {
+            if (sent) {
+                QVERIFY2(!error, error ? error->what() : "");
+                continue;
+            }
+            QVERIFY(error && error->kind() == APIError::Kind::encoding);
+            QCOMPARE(error->errorDescription(),
+                     AppLocalizer::localized("Ngày hết hạn không hợp lệ."));
+        }
+        QCOMPARE(m_service.requestCount(), sent ? 2 : 0);
+    }
+
     void deviceUuidIsOnePathSegment_data() {
         QTest::addColumn<QString>("uuid");
         QTest::addColumn<QByteArray>("target");

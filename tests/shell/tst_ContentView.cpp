@@ -218,6 +218,36 @@ private Q_SLOTS:
         QVERIFY(!f->state()->successMessage());
     }
 
+    void longMessagesAreCut_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const qsizetype max = MessageAlert::maxMessageLength;
+        const QString fits(max, u'a');
+        QTest::newRow("short") << QStringLiteral("Đã tạo package.")
+                               << QStringLiteral("Đã tạo package.");
+        QTest::newRow("at the limit") << fits << fits;
+        QTest::newRow("one over") << fits + u'b' << QString(max - 1, u'a') + u'…';
+        QTest::newRow("1 MiB") << QString(1 << 20, u'x') << QString(max - 1, u'x') + u'…';
+        const QString smile = QStringLiteral("\U0001F600");
+        QTest::newRow("pair at the cut")
+            << QString(max - 2, u'a') + smile + u'b' << QString(max - 2, u'a') + u'…';
+        QTest::newRow("spaces at the cut")
+            << QString(max - 3, u'a') + QStringLiteral("   tail") << QString(max - 3, u'a') + u'…';
+    }
+    void longMessagesAreCut() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(MessageAlert::message(text, std::nullopt), shown);
+        QCOMPARE(MessageAlert::message(std::nullopt, text), shown);
+        QVERIFY(MessageAlert::message(text, std::nullopt).size() <= MessageAlert::maxMessageLength);
+        f->state()->setErrorMessage(text);
+        QMessageBox* box = f->window->alert()->box();
+        QVERIFY(box);
+        QCOMPARE(box->informativeText(), shown);
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QVERIFY(!f->state()->errorMessage());
+    }
+
     void everyWindowShowsTheAlertAndOneOkClearsAll() {
         ContentView* second = f->app->openWindow();
         second->show();

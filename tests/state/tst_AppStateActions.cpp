@@ -31,7 +31,7 @@ const QByteArray keyJson =
     R"("maxDevices":1,"activeDevices":0,"isLocked":false})";
 const QByteArray userJson = R"({"id":8,"username":"binh"})";
 
-QCoro::Task<> perform(AppState& state, Action action) {
+QCoro::Task<bool> perform(AppState& state, Action action) {
     LicenseKey key = state.keys().first();
     DeviceRecord device = state.devices().first(); // locked in the sample data
     const AdminUser other = state.adminUsers().last();
@@ -162,7 +162,7 @@ private Q_SLOTS:
         AppState& state = ready();
         state.setErrorMessage(QStringLiteral("earlier failure"));
         QSignalSpy loading(&state, &AppState::isLoadingChanged);
-        run(perform(state, action));
+        QVERIFY(run(perform(state, action)));
         const QStringList paths = requestedPaths(ctx->service);
         QCOMPARE(paths.first(), request);
         QCOMPARE(paths.size(), refreshes ? 7 : 1);
@@ -191,7 +191,7 @@ private Q_SLOTS:
         ctx->service.setAnswer(parts[0].toUtf8(), parts[1].toUtf8(),
                                TestService::json(422, errorJson("refused")));
         state.setSuccessMessage(QStringLiteral("kept"));
-        run(perform(state, action));
+        QVERIFY(!run(perform(state, action)));
         QCOMPARE(ctx->service.requestCount(), 1);
         QCOMPARE(state.errorMessage(), QStringLiteral("refused"));
         QCOMPARE(state.successMessage(), QStringLiteral("kept"));
@@ -214,6 +214,22 @@ private Q_SLOTS:
         run(state.deletePackage(state.packages().first()));
         QVERIFY(!state.successMessage());
         QCOMPARE(state.errorMessage(), QStringLiteral("down"));
+    }
+
+    // The caller learns that the request went through even though the refresh after it failed,
+    // so it does not offer to send it again; the messages still report the refresh.
+    void requestThroughRefreshFailedStillReportsTheRequest_data() { everyAction_data(); }
+    void requestThroughRefreshFailedStillReportsTheRequest() {
+        QFETCH(Action, action);
+        QFETCH(bool, refreshes);
+        AppState& state = ready();
+        ctx->service.setAnswer("GET", path("dashboard"), TestService::json(500, errorJson("down")));
+        state.setSuccessMessage(QStringLiteral("earlier"));
+        QVERIFY(run(perform(state, action)));
+        if (refreshes) {
+            QCOMPARE(state.errorMessage(), QStringLiteral("down"));
+            QCOMPARE(state.successMessage(), QStringLiteral("earlier"));
+        }
     }
 
     void packageChecks_data() {
@@ -254,7 +270,8 @@ private Q_SLOTS:
         AppState& state = ready(meJson("", maxPackages, usedPackages));
         state.setUsername(username);
         QSignalSpy loading(&state, &AppState::isLoadingChanged);
-        run(state.createPackage(PackageFormData{name, "", false, false}));
+        const bool through = run(state.createPackage(PackageFormData{name, "", false, false}));
+        QCOMPARE(through, message.isEmpty());
         if (message.isEmpty()) {
             QCOMPARE(ctx->service.requests().first().method, QByteArray("POST"));
             // The name goes out as typed.
@@ -299,10 +316,12 @@ private Q_SLOTS:
         QFETCH(QString, message);
         AppState& state = ready(meJson("", 0, 0, 3, usedKeys));
         state.setUsername(username);
-        KeyFormData form{std::nullopt, LicenseKey::KeyType::Static, 1, QDateTime(), 0};
+        KeyFormData form{std::nullopt, LicenseKey::KeyType::Static, 1,
+                         QDateTime(QDate(2030, 1, 31), QTime(8, 0), Qt::UTC), 0};
         if (packageID)
             form.packageID = packageID;
-        run(state.createKey(form));
+        const bool through = run(state.createKey(form));
+        QCOMPARE(through, message.isEmpty());
         if (message.isEmpty()) {
             QCOMPARE(ctx->service.requests().first().target, QByteArray("/api/admin/keys"));
         } else {

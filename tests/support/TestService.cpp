@@ -180,9 +180,11 @@ void TestService::release() {
 void TestService::onNewConnection() {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        m_connectionNumbers.insert(socket, ++m_connections);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            m_connectionNumbers.remove(socket);
             for (const auto& held : std::as_const(m_held)) {
                 if (held.first == socket)
                     ++m_abandoned;
@@ -230,6 +232,7 @@ void TestService::onReadyRead(QTcpSocket* socket) {
         if (buffer.size() < total)
             return;
         request.body = buffer.mid(headerEnd + 4, contentLength);
+        request.connection = m_connectionNumbers.value(socket);
         buffer.remove(0, total);
         handleRequest(socket, std::move(request));
     }
@@ -238,6 +241,10 @@ void TestService::onReadyRead(QTcpSocket* socket) {
 void TestService::handleRequest(QTcpSocket* socket, Request request) {
     const Answer answer = m_answers.value(scriptKey(request.method, request.path()), m_fallback);
     m_requests.append(std::move(request));
+    if (answer.closeWithoutAnswer) {
+        socket->disconnectFromHost();
+        return;
+    }
     if (answer.hold) {
         m_held.append({QPointer<QTcpSocket>(socket), answer});
         return;
@@ -272,6 +279,10 @@ void TestService::sendAnswer(QTcpSocket* socket, const Answer& answer) {
         }
         if (answer.addContentLength && !hasLength)
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        if (answer.keepAlive) {
+            socket->write(head + "\r\n" + answer.body);
+            return;
+        }
         head += "Connection: close\r\n\r\n";
         socket->write(head + answer.body);
     }

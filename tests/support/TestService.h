@@ -40,6 +40,10 @@ public:
         bool hold = false;
         // Content-Length is added unless the headers name one already.
         bool addContentLength = true;
+        // Close the connection as soon as the request has arrived, without a word.
+        bool closeWithoutAnswer = false;
+        // Leave the connection open after the answer, for the client's next request.
+        bool keepAlive = false;
     };
 
     struct Request {
@@ -47,6 +51,7 @@ public:
         QByteArray target; // path with query, as sent on the request line
         HeaderList headers;
         QByteArray body;
+        int connection = 0; // numbered from 1 in the order the connections were accepted
 
         QByteArray path() const;  // target without the query
         QByteArray query() const; // text after "?", empty without one
@@ -87,6 +92,8 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Connections closed by the client while their answer was still held or delayed.
     int abandonedCount() const { return m_abandoned; }
+    // Connections accepted so far.
+    int connectionCount() const { return m_connections; }
 
 private:
     void onNewConnection();
@@ -104,6 +111,8 @@ private:
     Answer m_fallback;
     QList<Request> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QTcpSocket*, int> m_connectionNumbers;
+    int m_connections = 0;
     QList<QPair<QPointer<QTcpSocket>, Answer>> m_held;
     int m_abandoned = 0;
 };

@@ -1,0 +1,59 @@
+#include "ResourceListPanel.h"
+
+#include "ListCard.h"
+#include "WorkspaceEmpty.h"
+
+#include <QStackedLayout>
+
+ResourceListPanel::ResourceListPanel(const QString& leading, const QString& trailing,
+                                     const QString& emptySymbol, QWidget* parent)
+    : QWidget(parent) {
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_card = new ListCard(leading, trailing);
+    m_empty = new WorkspaceEmpty(QString(), QString(), emptySymbol);
+    m_empty->setObjectName(QStringLiteral("emptyState"));
+    m_stack->addWidget(m_card);
+    m_stack->addWidget(m_empty);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+ResourceListView* ResourceListPanel::view() const {
+    return m_card->view();
+}
+
+void ResourceListPanel::showList() {
+    if (m_stack->currentWidget() != m_card) {
+        m_stack->setCurrentWidget(m_card);
+        updateGeometry();
+    }
+}
+
+void ResourceListPanel::showEmpty(const QString& title, const QString& message) {
+    m_emptyTitle = title;
+    m_emptyMessage = message;
+    m_empty->setTitle(title);
+    m_empty->setMessage(message);
+    if (m_stack->currentWidget() != m_empty) {
+        m_stack->setCurrentWidget(m_empty);
+        updateGeometry();
+    }
+}
+
+bool ResourceListPanel::showsEmpty() const {
+    return m_stack->currentWidget() == m_empty;
+}
+
+QSize ResourceListPanel::sizeHint() const {
+    return m_stack->currentWidget()->sizeHint();
+}
+
+QSize ResourceListPanel::minimumSizeHint() const {
+    QWidget* shown = m_stack->currentWidget();
+    if (shown == m_empty) {
+        const int width = std::max(1, this->width());
+        return {0, m_empty->hasHeightForWidth() ? m_empty->heightForWidth(width)
+                                                : m_empty->minimumSizeHint().height()};
+    }
+    return shown->minimumSizeHint();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class ListCard;
+class QStackedLayout;
+class ResourceListView;
+class WorkspaceEmpty;
+
+// Where a list screen shows its items: the list card while there are rows to show, otherwise the
+// empty-state card (WorkspaceEmpty) with the screen's texts. Add it to a WorkspacePage that does
+// not scroll itself (setScrollable(false)) with a stretch: the card then takes the height its
+// rows need, at most what is left of the page, and the list scrolls inside it.
+class ResourceListPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    ResourceListPanel(const QString& leading, const QString& trailing, const QString& emptySymbol,
+                      QWidget* parent = nullptr);
+    ListCard* card() const { return m_card; }
+    ResourceListView* view() const;
+    WorkspaceEmpty* emptyState() const { return m_empty; }
+
+    // Shows the list card.
+    void showList();
+    // Shows the empty state with these (looked-up) texts.
+    void showEmpty(const QString& title, const QString& message);
+    bool showsEmpty() const;
+    QString emptyTitle() const { return m_emptyTitle; }
+    QString emptyMessage() const { return m_emptyMessage; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    ListCard* m_card;
+    WorkspaceEmpty* m_empty;
+    QStackedLayout* m_stack;
+    QString m_emptyTitle;
+    QString m_emptyMessage;
+};

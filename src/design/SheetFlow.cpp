@@ -1,0 +1,61 @@
+#include "SheetFlow.h"
+
+#include "AppState.h"
+#include "DSActionButton.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+namespace SheetFlow {
+
+void openCreate(AppState* appState, const std::function<void()>& prepare,
+                const std::function<void()>& present) {
+    if (appState) {
+        appState->setErrorMessage(std::nullopt);
+        appState->setSuccessMessage(std::nullopt);
+    }
+    if (prepare)
+        prepare();
+    if (present)
+        present();
+}
+
+namespace {
+QCoro::Task<> createTask(QPointer<AppState> appState, QPointer<DSActionButton> button,
+                         QPointer<QDialog> sheet, std::function<QCoro::Task<bool>()> send,
+                         std::function<void()> onCreated) {
+    if (button)
+        button->setLoading(true);
+    if (appState) {
+        appState->setErrorMessage(std::nullopt);
+        appState->setSuccessMessage(std::nullopt);
+    }
+    const bool through = co_await send();
+    if (button)
+        button->setLoading(false);
+    if (!through)
+        co_return;
+    if (onCreated)
+        onCreated();
+    if (sheet)
+        sheet->close();
+}
+} // namespace
+
+void runCreate(AppState* appState, QPointer<DSActionButton> button, QPointer<QDialog> sheet,
+               std::function<QCoro::Task<bool>()> send, std::function<void()> onCreated) {
+    // Runs to its end even when the sheet is closed meanwhile.
+    auto task = createTask(QPointer<AppState>(appState), std::move(button), std::move(sheet),
+                           std::move(send), std::move(onCreated));
+    QCoro::connect(std::move(task), QCoreApplication::instance(), [] {});
+}
+
+QCoro::Task<bool> closeOnSuccess(QPointer<QDialog> sheet,
+                                 std::function<QCoro::Task<bool>()> action) {
+    const bool through = co_await action();
+    if (through && sheet)
+        sheet->close();
+    co_return through;
+}
+
+} // namespace SheetFlow

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <functional>
+
+class AppState;
+class DSActionButton;
+class QDialog;
+
+// The create-then-close and close-on-success steps shared by the list screens.
+//
+// A store action resolves to whether its request went through (see AppState). The flows close
+// a sheet, and reset a creation form, on that result: a request the service carried out is never
+// offered again, even when the refresh after it failed (the alert then shows that error).
+namespace SheetFlow {
+
+// The header create action: clears the store's error and success messages, runs `prepare` (the
+// screen's own preparation of the form values, may be empty), then calls `present`, which builds
+// and opens a new creation sheet.
+void openCreate(AppState* appState, const std::function<void()>& prepare,
+                const std::function<void()>& present);
+
+// The create button's flow, started as its own task: the button shows its loading state; both
+// messages are cleared; `send` is awaited; the button stops loading; when the request went
+// through, `onCreated` runs (the screen resets its form where it should) and then `sheet` closes
+// if it is still open. Otherwise the sheet stays open with the typed values and the error.
+void runCreate(AppState* appState, QPointer<DSActionButton> button, QPointer<QDialog> sheet,
+               std::function<QCoro::Task<bool>()> send, std::function<void()> onCreated);
+
+// The close-on-success rule of a detail sheet's action: awaits `action` and, when its request
+// went through, closes `sheet` — the sheet that started it, never another item's sheet that was
+// opened meanwhile. Resolves to the action's result.
+QCoro::Task<bool> closeOnSuccess(QPointer<QDialog> sheet,
+                                 std::function<QCoro::Task<bool>()> action);
+
+} // namespace SheetFlow

@@ -1,0 +1,246 @@
+#include "KeyManagementView.h"
+
+#include "AppLocalizer.h"
+#include "AppState.h"
+#include "DS.h"
+#include "DSActionButton.h"
+#include "DSFitLayout.h"
+#include "DSFont.h"
+#include "DSLabel.h"
+#include "DSText.h"
+#include "KeyListModel.h"
+#include "KeyRowDelegate.h"
+#include "ListClock.h"
+#include "PackageChoiceModel.h"
+#include "PackagePicker.h"
+#include "PreferenceNotifier.h"
+#include "ResourceListPanel.h"
+#include "ResourceListView.h"
+#include "ResourceText.h"
+#include "SheetFlow.h"
+#include "WorkspaceFilter.h"
+#include "WorkspaceHeading.h"
+#include "WorkspacePage.h"
+#include "WorkspaceSearch.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+QCoro::Task<> keyActionAndClose(QPointer<QDialog> sheet, KeyManagementView::KeyCallback action,
+                                LicenseKey key) {
+    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return action(key); });
+    co_await std::move(task);
+}
+
+QCoro::Task<> saveTimeAndClose(QPointer<QDialog> sheet,
+                               KeyManagementView::UpdateTimeCallback onUpdateTime, LicenseKey key,
+                               QDateTime expiresAt) {
+    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return onUpdateTime(key, expiresAt); });
+    co_await std::move(task);
+}
+} // namespace
+
+KeyManagementView::KeyManagementView(AppState* appState, KeyFormData* form, CreateCallback onCreate,
+                                     KeyCallback onToggleLock, KeyCallback onResetKey,
+                                     UpdateTimeCallback onUpdateTime, KeyCallback onDelete,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , m_appState(appState)
+    , m_form(form)
+    , m_onCreate(std::move(onCreate))
+    , m_onToggleLock(std::move(onToggleLock))
+    , m_onResetKey(std::move(onResetKey))
+    , m_onUpdateTime(std::move(onUpdateTime))
+    , m_onDelete(std::move(onDelete))
+    , m_model(new KeyListModel(this))
+    , m_packageChoices(new PackageChoiceModel(true, this)) {
+    setObjectName(QStringLiteral("keysScreen"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* page = new WorkspacePage;
+    page->setScrollable(false);
+    outer->addWidget(page);
+
+    m_heading = new WorkspaceHeading(
+        fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Keys")),
+        fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Issue, inspect and revoke access keys.")));
+    m_heading->setAction(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo Key")),
+                         [this] { openCreate(); });
+    page->addWidget(m_heading);
+
+    m_search = new WorkspaceSearch(
+        fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tìm key hoặc package...")));
+    m_search->setObjectName(QStringLiteral("keySearch"));
+    page->addWidget(m_search);
+
+    // Status filter and package filter share a row while it fits, else stack.
+    auto* filters = new QWidget;
+    auto* filterLayout = new DSFitLayout(filters);
+    filterLayout->setColumnSpacing(12);
+    m_status = new WorkspaceFilter;
+    m_status->setObjectName(QStringLiteral("keyStatusFilter"));
+    filterLayout->addWidget(m_status);
+    filterLayout->addStretch();
+    auto* packageFilter = new QWidget;
+    auto* packageRow = new QHBoxLayout(packageFilter);
+    packageRow->setContentsMargins(0, 0, 0, 0);
+    packageRow->setSpacing(8);
+    packageRow->addWidget(new DSText(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Package")),
+                                     DSText::Lookup::localized, DSFont::system(13),
+                                     DS::textPrimary()));
+    m_packageFilter = new PackagePicker(m_packageChoices);
+    m_packageFilter->setObjectName(QStringLiteral("keyPackageFilter"));
+    packageRow->addWidget(m_packageFilter, 1);
+    packageFilter->setMaximumWidth(260);
+    packageFilter->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    filterLayout->addWidget(packageFilter);
+    page->addWidget(filters);
+
+    m_panel = new ResourceListPanel(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Key Code")),
+                                    fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Status")),
+                                    QStringLiteral("key.horizontal"));
+    m_panel->view()->setModel(m_model);
+    m_panel->view()->setItemDelegate(new KeyRowDelegate(m_panel->view()));
+    m_panel->view()->setObjectName(QStringLiteral("keyList"));
+    page->addWidget(m_panel, 1000);
+    m_count = new DSText(QString(), DSText::Lookup::verbatim,
+                         DSFont::style(DSFont::TextStyle::caption), DS::textSub());
+    m_count->setObjectName(QStringLiteral("keyCount"));
+    page->addWidget(m_count);
+    page->contentLayout()->addStretch(1);
+
+    m_packageFilter->selectId(0);
+    const auto accessibleName = [this] {
+        m_packageFilter->setAccessibleName(AppLocalizer::localized("Package"));
+    };
+    accessibleName();
+
+    connect(m_search, &WorkspaceSearch::textChanged, this, [this](const QString& text) {
+        m_model->setSearch(text);
+        refreshList();
+    });
+    connect(m_status, &DSSegmentedControl::selectionChanged, this, [this](const QString& value) {
+        m_model->setStatus(value);
+        refreshList();
+    });
+    connect(m_packageFilter, &PackagePicker::packageChosen, this, [this](qint64 id) {
+        m_model->setPackageID(id);
+        refreshList();
+    });
+    connect(m_panel->view(), &ResourceListView::rowActivated, this,
+            [this](const QModelIndex& index) { openDetail(index.row()); });
+    PreferenceNotifier::watch(this, [this, accessibleName] {
+        accessibleName();
+        refreshList();
+        m_panel->view()->viewport()->update();
+    });
+    refreshList();
+}
+
+KeyManagementView::~KeyManagementView() = default;
+
+void KeyManagementView::setKeys(const QList<LicenseKey>& keys) {
+    m_model->setKeys(keys);
+    refreshList();
+}
+
+void KeyManagementView::setPackages(const QList<AdminPackage>& packages) {
+    m_packages = packages;
+    // The picker keeps its choice; the filter itself lives in the model and is not touched.
+    m_packageChoices->setPackages(packages);
+    if (m_packageFilter->currentIndex() < 0 && m_model->packageID() == 0)
+        m_packageFilter->selectId(0);
+    if (m_createForm)
+        m_createForm->setPackages(packages);
+    refreshList();
+}
+
+void KeyManagementView::refreshList() {
+    const int shown = m_model->rowCount();
+    m_count->setVisible(shown > 0);
+    m_count->setText(
+        QStringLiteral("%1 %2").arg(QString::number(shown), AppLocalizer::localized("Keys")));
+    if (shown > 0) {
+        m_panel->showList();
+        return;
+    }
+    const bool noKeys = m_model->keys().isEmpty();
+    const QString title =
+        noKeys ? fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "No keys yet"))
+               : fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Không có key nào khớp."));
+    QString message;
+    if (m_packages.isEmpty())
+        message =
+            fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Create a package before issuing keys."));
+    else if (noKeys)
+        message =
+            fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Create your first key to grant access."));
+    else
+        message = fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Try another search."));
+    m_panel->showEmpty(title, message);
+}
+
+QString KeyManagementView::countText() const {
+    return m_count->isHidden() ? QString() : m_count->shownText();
+}
+
+void KeyManagementView::openCreate() {
+    SheetFlow::openCreate(
+        m_appState,
+        [this] {
+            if (!m_form->packageID && !m_packages.isEmpty())
+                m_form->packageID = m_packages.first().id;
+        },
+        [this] {
+            if (m_createSheet)
+                m_createSheet->close();
+            m_createSheet = buildCreateSheet();
+            m_createSheet->open();
+        });
+}
+
+WorkspaceForm* KeyManagementView::buildCreateSheet() {
+    auto* sheet = new WorkspaceForm(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo Key")),
+                                    m_appState, this);
+    sheet->setObjectName(QStringLiteral("keyCreateSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* form = new KeyCreateForm(m_form);
+    form->setPackages(m_packages);
+    sheet->addWidget(form);
+    m_createForm = form;
+
+    QPointer<QDialog> guard(sheet);
+    QPointer<KeyCreateForm> fields(form);
+    DSActionButton* create = form->createButton();
+    connect(create, &QAbstractButton::clicked, sheet, [this, fields, create, guard] {
+        if (create->isLoading() || !fields)
+            return;
+        fields->commitEdits();
+        const KeyFormData values = *m_form;
+        // The key form keeps its values after a creation.
+        SheetFlow::runCreate(m_appState, create, guard,
+                             [onCreate = m_onCreate, values] { return onCreate(values); }, {});
+    });
+    return sheet;
+}
+
+void KeyManagementView::openDetail(int row) {
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const LicenseKey key = m_model->keyAt(row);
+    const QDateTime seed = key.expiresAt ? *key.expiresAt : QDateTime::currentDateTime();
+    auto holder = std::make_shared<QPointer<QDialog>>();
+    const auto wrap = [holder, key](KeyCallback callback) -> KeyDetailSheet::Action {
+        return [holder, key, callback] { return keyActionAndClose(*holder, callback, key); };
+    };
+    auto* sheet = new KeyDetailSheet(
+        key, seed, wrap(m_onToggleLock), wrap(m_onResetKey),
+        [holder, key, onUpdateTime = m_onUpdateTime](QDateTime expiresAt) {
+            return saveTimeAndClose(*holder, onUpdateTime, key, expiresAt);
+        },
+        wrap(m_onDelete), this);
+    *holder = sheet;
+    m_detailSheet = sheet;
+    sheet->open();
+}

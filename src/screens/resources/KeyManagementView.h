@@ -1,0 +1,88 @@
+#pragma once
+
+#include "AdminPackage.h"
+#include "KeyCreateForm.h"
+#include "KeyDetailSheet.h"
+#include "KeyFormData.h"
+#include "LicenseKey.h"
+#include "WorkspaceForm.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class AppState;
+class DSText;
+class KeyListModel;
+class PackageChoiceModel;
+class PackagePicker;
+class ResourceListPanel;
+class WorkspaceFilter;
+class WorkspaceHeading;
+class WorkspaceSearch;
+
+// The keys section: every key with its status, narrowed by a search, a status filter and a
+// package filter; the creation form in a sheet; each key's detail sheet. It never talks to the
+// service: every action is a callback, bound by the shell to a store action, that resolves to
+// whether its request went through.
+class KeyManagementView : public QWidget {
+    Q_OBJECT
+
+public:
+    using CreateCallback = std::function<QCoro::Task<bool>(KeyFormData form)>;
+    using KeyCallback = std::function<QCoro::Task<bool>(LicenseKey key)>;
+    using UpdateTimeCallback =
+        std::function<QCoro::Task<bool>(LicenseKey key, QDateTime expiresAt)>;
+
+    // `form` is the shell's draft of the creation form, which outlives the screen.
+    KeyManagementView(AppState* appState, KeyFormData* form, CreateCallback onCreate,
+                      KeyCallback onToggleLock, KeyCallback onResetKey,
+                      UpdateTimeCallback onUpdateTime, KeyCallback onDelete,
+                      QWidget* parent = nullptr);
+    ~KeyManagementView() override;
+
+    void setKeys(const QList<LicenseKey>& keys);
+    void setPackages(const QList<AdminPackage>& packages);
+
+    KeyListModel* model() const { return m_model; }
+    ResourceListPanel* listPanel() const { return m_panel; }
+    WorkspaceSearch* searchField() const { return m_search; }
+    WorkspaceFilter* statusFilter() const { return m_status; }
+    PackagePicker* packageFilter() const { return m_packageFilter; }
+    WorkspaceHeading* heading() const { return m_heading; }
+    QString countText() const;
+    WorkspaceForm* createSheet() const { return m_createSheet; }
+    KeyCreateForm* createForm() const { return m_createForm; }
+    KeyDetailSheet* detailSheet() const { return m_detailSheet; }
+
+    // The header's create action and a row's click.
+    void openCreate();
+    void openDetail(int row);
+
+private:
+    void refreshList();
+    WorkspaceForm* buildCreateSheet();
+
+    QPointer<AppState> m_appState;
+    KeyFormData* m_form;
+    CreateCallback m_onCreate;
+    KeyCallback m_onToggleLock;
+    KeyCallback m_onResetKey;
+    UpdateTimeCallback m_onUpdateTime;
+    KeyCallback m_onDelete;
+
+    QList<AdminPackage> m_packages;
+    KeyListModel* m_model;
+    PackageChoiceModel* m_packageChoices;
+    WorkspaceHeading* m_heading;
+    WorkspaceSearch* m_search;
+    WorkspaceFilter* m_status;
+    PackagePicker* m_packageFilter;
+    ResourceListPanel* m_panel;
+    DSText* m_count;
+    QPointer<WorkspaceForm> m_createSheet;
+    QPointer<KeyCreateForm> m_createForm;
+    QPointer<KeyDetailSheet> m_detailSheet;
+};

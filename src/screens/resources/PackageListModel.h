@@ -1,0 +1,39 @@
+#pragma once
+
+#include "AdminPackage.h"
+#include "ResourceListModel.h"
+
+#include <QList>
+#include <QString>
+
+// The packages list: its own copy of the store's packages, their names and contact links folded
+// once per data change, and the search. A package is shown when the search is empty or its name
+// or contact link contains the search (case-insensitive, accent-sensitive, untrimmed).
+class PackageListModel : public ResourceListModel {
+    Q_OBJECT
+
+public:
+    using ResourceListModel::ResourceListModel;
+
+    void setPackages(const QList<AdminPackage>& packages);
+    const QList<AdminPackage>& packages() const { return m_packages; }
+    void setSearch(const QString& search);
+    QString search() const { return m_search; }
+
+    const AdminPackage& packageAt(int row) const { return m_packages.at(sourceIndex(row)); }
+    // Counts over all packages, whatever the search.
+    int maintenanceCount() const { return m_maintenanceCount; }
+
+protected:
+    qint64 itemId(int sourceIndex) const override { return m_packages.at(sourceIndex).id; }
+    QVariant itemData(int sourceIndex, int role) const override;
+
+private:
+    void refilter();
+
+    QList<AdminPackage> m_packages;
+    QList<QString> m_foldedNames;
+    QList<QString> m_foldedLinks;
+    QString m_search;
+    int m_maintenanceCount = 0;
+};

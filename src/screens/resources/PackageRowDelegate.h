@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Paints a package row: the "shippingbox" icon; the name over the contact link (or "No link");
+// the "Maintenance" or "Active" badge over "<keys> Keys · <devices> Devices"; the disclosure.
+class PackageRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int contentHeight = 40;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// A fixed text handed to a component that looks it up itself. Write it as
+// fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "…")) so that the translation tables list it.
+inline QString fixedText(const char* text) {
+    return QString::fromUtf8(text);
+}

@@ -1,0 +1,313 @@
+#include "DSActionButton.h"
+#include "DateDisplay.h"
+#include "DesignTestSupport.h"
+#include "DetailSheet.h"
+#include "ListCard.h"
+#include "ListClock.h"
+#include "ResourceListModel.h"
+#include "ResourceListPanel.h"
+#include "ResourceListView.h"
+#include "SearchFold.h"
+#include "SheetFlow.h"
+#include "StrictInteger.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+#include <ctime>
+#include <limits>
+
+namespace {
+
+// Items 1…n, each a row of fixed height.
+class NumberModel : public ResourceListModel {
+public:
+    explicit NumberModel(int count) { setCount(count); }
+    void setCount(int count) {
+        QList<int> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append(i);
+        setShownRows(rows, ListClock::nowMSecs());
+    }
+    void show(const QList<int>& rows) { setShownRows(rows, ListClock::nowMSecs()); }
+
+protected:
+    qint64 itemId(int sourceIndex) const override { return sourceIndex + 1; }
+    QVariant itemData(int sourceIndex, int role) const override {
+        if (role == Qt::SizeHintRole)
+            return QSize(200, 40);
+        if (role == Qt::DisplayRole)
+            return QString::number(sourceIndex + 1);
+        return {};
+    }
+};
+
+QCoro::Task<bool> finishes(bool through) {
+    co_return through;
+}
+
+} // namespace
+
+class TestListConventions : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        useIsolatedSettings();
+        qputenv("TZ", "Asia/Ho_Chi_Minh");
+        tzset();
+    }
+    void init() { resetDesignPreferences(); }
+
+    void strictInteger_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("parses");
+        QTest::addColumn<qint64>("value");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const qint64 min = std::numeric_limits<qint64>::min();
+        QTest::newRow("plain") << "30" << true << qint64(30);
+        QTest::newRow("blanks around") << " \t30\n " << true << qint64(30);
+        QTest::newRow("plus") << "+7" << true << qint64(7);
+        QTest::newRow("minus") << "-7" << true << qint64(-7);
+        QTest::newRow("zero") << "0" << true << qint64(0);
+        QTest::newRow("leading zeros") << "007" << true << qint64(7);
+        QTest::newRow("largest") << "9223372036854775807" << true << max;
+        QTest::newRow("smallest") << "-9223372036854775808" << true << min;
+        QTest::newRow("one past largest") << "9223372036854775808" << false << qint64(0);
+        QTest::newRow("one past smallest") << "-9223372036854775809" << false << qint64(0);
+        QTest::newRow("far too large") << "99999999999999999999999" << false << qint64(0);
+        QTest::newRow("empty") << "" << false << qint64(0);
+        QTest::newRow("blanks only") << "   " << false << qint64(0);
+        QTest::newRow("lone plus") << "+" << false << qint64(0);
+        QTest::newRow("lone minus") << "-" << false << qint64(0);
+        QTest::newRow("two signs") << "+-3" << false << qint64(0);
+        QTest::newRow("inner blank") << "1 0" << false << qint64(0);
+        QTest::newRow("blank after sign") << "- 3" << false << qint64(0);
+        QTest::newRow("decimal point") << "1.5" << false << qint64(0);
+        QTest::newRow("group separator") << "1,000" << false << qint64(0);
+        QTest::newRow("unit") << "30 ngày" << false << qint64(0);
+        QTest::newRow("letters") << "abc" << false << qint64(0);
+        QTest::newRow("hex") << "0x10" << false << qint64(0);
+        QTest::newRow("exponent") << "1e3" << false << qint64(0);
+        QTest::newRow("arabic-indic digits") << QString::fromUtf8("٣") << false << qint64(0);
+        QTest::newRow("fullwidth digits") << QString::fromUtf8("３０") << false << qint64(0);
+    }
+    void strictInteger() {
+        QFETCH(QString, text);
+        QFETCH(bool, parses);
+        QFETCH(qint64, value);
+        const std::optional<qint64> parsed = StrictInteger::parse(text);
+        QCOMPARE(parsed.has_value(), parses);
+        if (parses)
+            QCOMPARE(*parsed, value);
+    }
+
+    void strictIntegerRange() {
+        QCOMPARE(StrictInteger::parse(u"10", 1, 10), std::optional<qint64>(10));
+        QCOMPARE(StrictInteger::parse(u"11", 1, 10), std::nullopt);
+        QCOMPARE(StrictInteger::parse(u"0", 1, 10), std::nullopt);
+        QCOMPARE(StrictInteger::parse(u" 1 ", 1, 10), std::optional<qint64>(1));
+    }
+
+    void searchFold_data() {
+        QTest::addColumn<QString>("haystack");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<bool>("matches");
+        const QString decomposedViet = QString::fromUtf8("Vie\u0323\u0302t"); // e + dot + hat
+        QTest::newRow("case") << "Alpha Project"
+                              << "alpha" << true;
+        QTest::newRow("upper query") << "abc-123"
+                                     << "ABC" << true;
+        QTest::newRow("empty query") << "anything"
+                                     << "" << true;
+        QTest::newRow("decomposed query")
+            << QString::fromUtf8("Gói Việt Nam") << decomposedViet << true;
+        QTest::newRow("decomposed text") << decomposedViet << QString::fromUtf8("VIỆT") << true;
+        QTest::newRow("accent counts") << QString::fromUtf8("Việt") << "Viet" << false;
+        QTest::newRow("accent counts the other way")
+            << "Viet" << QString::fromUtf8("Việt") << false;
+        QTest::newRow("d with stroke")
+            << QString::fromUtf8("Đà Nẵng") << QString::fromUtf8("đà") << true;
+        QTest::newRow("trailing blank kept") << "Alpha"
+                                             << "Alpha " << false;
+        QTest::newRow("blank inside") << "Alpha Beta"
+                                      << "a b" << true;
+    }
+    void searchFold() {
+        QFETCH(QString, haystack);
+        QFETCH(QString, needle);
+        QFETCH(bool, matches);
+        QCOMPARE(SearchFold::contains(SearchFold::fold(haystack), SearchFold::fold(needle)),
+                 matches);
+    }
+
+    void dateFormatHasNoWeekdayAndAShortMonth_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* name : {"en_US", "vi_VN", "de_DE", "fr_FR", "ja_JP", "es_ES", "C"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void dateFormatHasNoWeekdayAndAShortMonth() {
+        QFETCH(QString, locale);
+        const QString format = DateDisplay::abbreviatedFormat(QLocale(locale));
+        QVERIFY2(!format.contains(QLatin1String("ddd")), qPrintable(format));
+        QVERIFY2(!format.contains(QLatin1String("MMMM")), qPrintable(format));
+        QVERIFY2(format.contains(QLatin1Char('d')) && format.contains(QLatin1Char('y')),
+                 qPrintable(format));
+    }
+
+    void dateIsTakenInTheLocalZone() {
+        // 20:00 UTC on the 1st is already the 2nd in Hồ Chí Minh City (UTC+7).
+        const QDateTime instant(QDate(2026, 1, 1), QTime(20, 0), QTimeZone::utc());
+        QCOMPARE(
+            DateDisplay::abbreviated(instant, QLocale(QLocale::English, QLocale::UnitedStates)),
+            QStringLiteral("Jan 2, 2026"));
+        QVERIFY(DateDisplay::abbreviated(QDateTime()).isEmpty());
+    }
+
+    void rowOpensOncePerClickOrKey() {
+        NumberModel model(5);
+        ResourceListView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy opened(&view, &ResourceListView::rowActivated);
+        const QRect second = view.visualRect(model.index(1));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().first().toModelIndex().row(), 1);
+        view.setCurrentIndex(model.index(3));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(&view, key);
+        QCOMPARE(opened.count(), 4);
+        QCOMPARE(opened.last().first().toModelIndex().row(), 3);
+        QVERIFY(!view.dragEnabled());
+        QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsDragEnabled));
+    }
+
+    void topRowSurvivesAReset() {
+        NumberModel model(200);
+        ResourceListView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.scrollTo(model.index(50), QAbstractItemView::PositionAtTop);
+        QCOMPARE(view.indexAt(QPoint(1, 1)).data(ResourceListModel::IdRole).toLongLong(), 51);
+        // Rows before it disappear: item 51 stays on top.
+        QList<int> rows;
+        for (int i = 20; i < 200; ++i)
+            rows.append(i);
+        model.show(rows);
+        QCOMPARE(view.indexAt(QPoint(1, 1)).data(ResourceListModel::IdRole).toLongLong(), 51);
+        // The top item is gone: back to the top.
+        model.show({0, 1, 2});
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+    }
+
+    void rowLookupAndLastRow() {
+        NumberModel model(4);
+        QCOMPARE(model.rowOfId(3), 2);
+        QCOMPARE(model.rowOfId(9), -1);
+        QCOMPARE(model.lastShownId(), 4);
+        model.show({2, 0});
+        QCOMPARE(model.lastShownId(), 1);
+        QCOMPARE(model.rowCount(), 2);
+        model.show({});
+        QCOMPARE(model.lastShownId(), -1);
+    }
+
+    void panelSwitchesBetweenCardAndEmptyState() {
+        ResourceListPanel panel("Package", "Access", "shippingbox");
+        QVERIFY(!panel.showsEmpty());
+        panel.showEmpty("No matching packages", "Try another search.");
+        QVERIFY(panel.showsEmpty());
+        QCOMPARE(panel.emptyTitle(), QStringLiteral("No matching packages"));
+        panel.showList();
+        QVERIFY(!panel.showsEmpty());
+    }
+
+    void deleteConfirmationNeverDeletesByEnterOrEscape_data() {
+        QTest::addColumn<int>("key"); // 0: click "Xóa"
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Xóa") << 0 << true;
+    }
+    void deleteConfirmationNeverDeletesByEnterOrEscape() {
+        QFETCH(int, key);
+        QFETCH(bool, deletes);
+        setLanguagePreference("vi");
+        QWidget window;
+        window.resize(500, 500);
+        window.show();
+        auto* sheet =
+            new DetailSheet("Key Detail", DSText::Lookup::localized, QSize(380, 500), &window);
+        sheet->open();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        int deleted = 0;
+        QMessageBox* box = sheet->confirmDelete("Xóa key này?", [&] { ++deleted; });
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCOMPARE(box->parentWidget(), sheet);
+        QCOMPARE(box->text(), QStringLiteral("Xóa key này?"));
+        QCOMPARE(box->informativeText(), QStringLiteral("Hành động này không thể hoàn tác."));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Hủy"));
+        QCOMPARE(box->escapeButton(), box->defaultButton());
+        QPointer<QMessageBox> alive(box);
+        if (key)
+            QTest::keyClick(box, Qt::Key(key));
+        else
+            QTest::mouseClick(box->findChild<QPushButton*>("confirmDelete"), Qt::LeftButton);
+        QTRY_VERIFY(!alive || !alive->isVisible());
+        QCOMPARE(deleted, deletes ? 1 : 0);
+        QVERIFY(sheet->isVisible());
+    }
+
+    void busyFlagFollowsTheActionWhateverItsOutcome() {
+        QWidget window;
+        auto* sheet = new DetailSheet("Sheet", DSText::Lookup::verbatim, QSize(300, 300), &window);
+        auto* save = new DSActionButton("Lưu thay đổi", "checkmark");
+        auto* remove = new DSActionButton("Xóa", "trash", DSActionButton::Style::destructive);
+        sheet->addSection(save);
+        sheet->addSection(remove);
+        sheet->showsBusyOn(save);
+        bool release = false;
+        sheet->runBusy([&release]() -> QCoro::Task<> {
+            while (!release)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        });
+        QVERIFY(sheet->isSaving());
+        QVERIFY(save->isLoading());
+        QVERIFY(!remove->isLoading());
+        release = true;
+        QTRY_VERIFY(!sheet->isSaving());
+        QVERIFY(!save->isLoading());
+    }
+
+    // Only the sheet whose action finished closes, never another item's sheet opened since.
+    void successClosesOnlyTheSheetThatAsked() {
+        QWidget window;
+        window.show();
+        auto* first = new DetailSheet("A", DSText::Lookup::verbatim, QSize(200, 200), &window);
+        first->open();
+        QPointer<QDialog> firstPtr(first);
+        first->close();
+        auto* second = new DetailSheet("B", DSText::Lookup::verbatim, QSize(200, 200), &window);
+        second->open();
+        QVERIFY(QCoro::waitFor(SheetFlow::closeOnSuccess(firstPtr, [] { return finishes(true); })));
+        QVERIFY(second->isVisible());
+        QVERIFY(!QCoro::waitFor(SheetFlow::closeOnSuccess(second, [] { return finishes(false); })));
+        QVERIFY(second->isVisible());
+        QVERIFY(QCoro::waitFor(SheetFlow::closeOnSuccess(second, [] { return finishes(true); })));
+        QVERIFY(!second->isVisible());
+    }
+};
+
+QTEST_MAIN(TestListConventions)
+#include "tst_ListConventions.moc"

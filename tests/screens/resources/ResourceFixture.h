@@ -1,0 +1,131 @@
+#pragma once
+
+#include "../../state/StoreFixture.h"
+
+#include "AppState.h"
+#include "DSActionButton.h"
+#include "DSStyle.h"
+#include "KeyManagementView.h"
+#include "PackageManagementView.h"
+#include "ResourceListPanel.h"
+#include "ResourceListView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+// The resource screens over a signed-in store that talks to the scripted test service, bound to
+// the store the way the shell binds them, in a shown window.
+namespace ResourceFixture {
+
+using namespace StoreFixture;
+
+inline const QByteArray createdPackageJson = R"({"id":3,"name":"Gamma"})";
+inline const QByteArray createdKeyJson =
+    R"({"id":11,"code":"K-11","packageID":1,"packageName":"Alpha","type":"dynamic",)"
+    R"("maxDevices":1,"activeDevices":0,"isLocked":false})";
+
+inline void scriptResourceActions(TestService& service) {
+    service.setAnswer("POST", path("packages"), TestService::json(201, createdPackageJson));
+    service.setAnswer("PATCH", path("packages/1"),
+                      TestService::json(200, R"({"id":1,"name":"A"})"));
+    service.setAnswer("PATCH", path("packages/2"),
+                      TestService::json(200, R"({"id":2,"name":"B"})"));
+    service.setAnswer("DELETE", path("packages/1"), TestService::json(200, ""));
+    service.setAnswer("POST", path("keys"), TestService::json(201, createdKeyJson));
+    service.setAnswer("PATCH", path("keys/10"), TestService::json(200, createdKeyJson));
+    for (const char* p : {"keys/10/lock", "keys/10/unlock", "keys/10/reset-device"})
+        service.setAnswer("POST", path(p), TestService::json(200, ""));
+    service.setAnswer("DELETE", path("keys/10"), TestService::json(200, ""));
+}
+
+// A window holding one screen.
+struct Window {
+    QWidget window;
+    explicit Window(QWidget* screen) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+        window.resize(1000, 800);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("the window was not exposed");
+    }
+};
+
+inline PackageManagementView* packagesScreen(AppState& state, PackageFormData* form) {
+    AppState* s = &state;
+    auto* screen = new PackageManagementView(
+        s, form, [s](PackageFormData f) { return s->createPackage(f); },
+        [s](AdminPackage p, QString name, QString link, bool m, bool g,
+            std::optional<qint64> days) { return s->updatePackage(p, name, link, m, g, days); },
+        [s](AdminPackage p) { return s->deletePackage(p); });
+    screen->setPackages(s->packages());
+    QObject::connect(s, &AppState::packagesChanged, screen,
+                     [screen, s] { screen->setPackages(s->packages()); });
+    return screen;
+}
+
+inline KeyManagementView* keysScreen(AppState& state, KeyFormData* form) {
+    AppState* s = &state;
+    auto* screen = new KeyManagementView(
+        s, form, [s](KeyFormData f) { return s->createKey(f); },
+        [s](LicenseKey k) { return s->toggleKeyLock(k); },
+        [s](LicenseKey k) { return s->resetDevice(k); },
+        [s](LicenseKey k, QDateTime at) { return s->updateKey(k, at); },
+        [s](LicenseKey k) { return s->deleteKey(k); });
+    screen->setPackages(s->packages());
+    screen->setKeys(s->keys());
+    QObject::connect(s, &AppState::packagesChanged, screen,
+                     [screen, s] { screen->setPackages(s->packages()); });
+    QObject::connect(s, &AppState::keysChanged, screen,
+                     [screen, s] { screen->setKeys(s->keys()); });
+    return screen;
+}
+
+// Clicks the row of a list as a user would.
+inline void clickRow(ResourceListView* view, int row) {
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+// Types any text (also letters outside Latin-1 and combining marks) as key events.
+inline void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+inline void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+// The delete confirmation opened over `sheet`.
+inline QMessageBox* confirmation(QWidget* sheet) {
+    return sheet->findChild<QMessageBox*>(QStringLiteral("deleteConfirmation"));
+}
+
+inline QStringList methodsAndPaths(const TestService& service) {
+    return requestedPaths(service);
+}
+
+} // namespace ResourceFixture
+
+// Every screen test runs as a widget application with isolated preferences, Vietnamese
+// preferred, and the design's look.
+#define PELMAR_RESOURCES_TEST_MAIN(TestClass)                                                      \
+    int main(int argc, char* argv[]) {                                                             \
+        QApplication app(argc, argv);                                                              \
+        useIsolatedSettings();                                                                     \
+        AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("vi-VN")});          \
+        DSStyle::install(app);                                                                     \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
