@@ -615,6 +615,8 @@ template <typename T> struct Body<QList<T>> {
     }
 };
 
+static_assert(JsonDecode::readAheadBytes >= qsizetype(simdjson::SIMDJSON_PADDING));
+
 template <typename T> std::optional<T> readBytes(const QByteArray& json, QString* inexactInteger) {
     // The parser reads up to SIMDJSON_PADDING bytes past the end; a body with that much room in
     // its allocation is read in place, any other is copied once.

@@ -20,6 +20,10 @@ namespace JsonDecode {
 template <typename T>
 std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger = nullptr);
 
+// The reader looks up to this many bytes past the end of a body; a body with that much room
+// left in its allocation is read in place, any other is copied once first.
+inline constexpr qsizetype readAheadBytes = 64;
+
 // False on a processor without the parser's vector instructions, where decodeDirectly() never
 // answers and every body takes the document path.
 bool directDecodingAvailable();

@@ -157,6 +157,9 @@ template <typename T> struct Decoder<QList<T>> {
 // one.
 QJsonValue parseDocument(const QByteArray& json);
 
+template <typename T> inline constexpr bool isList = false;
+template <typename T> inline constexpr bool isList<QList<T>> = true;
+
 // The answers that can be large, or come with every refresh, are read straight from their bytes
 // (decodeDirectly) before the document path is tried.
 template <typename T>
