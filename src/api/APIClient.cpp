@@ -62,6 +62,8 @@ public:
     ~SharedNetworkAccessManager() override { APIClient::abortPendingRequests(); }
 };
 
+constexpr qint64 answerReadBufferBytes = 512 * 1024;
+
 // Keeps an answer within bounds while it arrives: of an error answer at most maxErrorBodyBytes
 // are kept and the transfer stops there; a success answer beyond its limit is stopped and
 // refused. A success answer is collected as it arrives, into one buffer sized from its
@@ -327,6 +329,10 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
     }
     // The reply goes away with this frame, also when the task is dropped while waiting.
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
+    // Qt's network thread stops reading once this much waits for the GUI thread, so a large
+    // answer reaches it in small steps rather than as one long run of queued chunks between
+    // two paints.
+    reply->setReadBufferSize(answerReadBufferBytes);
     auto* limit = new AnswerLimit(reply.get(), maxAnswerBytes);
     pendingReplies().append(reply.get());
     co_await reply.get();
