@@ -592,10 +592,6 @@
         <translation>Project Token</translation>
     </message>
     <message>
-        <source>Maintenance</source>
-        <translation>Maintenance</translation>
-    </message>
-    <message>
         <source>Thống kê</source>
         <translation>Statistics</translation>
     </message>
@@ -666,6 +662,114 @@
     <message>
         <source>No link</source>
         <translation>No link</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Role</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Last Login</source>
+        <translation>Last Login</translation>
+    </message>
+    <message>
+        <source>Member Since</source>
+        <translation>Member Since</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Đăng xuất</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message>
+        <source>Protect your account and sign-in.</source>
+        <translation>Protect your account and sign-in.</translation>
+    </message>
+    <message>
+        <source>Manage your profile and account details.</source>
+        <translation>Manage your profile and account details.</translation>
+    </message>
+    <message>
+        <source>Chọn ảnh đại diện</source>
+        <translation>Choose a Profile Picture</translation>
+    </message>
+    <message>
+        <source>Ảnh</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Username không thể thay đổi.</source>
+        <translation>The username cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Full Name</source>
+        <translation>Full Name</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Save Changes</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Tên hiển thị</source>
+        <translation>Display name</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>Current Password</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>New Password</translation>
+    </message>
+    <message>
+        <source>Require an email code after your password.</source>
+        <translation>Require an email code after your password.</translation>
+    </message>
+    <message>
+        <source>Đã bật</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Chưa bật</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Tắt xác minh hai bước</source>
+        <translation>Turn Off Two-Step Verification</translation>
+    </message>
+    <message>
+        <source>Bật xác minh hai bước</source>
+        <translation>Turn On Two-Step Verification</translation>
+    </message>
+    <message>
+        <source>Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.</source>
+        <translation>The picture is too large: choose a file smaller than 32 MB.</translation>
+    </message>
+    <message>
+        <source>Tệp đã chọn không phải là ảnh đọc được.</source>
+        <translation>The chosen file is not a picture that can be read.</translation>
     </message>
 </context>
 </TS>

@@ -592,10 +592,6 @@
         <translation>Project Token</translation>
     </message>
     <message>
-        <source>Maintenance</source>
-        <translation>Bảo trì</translation>
-    </message>
-    <message>
         <source>Thống kê</source>
         <translation>Thống kê</translation>
     </message>
@@ -666,6 +662,114 @@
     <message>
         <source>No link</source>
         <translation>Chưa có link</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Vai trò</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Thiết bị</translation>
+    </message>
+    <message>
+        <source>Last Login</source>
+        <translation>Đăng nhập gần nhất</translation>
+    </message>
+    <message>
+        <source>Member Since</source>
+        <translation>Thành viên từ</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Tệp</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Chi tiết</translation>
+    </message>
+    <message>
+        <source>Đăng xuất</source>
+        <translation>Đăng xuất</translation>
+    </message>
+    <message>
+        <source>Protect your account and sign-in.</source>
+        <translation>Bảo vệ tài khoản và việc đăng nhập của bạn.</translation>
+    </message>
+    <message>
+        <source>Manage your profile and account details.</source>
+        <translation>Quản lý hồ sơ và thông tin tài khoản của bạn.</translation>
+    </message>
+    <message>
+        <source>Chọn ảnh đại diện</source>
+        <translation>Chọn ảnh đại diện</translation>
+    </message>
+    <message>
+        <source>Ảnh</source>
+        <translation>Ảnh</translation>
+    </message>
+    <message>
+        <source>Username không thể thay đổi.</source>
+        <translation>Username không thể thay đổi.</translation>
+    </message>
+    <message>
+        <source>Full Name</source>
+        <translation>Họ và tên</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Lưu thay đổi</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Hủy thay đổi</translation>
+    </message>
+    <message>
+        <source>Tên hiển thị</source>
+        <translation>Tên hiển thị</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Đổi mật khẩu</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>Mật khẩu hiện tại</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Mật khẩu mới</translation>
+    </message>
+    <message>
+        <source>Require an email code after your password.</source>
+        <translation>Yêu cầu mã gửi qua email sau khi nhập mật khẩu.</translation>
+    </message>
+    <message>
+        <source>Đã bật</source>
+        <translation>Đã bật</translation>
+    </message>
+    <message>
+        <source>Chưa bật</source>
+        <translation>Chưa bật</translation>
+    </message>
+    <message>
+        <source>Tắt xác minh hai bước</source>
+        <translation>Tắt xác minh hai bước</translation>
+    </message>
+    <message>
+        <source>Bật xác minh hai bước</source>
+        <translation>Bật xác minh hai bước</translation>
+    </message>
+    <message>
+        <source>Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.</source>
+        <translation>Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.</translation>
+    </message>
+    <message>
+        <source>Tệp đã chọn không phải là ảnh đọc được.</source>
+        <translation>Tệp đã chọn không phải là ảnh đọc được.</translation>
     </message>
 </context>
 </TS>

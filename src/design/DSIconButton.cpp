@@ -1,11 +1,13 @@
 #include "DSIconButton.h"
 
 #include "AppLocalizer.h"
+#include "DS.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
 #include "PreferenceNotifier.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 DSIconButton::DSIconButton(const QString& symbol, qreal symbolSize, const AdaptiveColor& color,
@@ -75,8 +77,19 @@ void DSIconButton::paintEvent(QPaintEvent*) {
     QColor color = m_color.color();
     if (isDown())
         color.setAlphaF(0.6f);
+    // The focus tints the box; a box with room around the symbol is ringed as well. A box as
+    // tight as the symbol (eye and copy buttons in a field) keeps the tint alone, stronger, so
+    // that no ring crosses the symbol.
+    const bool focused = DSPaint::showsFocus(this);
+    const qreal glyph = QFontMetricsF(DSIcon::font(m_symbolSize)).height();
+    const bool roomy = std::min(width(), height()) >= glyph + 6;
+    if (focused) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(DSPaint::continuousRoundedRect(rect(), 6),
+                         DS::accent().color(roomy ? 0.12 : 0.25));
+    }
     DSIcon::paint(&painter, rect(), m_symbol, m_symbolSize, color);
-    if (DSPaint::showsFocus(this))
+    if (focused && roomy)
         DSPaint::focusRing(&painter, rect(), 6);
 }
 

@@ -25,8 +25,9 @@ public:
     void setShowsToolTip(bool shows);
     void setMinimumBox(int side);
     // A circle in `fill` with a 1-point `outline` behind the symbol, `padding` around it. A
-    // circled button dims as a whole while pressed or disabled. Either form rings its keyboard
-    // focus (give a bare symbol some room with setMinimumBox()).
+    // circled button dims as a whole while pressed or disabled. Either form shows its keyboard
+    // focus: a ring, and on a bare symbol an accent tint (the tint alone when the box leaves no
+    // room for a ring; give it room with setMinimumBox()).
     void setCircle(const AdaptiveColor& fill, const AdaptiveColor& outline, int padding);
 
     QSize sizeHint() const override;

@@ -96,7 +96,7 @@ DetailSheet::DetailSheet(const QString& title, DSText::Lookup titleLookup, const
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setMinimumSize(minimumSize);
-    resize(minimumSize.width() + 40, minimumSize.height() + 140);
+    resize(minimumSize.width() + 60, minimumSize.height() + 220);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -215,6 +215,8 @@ QMessageBox* DetailSheet::confirmDelete(const QString& title, std::function<void
     box->setText(AppLocalizer::localized(title));
     box->setInformativeText(AppLocalizer::localized("Hành động này không thể hoàn tác."));
     box->setWindowTitle(AppLocalizer::localized(title));
+    // Keeps the message on one line instead of a narrow column.
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 240px; }"));
     QPushButton* remove =
         box->addButton(AppLocalizer::localized("Xóa"), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDelete"));

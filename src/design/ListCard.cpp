@@ -21,14 +21,23 @@ ListCard::ListCard(const QString& leading, const QString& trailing, QWidget* par
     m_view = new ResourceListView;
     column->addWidget(m_header);
     column->addWidget(m_view, 1);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    connect(m_view, &ResourceListView::rowsChanged, this, [this] {
+        setMaximumHeight(fullHeight());
+        updateGeometry();
+        Q_EMIT fullHeightChanged();
+    });
     PreferenceNotifier::watch(this, [this] { update(); });
 }
 
+int ListCard::fullHeight() const {
+    const qint64 height = qint64(m_header->sizeHint().height()) + m_view->fullContentHeight() + 2;
+    return int(std::min<qint64>(height, QWIDGETSIZE_MAX));
+}
+
 QSize ListCard::sizeHint() const {
-    const QSize list = m_view->sizeHint();
-    const qint64 height = qint64(m_header->sizeHint().height()) + list.height() + 2;
-    return {QWidget::sizeHint().width(), int(std::min<qint64>(height, 1'000'000))};
+    return {QWidget::sizeHint().width(),
+            m_header->sizeHint().height() + m_view->contentHeight(5) + 2};
 }
 
 QSize ListCard::minimumSizeHint() const {

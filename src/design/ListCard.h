@@ -6,8 +6,10 @@ class ListHeaderRow;
 class ResourceListView;
 
 // The list card: the header row above the rows of a ResourceListView, on DS.surface with
-// corners of radius 10 and a 1-point DS.border outline. The card is as tall as its rows need and
-// never taller than the page gives it; then the list scrolls inside it.
+// corners of radius 10 and a 1-point DS.border outline. The card grows with the room it is given
+// up to the height all its rows need (its maximum height); with less room the list scrolls
+// inside it. Its size hint asks for a few rows only, so a page never takes its height from a
+// list of 100 000 rows.
 class ListCard : public QWidget {
     Q_OBJECT
 
@@ -17,6 +19,11 @@ public:
     ResourceListView* view() const { return m_view; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The height every row needs, header and outline included.
+    int fullHeight() const;
+
+Q_SIGNALS:
+    void fullHeightChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

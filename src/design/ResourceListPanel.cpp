@@ -15,7 +15,23 @@ ResourceListPanel::ResourceListPanel(const QString& leading, const QString& trai
     m_empty->setObjectName(QStringLiteral("emptyState"));
     m_stack->addWidget(m_card);
     m_stack->addWidget(m_empty);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    connect(m_card, &ListCard::fullHeightChanged, this, &ResourceListPanel::updateMaximumHeight);
+    updateMaximumHeight();
+}
+
+void ResourceListPanel::updateMaximumHeight() {
+    const int height = showsEmpty() ? sizeHint().height() : m_card->fullHeight();
+    if (height != maximumHeight())
+        setMaximumHeight(height);
+    updateGeometry();
+}
+
+void ResourceListPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The empty state's height depends on the width its texts wrap in.
+    if (showsEmpty())
+        updateMaximumHeight();
 }
 
 ResourceListView* ResourceListPanel::view() const {
@@ -25,7 +41,7 @@ ResourceListView* ResourceListPanel::view() const {
 void ResourceListPanel::showList() {
     if (m_stack->currentWidget() != m_card) {
         m_stack->setCurrentWidget(m_card);
-        updateGeometry();
+        updateMaximumHeight();
     }
 }
 
@@ -34,9 +50,10 @@ void ResourceListPanel::showEmpty(const QString& title, const QString& message) 
     m_emptyMessage = message;
     m_empty->setTitle(title);
     m_empty->setMessage(message);
+    updateMaximumHeight();
     if (m_stack->currentWidget() != m_empty) {
         m_stack->setCurrentWidget(m_empty);
-        updateGeometry();
+        updateMaximumHeight();
     }
 }
 
@@ -45,7 +62,10 @@ bool ResourceListPanel::showsEmpty() const {
 }
 
 QSize ResourceListPanel::sizeHint() const {
-    return m_stack->currentWidget()->sizeHint();
+    QWidget* shown = m_stack->currentWidget();
+    if (shown == m_empty && m_empty->hasHeightForWidth())
+        return {m_empty->sizeHint().width(), m_empty->heightForWidth(std::max(1, width()))};
+    return shown->sizeHint();
 }
 
 QSize ResourceListPanel::minimumSizeHint() const {

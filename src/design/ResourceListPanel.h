@@ -9,8 +9,9 @@ class WorkspaceEmpty;
 
 // Where a list screen shows its items: the list card while there are rows to show, otherwise the
 // empty-state card (WorkspaceEmpty) with the screen's texts. Add it to a WorkspacePage that does
-// not scroll itself (setScrollable(false)) with a stretch: the card then takes the height its
-// rows need, at most what is left of the page, and the list scrolls inside it.
+// not scroll itself (setScrollable(false)) with a large stretch, and a stretch after it: the card
+// then takes the height its rows need, at most what is left of the page, and the list scrolls
+// inside it.
 class ResourceListPanel : public QWidget {
     Q_OBJECT
 
@@ -31,8 +32,17 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The card's height follows its rows, not its width (the layout would otherwise take the
+    // stacked pages' largest height, that of every row, as the panel's height).
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The panel grows up to what the shown card needs.
+    void updateMaximumHeight();
+
     ListCard* m_card;
     WorkspaceEmpty* m_empty;
     QStackedLayout* m_stack;

@@ -34,8 +34,10 @@ void ResourceListView::setModel(QAbstractItemModel* model) {
                 &ResourceListView::rememberTop);
         connect(model, &QAbstractItemModel::modelReset, this, &ResourceListView::restoreTop);
         connect(model, &QAbstractItemModel::modelReset, this, &QWidget::updateGeometry);
+        connect(model, &QAbstractItemModel::modelReset, this, &ResourceListView::rowsChanged);
     }
     updateGeometry();
+    Q_EMIT rowsChanged();
 }
 
 void ResourceListView::rememberTop() {
@@ -82,13 +84,14 @@ int ResourceListView::contentHeight(int maximumRows) const {
     return std::min(rows, maximumRows) * rowHeight;
 }
 
-QSize ResourceListView::sizeHint() const {
+int ResourceListView::fullContentHeight() const {
     const int rows = model() ? model()->rowCount() : 0;
     const int rowHeight = rows > 0 ? std::max(1, sizeHintForRow(0)) : 0;
-    // As tall as every row, so a short list's card ends with its last row; a long list is cut
-    // by the page and scrolls.
-    const qint64 all = qint64(rows) * rowHeight;
-    return {QListView::sizeHint().width(), int(std::min<qint64>(all, 1'000'000))};
+    return int(std::min<qint64>(qint64(rows) * rowHeight, QWIDGETSIZE_MAX / 2));
+}
+
+QSize ResourceListView::sizeHint() const {
+    return {QListView::sizeHint().width(), contentHeight(5)};
 }
 
 QSize ResourceListView::minimumSizeHint() const {

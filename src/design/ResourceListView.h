@@ -20,11 +20,15 @@ public:
     void setModel(QAbstractItemModel* model) override;
     // The height the shown rows need, at most `maximumRows` rows.
     int contentHeight(int maximumRows = 12) const;
+    // The height of all rows (a short list's card ends with its last row).
+    int fullContentHeight() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void rowActivated(const QModelIndex& index);
+    // The number of rows may have changed (a new model or a model reset).
+    void rowsChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ContentView.h"
 #include "TextKey.h"
 
+#include "AccountDetailView.h"
 #include "AppLocalizer.h"
 #include "AppSettingsContent.h"
 #include "AppState.h"
@@ -112,11 +113,11 @@ QWidget* ContentView::buildWorkspace() {
     shell->setObjectName(QStringLiteral("adminShell"));
     shell->setHandleWidth(1);
 
-    // The sidebar column: 215 wide at first, 205 to 250 when dragged, hidden by the toggle or by
-    // dragging it shut.
+    // The sidebar column: 215 wide at first (wider when a section title needs it), 205 to 250
+    // when dragged, hidden by the toggle or by dragging it shut.
     m_sidebar = new WorkspaceSidebar(m_appState);
-    m_sidebar->setMinimumWidth(205);
-    m_sidebar->setMaximumWidth(250);
+    m_sidebar->setMinimumWidth(WorkspaceSidebar::minimumColumnWidth);
+    m_sidebar->setMaximumWidth(WorkspaceSidebar::maximumColumnWidth);
     shell->addWidget(m_sidebar);
     connect(m_sidebar, &WorkspaceSidebar::sectionChosen, this,
             [this](SidebarSection section) { setSelectedSection(section); });
@@ -137,7 +138,8 @@ QWidget* ContentView::buildWorkspace() {
     shell->setCollapsible(0, true);
     shell->setCollapsible(1, false);
     shell->setStretchFactor(1, 1);
-    shell->setSizes({215, std::max(1, width() - 216)});
+    const int sidebarWidth = m_sidebar->idealWidth();
+    shell->setSizes({sidebarWidth, std::max(1, width() - sidebarWidth - 1)});
     ShellStyle::setBackground(shell->handle(1), DS::border());
     m_sidebar->setVisible(m_columnVisibility != ColumnVisibility::detailOnly);
     connect(shell, &QSplitter::splitterMoved, this, [this] {
@@ -178,7 +180,8 @@ void ContentView::toggleSidebar() {
     // Shown again after being dragged shut, it comes back at its first width.
     if (shown && m_sidebar->width() == 0) {
         if (auto* split = qobject_cast<QSplitter*>(m_sidebar->parentWidget()))
-            split->setSizes({215, std::max(1, split->width() - 216)});
+            split->setSizes({m_sidebar->idealWidth(),
+                             std::max(1, split->width() - m_sidebar->idealWidth() - 1)});
     }
 }
 
@@ -202,13 +205,47 @@ QWidget* ContentView::sectionContent(SidebarSection section) {
     case SidebarSection::dashboard:
     case SidebarSection::devices:
     case SidebarSection::users:
-    case SidebarSection::account:
-    case SidebarSection::security:
         return pendingScreen(section);
+    case SidebarSection::account:
+        return accountView(AccountDetailTab::account);
+    case SidebarSection::security:
+        return accountView(AccountDetailTab::security);
     case SidebarSection::settings:
         return settingsPage();
     }
     return pendingScreen(section);
+}
+
+// The account screen for both account sections; each selection builds it afresh on its tab, with
+// drafts seeded from the account. It follows the store's data for as long as it is shown.
+QWidget* ContentView::accountView(AccountDetailTab tab) {
+    AppState* state = m_appState;
+    const auto data = [state] {
+        AccountDetailView::Data data;
+        data.session = state->session();
+        if (!state->users().isEmpty())
+            data.user = state->users().first();
+        data.avatarData = state->currentAvatarData();
+        data.summary = state->dashboard();
+        return data;
+    };
+    AccountDetailView::Callbacks callbacks;
+    callbacks.onUpdateAccount = [state](QString email, QString fullName) {
+        return state->updateCurrentAccount(email, fullName);
+    };
+    callbacks.onChangePassword = [state](QString current, QString newPassword, QString retype) {
+        return state->changeCurrentPassword(current, newPassword, retype);
+    };
+    callbacks.onUploadAvatar = [state](QByteArray imageData, QString fileName) {
+        return state->updateCurrentAvatar(imageData, fileName);
+    };
+    callbacks.onLogout = [state] { state->logout(); };
+    auto* view = new AccountDetailView(tab, data(), std::move(callbacks), state);
+    const auto update = [view, data] { view->setData(data()); };
+    for (auto signal : {&AppState::sessionChanged, &AppState::usersChanged,
+                        &AppState::currentAvatarDataChanged, &AppState::dashboardChanged})
+        connect(state, signal, view, update);
+    return view;
 }
 
 QWidget* ContentView::settingsPage() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountDetailTab.h"
 #include "KeyFormData.h"
 #include "PackageFormData.h"
 #include "SidebarSection.h"
@@ -58,6 +59,7 @@ private:
     void showSelectedSection();
     // The screen of one section, built anew every time.
     QWidget* sectionContent(SidebarSection section);
+    QWidget* accountView(AccountDetailTab tab);
     QWidget* settingsPage();
     QWidget* packagesScreen();
     QWidget* keysScreen();

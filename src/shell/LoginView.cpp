@@ -10,9 +10,11 @@
 #include "DSIconButton.h"
 #include "DSInputFrame.h"
 #include "DSLabel.h"
+#include "DSLinkButton.h"
 #include "DSSegmentedControl.h"
 #include "DSSymbolView.h"
 #include "DSText.h"
+#include "LoginCodeField.h"
 #include "LoginPrimaryButton.h"
 #include "LoginRules.h"
 #include "PreferenceNotifier.h"
@@ -25,7 +27,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -50,16 +51,16 @@ QWidget* fieldBlock(QWidget* label, QWidget* input) {
     return block;
 }
 
-QPushButton* textButton(const char* objectName, const QFont& font, const AdaptiveColor& color,
-                        QWidget* parent) {
-    auto* button = new QPushButton(parent);
+DSLinkButton* textButton(const char* objectName, const char* title, const QFont& font,
+                         const AdaptiveColor& color, QWidget* parent) {
+    auto* button = new DSLinkButton(textKey(title), font, color, parent);
     button->setObjectName(QLatin1String(objectName));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(font);
-    ShellStyle::setForeground(button, color);
     return button;
 }
+
+// The card's inner padding. The faces and the header row carry it themselves, so that the code
+// face's glowing dot has room to glow beyond the text's edge.
+constexpr int cardPadding = 28;
 
 // The service's public pages live on the same origin as its API.
 std::optional<QUrl> sitePage(const char* path) {
@@ -80,6 +81,9 @@ LoginView::LoginView(AppState* appState, QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The card narrows with the window instead of scrolling sideways; Tab skips the page.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* rootLayout = new QVBoxLayout(this);
     rootLayout->setContentsMargins(0, 0, 0, 0);
     rootLayout->addWidget(scroll);
@@ -94,17 +98,26 @@ LoginView::LoginView(AppState* appState, QWidget* parent)
 
     auto* cardContent = new QWidget;
     auto* cardLayout = new QVBoxLayout(cardContent);
-    cardLayout->setContentsMargins(28, 28, 28, 28);
+    cardLayout->setContentsMargins(0, cardPadding, 0, cardPadding);
     cardLayout->setSpacing(24);
     auto* card = dsCard(cardContent, page);
     card->setObjectName(QStringLiteral("loginCard"));
-    card->setFixedWidth(420);
+    // At most 420 wide; narrower when the window is.
+    card->setMaximumWidth(maximumCardWidth);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Centred between two stretches that take only what the card leaves.
+    auto* cardRow = new QHBoxLayout;
+    cardRow->setSpacing(0);
+    cardRow->addStretch(1);
+    cardRow->addWidget(card, 1000);
+    cardRow->addStretch(1);
     pageLayout->addStretch(1);
-    pageLayout->addWidget(card, 0, Qt::AlignHCenter);
+    pageLayout->addLayout(cardRow);
     pageLayout->addStretch(1);
 
     // Header row: the preferences button, on both faces.
     auto* header = new QHBoxLayout;
+    header->setContentsMargins(cardPadding, 0, cardPadding, 0);
     header->addStretch(1);
     m_settingsButton =
         new DSIconButton(QStringLiteral("gearshape"), 13, DS::textSub(), cardContent);
@@ -144,7 +157,7 @@ QWidget* LoginView::buildFormFace() {
     auto* face = new QWidget;
     face->setObjectName(QStringLiteral("loginFormFace"));
     auto* layout = new QVBoxLayout(face);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(cardPadding, 0, cardPadding, 0);
     layout->setSpacing(24);
 
     // Brand row.
@@ -244,20 +257,23 @@ QWidget* LoginView::buildFormFace() {
     auto* links = new QHBoxLayout;
     links->setSpacing(16);
     links->addStretch(1);
-    const auto addLink = [&](const char* objectName, const char* path) -> QPushButton* {
+    const auto addLink = [&](const char* objectName, const char* title,
+                             const char* path) -> DSLinkButton* {
         const std::optional<QUrl> url = sitePage(path);
         if (!url)
             return nullptr;
-        auto* link =
-            textButton(objectName, DSFont::style(DSFont::TextStyle::caption), DS::textSub(), face);
+        auto* link = textButton(objectName, title, DSFont::style(DSFont::TextStyle::caption),
+                                DS::textSub(), face);
         link->setToolTip(url->toString());
-        connect(link, &QPushButton::clicked, this,
+        connect(link, &DSLinkButton::clicked, this,
                 [url = *url] { QDesktopServices::openUrl(url); });
         links->addWidget(link);
         return link;
     };
-    m_termsLink = addLink("loginTerms", "/terms");
-    m_privacyLink = addLink("loginPrivacy", "/privacy");
+    m_termsLink =
+        addLink("loginTerms", QT_TRANSLATE_NOOP("AppLocalizer", "Terms of Service"), "/terms");
+    m_privacyLink =
+        addLink("loginPrivacy", QT_TRANSLATE_NOOP("AppLocalizer", "Privacy Policy"), "/privacy");
     links->addStretch(1);
     layout->addLayout(links);
     return face;
@@ -267,12 +283,13 @@ QWidget* LoginView::buildCodeFace() {
     auto* face = new QWidget;
     face->setObjectName(QStringLiteral("loginCodeFace"));
     auto* layout = new QVBoxLayout(face);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(cardPadding, 0, cardPadding, 0);
     layout->setSpacing(20);
 
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     auto* dot = new DSSymbolView(QString(), 0, DS::accentAlt(), face);
+    dot->setObjectName(QStringLiteral("loginCodeDot"));
     dot->setBoxSize({8, 8});
     dot->setFill(DS::accentAlt(), 4);
     auto* glow = new QGraphicsDropShadowEffect(dot);
@@ -295,9 +312,9 @@ QWidget* LoginView::buildCodeFace() {
     m_codePrompt->setWraps(true);
     layout->addWidget(m_codePrompt);
 
-    m_code = makeInput("loginCode", face);
+    m_code = new LoginCodeField(face);
+    m_code->setObjectName(QStringLiteral("loginCode"));
     m_code->setFont(DSFont::system(24, QFont::Bold, DSFont::Design::monospaced));
-    m_code->setAlignment(Qt::AlignCenter);
     m_code->setPlaceholderText(QStringLiteral("000000"));
     m_code->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
     layout->addWidget(fieldBlock(
@@ -323,16 +340,18 @@ QWidget* LoginView::buildCodeFace() {
     auto* actions = new QHBoxLayout;
     QFont resendFont = DSFont::style(DSFont::TextStyle::caption);
     resendFont.setWeight(QFont::DemiBold);
-    m_resendButton = textButton("loginResend", resendFont, DS::accentAlt(), face);
+    m_resendButton = textButton("loginResend", QT_TRANSLATE_NOOP("AppLocalizer", "Gửi lại mã"),
+                                resendFont, DS::accentAlt(), face);
     QFont backFont = DSFont::style(DSFont::TextStyle::caption);
     backFont.setWeight(QFont::Medium);
-    m_backButton = textButton("loginBack", backFont, DS::textSub(), face);
+    m_backButton = textButton("loginBack", QT_TRANSLATE_NOOP("AppLocalizer", "Quay lại đăng nhập"),
+                              backFont, DS::textSub(), face);
     actions->addWidget(m_resendButton);
     actions->addStretch(1);
     actions->addWidget(m_backButton);
     layout->addLayout(actions);
-    connect(m_resendButton, &QPushButton::clicked, this, &LoginView::resend);
-    connect(m_backButton, &QPushButton::clicked, this, &LoginView::goBack);
+    connect(m_resendButton, &DSLinkButton::clicked, this, &LoginView::resend);
+    connect(m_backButton, &DSLinkButton::clicked, this, &LoginView::goBack);
     return face;
 }
 
@@ -510,13 +529,7 @@ void LoginView::retranslate() {
         m_password->setPlaceholderText(QStringLiteral("••••••••"));
     m_confirmation->setPlaceholderText(AppLocalizer::localized("Retype New Password", language));
     m_confirmation->setAccessibleName(m_confirmation->placeholderText());
-    if (m_termsLink)
-        m_termsLink->setText(AppLocalizer::localized("Terms of Service", language));
-    if (m_privacyLink)
-        m_privacyLink->setText(AppLocalizer::localized("Privacy Policy", language));
     m_code->setAccessibleName(AppLocalizer::localized("Mã xác thực 6 chữ số", language));
-    m_resendButton->setText(AppLocalizer::localized("Gửi lại mã", language));
-    m_backButton->setText(AppLocalizer::localized("Quay lại đăng nhập", language));
     if (m_appState->authChallenge())
         updateFace();
 }

@@ -11,10 +11,11 @@ class AppState;
 class AppSettingsView;
 class DSIconButton;
 class DSLabel;
+class DSLinkButton;
 class DSText;
+class LoginCodeField;
 class LoginPrimaryButton;
 class QLineEdit;
-class QPushButton;
 class DSSegmentedControl;
 
 // The window's content while signed out: sign in, register, and confirm the e-mail code that the
@@ -25,6 +26,8 @@ class LoginView : public QWidget {
 
 public:
     enum class Field { identifier, email, password, confirmation, code };
+
+    static constexpr int maximumCardWidth = 420;
 
     explicit LoginView(AppState* appState, QWidget* parent = nullptr);
     ~LoginView() override;
@@ -75,15 +78,15 @@ private:
     QLineEdit* m_confirmation = nullptr;
     DSText* m_passwordRule = nullptr;
     LoginPrimaryButton* m_submitButton = nullptr;
-    QPushButton* m_termsLink = nullptr;
-    QPushButton* m_privacyLink = nullptr;
+    DSLinkButton* m_termsLink = nullptr;
+    DSLinkButton* m_privacyLink = nullptr;
 
     // Code face.
     QWidget* m_codeFace = nullptr;
     DSText* m_codeTitle = nullptr;
     DSText* m_codePrompt = nullptr;
-    QLineEdit* m_code = nullptr;
+    LoginCodeField* m_code = nullptr;
     LoginPrimaryButton* m_confirmButton = nullptr;
-    QPushButton* m_resendButton = nullptr;
-    QPushButton* m_backButton = nullptr;
+    DSLinkButton* m_resendButton = nullptr;
+    DSLinkButton* m_backButton = nullptr;
 };

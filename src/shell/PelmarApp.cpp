@@ -33,6 +33,7 @@ ContentView* PelmarApp::openWindow() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Pelmar Console"));
     window->setLocale(QLocale());
+    window->setMinimumSize(minimumWidth, minimumHeight);
     window->resize(defaultWidth, defaultHeight);
     // Like any window group: one more window over the same store.
     auto* newWindow = new QShortcut(QKeySequence::New, window);

@@ -17,6 +17,9 @@ class PelmarApp : public QObject {
 public:
     static constexpr int defaultWidth = 1240;
     static constexpr int defaultHeight = 820;
+    // Room for the sidebar beside a narrow section page, and for the sign-in card.
+    static constexpr int minimumWidth = 640;
+    static constexpr int minimumHeight = 480;
 
     // Builds the store with its default client (which restores the saved session).
     explicit PelmarApp(QObject* parent = nullptr);

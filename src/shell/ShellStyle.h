@@ -2,6 +2,7 @@
 
 #include "AdaptiveColor.h"
 
+class QAbstractScrollArea;
 class QWidget;
 
 // Token colours for the plain Qt widgets the shell lays out (page backgrounds, text buttons),
@@ -12,5 +13,11 @@ namespace ShellStyle {
 void setBackground(QWidget* widget, const AdaptiveColor& color);
 // Draws the widget's text (labels, buttons, fields) in `color`, now and after every change.
 void setForeground(QWidget* widget, const AdaptiveColor& color);
+
+constexpr int slimScrollBarWidth = 8;
+
+// A slim vertical scroll bar without arrow buttons: a rounded DS.textSub thumb on no track, for
+// columns too narrow for the standard one.
+void setSlimScrollBar(QAbstractScrollArea* area);
 
 } // namespace ShellStyle

@@ -11,6 +11,17 @@
 #include <QLocale>
 #include <QPainter>
 
+namespace {
+constexpr int padding = 10;
+constexpr int iconWidth = 19;
+constexpr int spacing = 9;
+constexpr int minimumGap = 4;
+
+QFont titleFont(bool selected) {
+    return DSFont::system(13, selected ? QFont::DemiBold : QFont::Normal);
+}
+} // namespace
+
 SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
     : QAbstractButton(parent)
     , m_section(section)
@@ -26,7 +37,7 @@ SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_icon->setBoxSize({19, 19});
+    m_icon->setBoxSize({iconWidth, iconWidth});
     m_title->setElides(true);
     m_count->setVisible(false);
     for (QWidget* part : {static_cast<QWidget*>(m_icon), static_cast<QWidget*>(m_title),
@@ -34,11 +45,11 @@ SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 10, 10, 10);
-    layout->setSpacing(9);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(spacing);
     layout->addWidget(m_icon);
     layout->addWidget(m_title, 1);
-    layout->addSpacing(4);
+    layout->addSpacing(minimumGap);
     layout->addWidget(m_count);
     PreferenceNotifier::watch(this, [this] {
         retranslate();
@@ -49,14 +60,38 @@ SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
 
 void SidebarRow::setSelected(bool selected) {
     setChecked(selected);
-    m_title->setFont(DSFont::system(13, selected ? QFont::DemiBold : QFont::Normal));
+    m_title->setFont(titleFont(selected));
     m_title->updateGeometry();
+    refreshToolTip();
     update();
 }
 
 void SidebarRow::setCount(std::optional<int> count) {
     m_count->setVisible(count.has_value());
     m_count->setText(count ? QLocale().toString(*count) : QString());
+    refreshToolTip();
+}
+
+int SidebarRow::wholeWidth() const {
+    int width = 2 * padding + iconWidth + spacing +
+                QFontMetrics(titleFont(true)).horizontalAdvance(m_title->shownText()) + 1 +
+                minimumGap;
+    if (!m_count->isHidden())
+        width += spacing + m_count->sizeHint().width();
+    return width;
+}
+
+bool SidebarRow::isTitleElided() const {
+    return QFontMetrics(m_title->font()).horizontalAdvance(m_title->shownText()) > m_title->width();
+}
+
+void SidebarRow::refreshToolTip() {
+    setToolTip(isTitleElided() ? m_title->shownText() : QString());
+}
+
+void SidebarRow::resizeEvent(QResizeEvent* event) {
+    QAbstractButton::resizeEvent(event);
+    refreshToolTip();
 }
 
 QString SidebarRow::countText() const {
@@ -70,6 +105,7 @@ QString SidebarRow::shownTitle() const {
 void SidebarRow::retranslate() {
     setText(m_title->shownText());
     setAccessibleName(m_title->shownText());
+    refreshToolTip();
 }
 
 QSize SidebarRow::sizeHint() const {
@@ -85,8 +121,6 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (isChecked())
         painter.fillPath(DSPaint::continuousRoundedRect(QRectF(rect()), 6), DS::elevated().color());
-    if (hasFocus()) {
-        painter.setPen(QPen(DS::accent().color(0.6), 1.5));
-        painter.drawPath(DSPaint::continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 5));
-    }
+    if (DSPaint::showsFocus(this))
+        DSPaint::focusRing(&painter, rect(), 6);
 }

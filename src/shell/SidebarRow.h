@@ -23,16 +23,23 @@ public:
     // The count as shown; empty when the row shows none.
     QString countText() const;
     QString shownTitle() const;
+    // The width at which the title reads whole even in the selected (semibold) weight, with the
+    // count beside it.
+    int wholeWidth() const;
+    // Whether the title is cut short at the row's current width (its tool tip then shows it).
+    bool isTitleElided() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void nextCheckState() override {}
 
 private:
     void retranslate();
+    void refreshToolTip();
 
     SidebarSection m_section;
     DSSymbolView* m_icon;

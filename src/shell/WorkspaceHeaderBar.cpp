@@ -6,13 +6,17 @@
 #include "AppState.h"
 #include "DS.h"
 #include "DSIconButton.h"
+#include "DSPlainButton.h"
 #include "DSSpinner.h"
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
+
+namespace {
+constexpr int avatarSide = 26;
+} // namespace
 
 WorkspaceHeaderBar::WorkspaceHeaderBar(AppState* appState, QWidget* parent)
     : QFrame(parent)
@@ -20,8 +24,8 @@ WorkspaceHeaderBar::WorkspaceHeaderBar(AppState* appState, QWidget* parent)
     , m_toggle(new DSIconButton(QStringLiteral("sidebar.leading"), 16, DS::textSub()))
     , m_reload(new DSIconButton(QStringLiteral("arrow.clockwise"), 16, DS::textSub()))
     , m_spinner(new DSSpinner(14))
-    , m_avatarButton(new QPushButton)
-    , m_avatar(new AccountAvatar(QString(), QString(), std::nullopt, std::nullopt, 26)) {
+    , m_avatarButton(new DSPlainButton)
+    , m_avatar(new AccountAvatar(QString(), QString(), std::nullopt, std::nullopt, avatarSide)) {
     setObjectName(QStringLiteral("workspaceHeaderBar"));
     ShellStyle::setBackground(this, DS::surface());
     auto* layout = new QHBoxLayout(this);
@@ -35,13 +39,15 @@ WorkspaceHeaderBar::WorkspaceHeaderBar(AppState* appState, QWidget* parent)
     m_reload->setHelpText(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Reload")));
     m_spinner->setColor(DS::textSub());
     m_avatarButton->setObjectName(QStringLiteral("headerAvatarButton"));
-    m_avatarButton->setFlat(true);
-    m_avatarButton->setCursor(Qt::PointingHandCursor);
-    m_avatarButton->setFixedSize(30, 30);
+    // The avatar is the whole button; its focus ring circles the picture's edge.
+    m_avatarButton->setFixedSize(avatarSide, avatarSide);
+    m_avatarButton->setFocusRadius(avatarSide / 2.0);
     auto* avatarLayout = new QHBoxLayout(m_avatarButton);
-    avatarLayout->setContentsMargins(2, 2, 2, 2);
+    avatarLayout->setContentsMargins(0, 0, 0, 0);
     avatarLayout->addWidget(m_avatar);
-    m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The bare symbols get the avatar's box, room for their focus rings.
+    m_toggle->setMinimumBox(avatarSide);
+    m_reload->setMinimumBox(avatarSide);
 
     layout->addWidget(m_toggle);
     layout->addStretch(1);
@@ -52,7 +58,7 @@ WorkspaceHeaderBar::WorkspaceHeaderBar(AppState* appState, QWidget* parent)
 
     connect(m_toggle, &DSIconButton::clicked, this, &WorkspaceHeaderBar::toggleSidebarRequested);
     connect(m_reload, &DSIconButton::clicked, this, &WorkspaceHeaderBar::reloadRequested);
-    connect(m_avatarButton, &QPushButton::clicked, this, &WorkspaceHeaderBar::accountRequested);
+    connect(m_avatarButton, &DSPlainButton::clicked, this, &WorkspaceHeaderBar::accountRequested);
     connect(m_appState, &AppState::isLoadingChanged, this, &WorkspaceHeaderBar::refreshLoading);
     for (auto signal :
          {&AppState::sessionChanged, &AppState::usersChanged, &AppState::currentAvatarDataChanged})

@@ -6,10 +6,10 @@ class AccountAvatar;
 class AppState;
 class DSIconButton;
 class DSSpinner;
-class QPushButton;
+class DSPlainButton;
 
-// The bar above the section screen: sidebar toggle, reload (a spinner while the store loads) and
-// the avatar shortcut to the account screen.
+// The bar above the section screen, 50 high: sidebar toggle, reload (a spinner while the store
+// loads) and the avatar shortcut to the account screen.
 class WorkspaceHeaderBar : public QFrame {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ public:
 
     DSIconButton* sidebarToggle() const { return m_toggle; }
     DSIconButton* reloadButton() const { return m_reload; }
-    QPushButton* avatarButton() const { return m_avatarButton; }
+    DSPlainButton* avatarButton() const { return m_avatarButton; }
     AccountAvatar* avatar() const { return m_avatar; }
     bool isShowingSpinner() const;
 
@@ -36,6 +36,6 @@ private:
     DSIconButton* m_toggle;
     DSIconButton* m_reload;
     DSSpinner* m_spinner;
-    QPushButton* m_avatarButton;
+    DSPlainButton* m_avatarButton;
     AccountAvatar* m_avatar;
 };

@@ -6,6 +6,7 @@
 #include "DS.h"
 #include "DSFont.h"
 #include "DSLabel.h"
+#include "DSPlainButton.h"
 #include "DSSymbolView.h"
 #include "DSText.h"
 #include "PreferenceNotifier.h"
@@ -13,8 +14,8 @@
 #include "SidebarRow.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +35,8 @@ QWidget* padded(QWidget* caption, int top, int bottom) {
     layout->addWidget(caption);
     return box;
 }
+
+constexpr int listPadding = 10;
 
 std::optional<QString> avatarURLOf(const AppState* appState) {
     if (appState->users().isEmpty())
@@ -72,13 +75,18 @@ WorkspaceSidebar::WorkspaceSidebar(AppState* appState, QWidget* parent)
 
     // Section list.
     auto* scroll = new QScrollArea;
+    m_sectionList = scroll;
+    scroll->setObjectName(QStringLiteral("sidebarSectionList"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from row to row; the list itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    ShellStyle::setSlimScrollBar(scroll);
     auto* list = new QWidget;
     ShellStyle::setBackground(list, DS::surface());
     auto* listLayout = new QVBoxLayout(list);
-    listLayout->setContentsMargins(10, 0, 10, 10);
+    listLayout->setContentsMargins(listPadding, 0, listPadding, 10);
     listLayout->setSpacing(4);
     listLayout->addWidget(
         padded(new DSLabel(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Workspace"))), 0, 6));
@@ -104,10 +112,9 @@ WorkspaceSidebar::WorkspaceSidebar(AppState* appState, QWidget* parent)
     layout->addWidget(line());
 
     // Account footer: opens the account screen.
-    m_footer = new QPushButton;
+    m_footer = new DSPlainButton;
     m_footer->setObjectName(QStringLiteral("sidebarFooter"));
-    m_footer->setFlat(true);
-    m_footer->setCursor(Qt::PointingHandCursor);
+    m_footer->setFocusInset(6);
     auto* footerLayout = new QHBoxLayout(m_footer);
     footerLayout->setContentsMargins(18, 18, 18, 18);
     footerLayout->setSpacing(10);
@@ -125,11 +132,9 @@ WorkspaceSidebar::WorkspaceSidebar(AppState* appState, QWidget* parent)
     footerLayout->addWidget(m_footerAvatar);
     footerLayout->addLayout(footerText, 1);
     footerLayout->addWidget(chevron);
-    for (QWidget* part : m_footer->findChildren<QWidget*>())
-        part->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_footer->setMinimumHeight(34 + 36);
     layout->addWidget(m_footer);
-    connect(m_footer, &QPushButton::clicked, this,
+    connect(m_footer, &DSPlainButton::clicked, this,
             [this] { Q_EMIT sectionChosen(SidebarSection::account); });
 
     connect(m_appState, &AppState::sessionChanged, this, [this] {
@@ -143,6 +148,9 @@ WorkspaceSidebar::WorkspaceSidebar(AppState* appState, QWidget* parent)
     connect(m_appState, &AppState::currentAvatarDataChanged, this,
             &WorkspaceSidebar::refreshFooter);
     PreferenceNotifier::watch(this, [this] { refreshFooter(); });
+    // Titles of another language may need a wider column than the one shown.
+    connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
+            &WorkspaceSidebar::widenToFit, Qt::QueuedConnection);
 
     rebuildRows();
     refreshCounts();
@@ -161,6 +169,29 @@ QList<SidebarSection> WorkspaceSidebar::shownSections() const {
 
 SidebarRow* WorkspaceSidebar::row(SidebarSection section) const {
     return m_rows.value(section);
+}
+
+void WorkspaceSidebar::widenToFit() {
+    auto* split = qobject_cast<QSplitter*>(parentWidget());
+    const int ideal = idealWidth();
+    if (!split || isHidden() || width() == 0 || width() >= ideal)
+        return;
+    QList<int> sizes = split->sizes();
+    if (sizes.size() != 2)
+        return;
+    sizes[1] = std::max(1, sizes[1] - (ideal - sizes[0]));
+    sizes[0] = ideal;
+    split->setSizes(sizes);
+}
+
+int WorkspaceSidebar::idealWidth() const {
+    // The list's side padding and the room its scroll bar takes in a short window.
+    int needed = 2 * listPadding + ShellStyle::slimScrollBarWidth;
+    int widestRow = 0;
+    for (const SidebarRow* row : m_rows)
+        widestRow = std::max(widestRow, row->wholeWidth());
+    needed += widestRow;
+    return std::clamp(needed, int(usualColumnWidth), int(maximumColumnWidth));
 }
 
 QString WorkspaceSidebar::footerName() const {

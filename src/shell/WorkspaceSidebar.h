@@ -9,7 +9,8 @@
 class AccountAvatar;
 class AppState;
 class DSText;
-class QPushButton;
+class QScrollArea;
+class DSPlainButton;
 class QVBoxLayout;
 class SidebarRow;
 
@@ -25,10 +26,18 @@ public:
     // Rows shown, in order.
     QList<SidebarSection> shownSections() const;
     SidebarRow* row(SidebarSection section) const;
-    QPushButton* footerButton() const { return m_footer; }
+    DSPlainButton* footerButton() const { return m_footer; }
+    QScrollArea* sectionList() const { return m_sectionList; }
     AccountAvatar* footerAvatar() const { return m_footerAvatar; }
     QString footerName() const;
     QString footerRole() const;
+
+    // The column's width when the window opens: the usual 215, or more (up to 250) when a section
+    // title of the chosen language needs it to read whole.
+    int idealWidth() const;
+    static constexpr int minimumColumnWidth = 205;
+    static constexpr int usualColumnWidth = 215;
+    static constexpr int maximumColumnWidth = 250;
 
     // The count of a list section, none for the others.
     std::optional<int> sectionCount(SidebarSection section) const;
@@ -40,13 +49,15 @@ private:
     void rebuildRows();
     void refreshCounts();
     void refreshFooter();
+    void widenToFit();
 
     AppState* m_appState;
     std::optional<SidebarSection> m_selected;
     QHash<SidebarSection, SidebarRow*> m_rows;
     QList<SidebarSection> m_shown;
     QVBoxLayout* m_workspaceRows = nullptr;
-    QPushButton* m_footer = nullptr;
+    QScrollArea* m_sectionList = nullptr;
+    DSPlainButton* m_footer = nullptr;
     AccountAvatar* m_footerAvatar = nullptr;
     DSText* m_footerName = nullptr;
     DSText* m_footerRole = nullptr;

@@ -2,10 +2,12 @@
 #include "AppSettingsContent.h"
 #include "DS.h"
 #include "DSIconButton.h"
+#include "DSPlainButton.h"
 #include "DSSegmentedControl.h"
 #include "MessageAlert.h"
 #include "PreferenceNotifier.h"
 #include "ShellFixture.h"
+#include "ShellStyle.h"
 #include "SidebarRow.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceSidebar.h"
@@ -16,6 +18,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 class TestContentView : public QObject {
@@ -180,6 +184,120 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading(), 10000);
         QVERIFY(header->reloadButton()->isEnabled());
         QVERIFY(!header->isShowingSpinner());
+    }
+
+    void windowAndHeaderBarSizes() {
+        QCOMPARE(f->window->minimumSize(),
+                 QSize(PelmarApp::minimumWidth, PelmarApp::minimumHeight));
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        QCOMPARE(f->window->headerBar()->height(), 50);
+        f->window->resize(f->window->minimumSize());
+        QTRY_COMPARE(f->window->size(), f->window->minimumSize());
+        QCOMPARE(f->window->headerBar()->height(), 50);
+    }
+
+    // Every section title reads whole, selected (semibold) too, in both languages, also in a
+    // short window where the list scrolls.
+    void sectionTitlesReadWhole_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("switchTo");
+        QTest::addColumn<bool>("shortWindow");
+        for (const char* language : {"vi", "en"}) {
+            QTest::addRow("%s", language) << language << QString() << false;
+            QTest::addRow("%s, short window", language) << language << QString() << true;
+        }
+        QTest::newRow("en, then vi") << "en"
+                                     << "vi" << false;
+    }
+    void sectionTitlesReadWhole() {
+        QFETCH(QString, language);
+        QFETCH(QString, switchTo);
+        QFETCH(bool, shortWindow);
+        QSettings().setValue("Pelmar.language", language);
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        if (!switchTo.isEmpty()) {
+            QSettings().setValue("Pelmar.language", switchTo);
+            PreferenceNotifier::instance()->notifyLanguageChanged();
+            QTest::qWait(50);
+        }
+        if (shortWindow) {
+            f->window->resize(f->window->minimumSize());
+            QScrollBar* bar = sidebar()->sectionList()->verticalScrollBar();
+            QTRY_VERIFY(bar->isVisible());
+            // A slim bar without arrow buttons.
+            QVERIFY(bar->width() <= ShellStyle::slimScrollBarWidth);
+        }
+        for (SidebarSection section : SidebarSection::allCases()) {
+            f->window->setSelectedSection(section);
+            QCoreApplication::processEvents();
+            SidebarRow* row = sidebar()->row(section);
+            if (row->isHidden())
+                continue;
+            QVERIFY2(!row->isTitleElided(), qPrintable(row->shownTitle()));
+            QVERIFY(row->toolTip().isEmpty());
+        }
+        QVERIFY(sidebar()->width() <= WorkspaceSidebar::maximumColumnWidth);
+        // Squeezed, a cut title shows whole in its tool tip.
+        SidebarRow* account = sidebar()->row(SidebarSection::account);
+        account->resize(100, account->height());
+        QVERIFY(account->isTitleElided());
+        QCOMPARE(account->toolTip(), account->shownTitle());
+        QSettings().remove("Pelmar.language");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+    }
+
+    // Tab visits the rows, the footer and the header bar's controls, each drawing its focus;
+    // the scroll areas are no stops.
+    void everyTabStopShowsTheFocus() {
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        QTRY_VERIFY(!f->window->alert()->box());
+        f->window->setSelectedSection(SidebarSection::settings);
+        QApplication::setActiveWindow(f->window);
+        QVERIFY(QTest::qWaitForWindowActive(f->window));
+        SidebarRow* first = sidebar()->row(SidebarSection::dashboard);
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+
+        QList<QWidget*> stops;
+        QWidget* current = first;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(current, Qt::Key_Tab);
+            QWidget* next = QApplication::focusWidget();
+            QVERIFY(next && next != current);
+            if (stops.contains(next))
+                break;
+            // Focused now: the ring shows; the picture without it comes after the next Tab.
+            stops.append(next);
+            current = next;
+        }
+        QVERIFY(stops.contains(first));
+        for (QWidget* stop : std::as_const(stops))
+            QVERIFY2(!qobject_cast<QAbstractScrollArea*>(stop), stop->metaObject()->className());
+        QList<QWidget*> expected;
+        for (SidebarSection section : sidebar()->shownSections())
+            expected.append(sidebar()->row(section));
+        expected << sidebar()->footerButton() << f->window->headerBar()->sidebarToggle()
+                 << f->window->headerBar()->reloadButton()
+                 << f->window->headerBar()->avatarButton();
+        for (QWidget* widget : std::as_const(expected))
+            QVERIFY2(stops.contains(widget), qPrintable(widget->objectName()));
+
+        // Each stop looks different while it holds the focus.
+        for (QWidget* stop : std::as_const(stops)) {
+            stop->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(stop->hasFocus());
+            const QImage focused = stop->grab().toImage();
+            QTest::keyClick(stop, Qt::Key_Tab);
+            QTRY_VERIFY(!stop->hasFocus());
+            QVERIFY2(stop->grab().toImage() != focused,
+                     qPrintable(QStringLiteral("%1 %2 shows no focus")
+                                    .arg(QString::fromLatin1(stop->metaObject()->className()),
+                                         stop->objectName())));
+        }
     }
 
     void sidebarToggleHidesAndShowsTheSidebar() {

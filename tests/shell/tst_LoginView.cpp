@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 class TestLoginView : public QObject {
@@ -135,6 +137,85 @@ private Q_SLOTS:
         QCOMPARE(field("loginPassword")->text(), QString());
         QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("secure"));
         QVERIFY(!f->state()->errorMessage() && !f->state()->successMessage());
+    }
+
+    // While a sign-in runs the mode picker is disabled and looks it.
+    void modePickerLooksDisabledDuringARequest() {
+        auto* picker = f->find<DSSegmentedControl>("loginModePicker");
+        const QImage idle = picker->grab().toImage();
+        QTest::keyClicks(field("loginIdentifier"), "admin");
+        QTest::keyClicks(field("loginPassword"), f->service.passwordFor("admin"));
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        QVERIFY(f->state()->isLoading());
+        QVERIFY(!picker->isEnabled());
+        QVERIFY2(picker->grab().toImage() != idle, "the picker looks enabled");
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+    }
+
+    // The card is at most 420 wide and narrows with the window instead of scrolling sideways.
+    void cardFitsANarrowWindow_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("cardWidth");
+        QTest::newRow("default window") << 1240 << 420;
+        QTest::newRow("just wide enough") << 452 << 420;
+        QTest::newRow("narrow") << 360 << 360 - 2 * 16;
+    }
+    void cardFitsANarrowWindow() {
+        QFETCH(int, width);
+        QFETCH(int, cardWidth);
+        QCOMPARE(f->window->minimumSize(), QSize(640, 480));
+        LoginView view(f->state());
+        view.resize(width, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* card = view.findChild<QWidget*>("loginCard");
+        auto* scroll = view.findChild<QScrollArea*>();
+        QVERIFY(card && scroll);
+        QTRY_COMPARE(card->width(), cardWidth);
+        const QRect shown = QRect(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+        QVERIFY(scroll->viewport()->rect().contains(QRect(shown.left(), 0, shown.width(), 1)));
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        QCOMPARE(scroll->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The code face: its links line up with the card's text, the dot has room for its glow,
+    // and the field shows its "000000" hint while it waits, focused, for the code.
+    void codeFaceLinesUpAndShowsItsHint() {
+        chooseMode(1);
+        QTest::keyClicks(field("loginIdentifier"), "aligned");
+        QTest::keyClicks(field("loginEmail"), "aligned@pelmar.test");
+        QTest::keyClicks(field("loginPassword"), "a-long-password-1");
+        QTest::keyClicks(field("loginConfirmation"), "a-long-password-1");
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->login()->isShowingCodeFace(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading(), 10000);
+
+        QWidget* face = f->find("loginCodeFace");
+        QWidget* input = field("loginCode")->parentWidget();
+        const auto edges = [face](QWidget* w) {
+            return QRect(w->mapTo(face, QPoint(0, 0)), w->size());
+        };
+        QCOMPARE(edges(f->find("loginResend")).left(), edges(input).left());
+        QCOMPARE(edges(f->find("loginBack")).right(), edges(input).right());
+
+        QWidget* dot = f->find("loginCodeDot");
+        QVERIFY(dot);
+        QVERIFY2(dot->x() >= 12, "the dot's glow is cut off on its left");
+
+        // A steady caret, so that the two renderings differ by the hint alone.
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        QLineEdit* code = field("loginCode");
+        code->setFocus();
+        QTRY_VERIFY(code->hasFocus());
+        const QImage withHint = code->grab().toImage();
+        const QString hint = code->placeholderText();
+        QCOMPARE(hint, QStringLiteral("000000"));
+        code->setPlaceholderText(QString());
+        const QImage withoutHint = code->grab().toImage();
+        code->setPlaceholderText(hint);
+        QApplication::setCursorFlashTime(flashTime);
+        QVERIFY2(withHint != withoutHint, "the hint does not show in the focused, empty field");
     }
 
     void registersAndVerifiesTheEmail() {

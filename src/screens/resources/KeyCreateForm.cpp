@@ -89,6 +89,7 @@ KeyCreateForm::KeyCreateForm(KeyFormData* form, QWidget* parent)
     m_maxDevices->setObjectName(QStringLiteral("keyFormMaxDevices"));
     m_maxDevices->setRange(1, 10);
     m_maxDevices->setKeyboardTracking(false);
+    m_maxDevices->setMinimumWidth(72);
     m_maxDevices->setValue(int(std::clamp<qint64>(m_form->maxDevices, 1, 10)));
     column->addWidget(stepperRow(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Max Devices:")),
                                  m_maxDevices, &label));
@@ -97,6 +98,7 @@ KeyCreateForm::KeyCreateForm(KeyFormData* form, QWidget* parent)
     m_days->setObjectName(QStringLiteral("keyFormDays"));
     m_days->setRange(1, 365);
     m_days->setKeyboardTracking(false);
+    m_days->setMinimumWidth(72);
     m_days->setValue(int(std::clamp<qint64>(m_form->dynamicDays, 1, 365)));
     m_daysRow = stepperRow(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Days:")), m_days, &label);
     column->addWidget(m_daysRow);

@@ -18,6 +18,7 @@
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -88,9 +89,13 @@ KeyDetailSheet::KeyDetailSheet(const LicenseKey& key, const QDateTime& expiryDat
     m_editor->setObjectName(QStringLiteral("expiryEditor"));
     m_editor->setTimeSpec(Qt::LocalTime);
     m_editor->setCalendarPopup(true);
+    // The system's locale, like every date on screen, not the language preference's.
     const QLocale locale = QLocale::system();
-    m_editor->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
-                               locale.timeFormat(QLocale::ShortFormat));
+    m_editor->setLocale(locale);
+    // Date, hours and minutes: the locale's short forms without seconds.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    m_editor->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
     m_editor->setDateTime(expiryDate.toLocalTime());
     m_editor->setAccessibleName(AppLocalizer::localized("Expiry"));
     auto* editorFrame = dsInputStyle(m_editor);

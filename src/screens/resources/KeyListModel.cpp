@@ -5,24 +5,70 @@
 #include "ListClock.h"
 #include "SearchFold.h"
 
+#include <QStringMatcher>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// Separates the fields of the fold index; a query holding it matches nothing.
+constexpr char16_t separator = u'\u0001';
+
+// Appends the folded text; ASCII (key codes) is lower-cased in place without a temporary.
+void appendFolded(QString& out, const QString& text) {
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i].unicode() >= 0x80) {
+            out += SearchFold::fold(text);
+            return;
+        }
+    }
+    const qsizetype from = out.size();
+    out.append(text);
+    QChar* appended = out.data() + from;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = appended[i].unicode();
+        if (c >= u'A' && c <= u'Z')
+            appended[i] = QChar(char16_t(c + 32));
+    }
+}
+} // namespace
+
 void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
     beginItemsChange();
     m_keys = keys;
-    m_foldedCodes.clear();
-    m_foldedPackages.clear();
-    m_foldedCodes.reserve(keys.size());
-    m_foldedPackages.reserve(keys.size());
-    // Package names repeat across keys: fold each distinct one once.
-    QString lastName;
-    QString lastFolded;
-    for (const LicenseKey& key : keys) {
-        m_foldedCodes.append(SearchFold::fold(key.code));
-        if (key.packageName != lastName || m_foldedPackages.isEmpty()) {
-            lastName = key.packageName;
-            lastFolded = SearchFold::fold(lastName);
-        }
-        m_foldedPackages.append(lastFolded);
+    const qsizetype count = keys.size();
+    m_text.clear();
+    m_text.reserve(count * 40);
+    m_start.assign(size_t(count) + 1, 0);
+    m_locked.assign(size_t(count), 0);
+    m_activeUntil.assign(size_t(count), 0);
+    m_byPackage.clear();
+    // Package names repeat across keys: fold each package's name once.
+    QHash<qint64, QString> foldedNames;
+    for (qsizetype i = 0; i < count; ++i) {
+        const LicenseKey& key = keys.at(i);
+        m_start[size_t(i)] = int(m_text.size());
+        appendFolded(m_text, key.code);
+        m_text += QChar(separator);
+        auto name = foldedNames.find(key.packageID);
+        if (name == foldedNames.end() || name.value().isNull())
+            name = foldedNames.insert(key.packageID, SearchFold::fold(key.packageName));
+        // The same id normally carries the same name; fold any other name on its own.
+        if (i > 0 && keys.at(i - 1).packageID == key.packageID &&
+            keys.at(i - 1).packageName != key.packageName)
+            m_text += SearchFold::fold(key.packageName);
+        else
+            m_text += name.value();
+        m_text += QChar(separator);
+        m_locked[size_t(i)] = key.isLocked ? 1 : 0;
+        m_activeUntil[size_t(i)] = key.isLocked    ? std::numeric_limits<qint64>::min()
+                                   : key.expiresAt ? key.expiresAt->toMSecsSinceEpoch()
+                                                   : std::numeric_limits<qint64>::max();
+        m_byPackage[key.packageID].append(int(i));
     }
+    m_start[size_t(count)] = int(m_text.size());
     filter(false);
 }
 
@@ -51,34 +97,82 @@ void KeyListModel::refilter() {
     filter(false);
 }
 
+bool KeyListModel::searchMatches(int index, QStringView foldedQuery) const {
+    if (foldedQuery.isEmpty())
+        return true;
+    const int from = m_start[size_t(index)];
+    const QStringView text = QStringView(m_text).sliced(from, m_start[size_t(index) + 1] - from);
+    return text.contains(foldedQuery, Qt::CaseSensitive);
+}
+
+bool KeyListModel::statusPasses(int index, qint64 now) const {
+    switch (m_statusMode) {
+    case StatusMode::all:
+        return true;
+    case StatusMode::locked:
+        return m_locked[size_t(index)] != 0;
+    case StatusMode::active:
+        return m_activeUntil[size_t(index)] > now;
+    }
+    return true;
+}
+
 void KeyListModel::filter(bool mayNarrow) {
     const qint64 now = ListClock::nowMSecs();
+    // Any value but "Tất cả" and "Locked" filters like "Active".
+    m_statusMode = m_status == KeyStatus::allValue()      ? StatusMode::all
+                   : m_status == KeyStatus::lockedValue() ? StatusMode::locked
+                                                          : StatusMode::active;
     const QString query = SearchFold::fold(m_search);
     // Keys drop out of "Active" as time passes and never come back, so a query that contains the
     // last one, under the same status and package filters, only removes rows from the last pass.
     const bool narrow = mayNarrow && m_haveLastPass && m_status == m_lastStatus &&
                         m_packageID == m_lastPackageID && query.contains(m_lastFoldedQuery);
+    const bool unmatchable = query.contains(QChar(separator));
     QList<int> rows;
     const auto consider = [&](int i) {
-        const LicenseKey& key = m_keys.at(i);
-        if (m_packageID != 0 && key.packageID != m_packageID)
-            return;
-        if (!query.isEmpty() && !SearchFold::contains(m_foldedCodes.at(i), query) &&
-            !SearchFold::contains(m_foldedPackages.at(i), query))
-            return;
-        if (!KeyStatus::passesStatus(key, m_status, now))
-            return;
-        rows.append(i);
+        if (searchMatches(i, query) && statusPasses(i, now))
+            rows.append(i);
     };
-    if (narrow) {
+    if (unmatchable) {
+        // No key's text holds the separator.
+    } else if (narrow) {
         const QList<int>& previous = shownRows();
         rows.reserve(previous.size());
         for (int i : previous)
             consider(i);
+    } else if (m_packageID != 0) {
+        const QList<int> candidates = m_byPackage.value(m_packageID);
+        rows.reserve(candidates.size());
+        for (int i : candidates)
+            consider(i);
+    } else if (!query.isEmpty()) {
+        // One pass over the whole index; after a hit, on to the next key. Hits only move
+        // forward, so the key of a hit is found by walking, not by a search.
+        rows.reserve(m_keys.size());
+        const QStringMatcher matcher(query, Qt::CaseSensitive);
+        const QStringView text(m_text);
+        const bool single = query.size() == 1;
+        const QChar letter = query.at(0);
+        qsizetype at = 0;
+        int i = 0;
+        const int count = int(m_keys.size());
+        while (true) {
+            at = single ? text.indexOf(letter, at) : matcher.indexIn(text, at);
+            if (at < 0)
+                break;
+            while (i < count && m_start[size_t(i) + 1] <= at)
+                ++i;
+            if (statusPasses(i, now))
+                rows.append(i);
+            at = m_start[size_t(i) + 1];
+        }
     } else {
         rows.reserve(m_keys.size());
-        for (int i = 0; i < m_keys.size(); ++i)
-            consider(i);
+        for (int i = 0; i < m_keys.size(); ++i) {
+            if (statusPasses(i, now))
+                rows.append(i);
+        }
     }
     m_lastFoldedQuery = query;
     m_lastStatus = m_status;

@@ -3,8 +3,11 @@
 #include "LicenseKey.h"
 #include "ResourceListModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 // The keys list: its own copy of the store's keys, their codes and package names folded once per
 // data change, and the three filters. A key is shown when it passes all of them:
@@ -44,12 +47,25 @@ protected:
 
 private:
     void filter(bool mayNarrow);
+    bool searchMatches(int index, QStringView foldedQuery) const;
+    bool statusPasses(int index, qint64 now) const;
 
     QList<LicenseKey> m_keys;
-    QList<QString> m_foldedCodes;
-    QList<QString> m_foldedPackages;
+    // The fold index: every key's folded code and package name, one after the other in one text,
+    // each followed by a separator that no query can match across; key i's text runs from
+    // m_start[i] to m_start[i + 1].
+    QString m_text;
+    std::vector<int> m_start;
+    // Per key, what the status filter reads: locked, and the instant until which the key counts
+    // as active (none: the largest value; locked: the smallest).
+    std::vector<unsigned char> m_locked;
+    std::vector<qint64> m_activeUntil;
+    // The keys of each package, in list order.
+    QHash<qint64, QList<int>> m_byPackage;
     QString m_search;
     QString m_status = QStringLiteral("Tất cả");
+    enum class StatusMode { all, locked, active };
+    StatusMode m_statusMode = StatusMode::all;
     qint64 m_packageID = 0;
 
     // The last pass, from which a query that extends it can narrow instead of scanning all keys.

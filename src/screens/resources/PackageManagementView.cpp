@@ -208,9 +208,10 @@ WorkspaceForm* PackageManagementView::buildCreateSheet() {
     });
     connect(link, &QLineEdit::textChanged, sheet,
             [form](const QString& text) { form->contactLink = text; });
-    connect(maintenance, &QCheckBox::toggled, sheet,
+    connect(maintenance, &QAbstractButton::toggled, sheet,
             [form](bool on) { form->maintenanceEnabled = on; });
-    connect(guest, &QCheckBox::toggled, sheet, [form](bool on) { form->guestModeEnabled = on; });
+    connect(guest, &QAbstractButton::toggled, sheet,
+            [form](bool on) { form->guestModeEnabled = on; });
 
     QPointer<QDialog> guard(sheet);
     connect(create, &QAbstractButton::clicked, sheet, [this, form, create, guard] {

@@ -2,6 +2,7 @@
 
 #include "PackageChoiceModel.h"
 
+#include <QListView>
 #include <QSignalBlocker>
 
 PackagePicker::PackagePicker(PackageChoiceModel* model, QWidget* parent)
@@ -11,6 +12,9 @@ PackagePicker::PackagePicker(PackageChoiceModel* model, QWidget* parent)
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(18);
     setMaxVisibleItems(16);
+    // 10 000 packages: the popup lays its rows out without measuring each one.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         // Keeps the choice across the rebuild without telling anyone.
         setProperty("pendingId", selectedId() ? QVariant(*selectedId()) : QVariant());

@@ -3,6 +3,7 @@
 #include "DSAccentButton.h"
 #include "DSText.h"
 #include "DSTextButton.h"
+#include "FormToggle.h"
 #include "PackageDetailSheet.h"
 #include "PackageListModel.h"
 #include "SwitchPill.h"
@@ -11,7 +12,6 @@
 #include "WorkspaceSearch.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QLineEdit>
 
 using namespace ResourceFixture;
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled()); // blanks only
         QTest::keyClicks(name, "Gamma ");
         QTest::keyClicks(sheet->findChild<QLineEdit*>("createPackageLink"), "https://g.example");
-        click(sheet->findChild<QCheckBox*>("createPackageGuest"));
+        click(sheet->findChild<FormToggle*>("createPackageGuest"));
         QVERIFY(button->isEnabled());
         click(button);
         QTRY_VERIFY(!screen->createSheet());
@@ -291,6 +291,22 @@ private Q_SLOTS:
             QVERIFY(alive && alive->isVisible());
             QCOMPARE(ctx->service.requestCount(), 0);
         }
+    }
+
+    // The days were added even though the refresh after it failed: the sheet closes, so the
+    // same days are not sent twice by a second press.
+    void savedButRefreshFailedClosesTheSheet() {
+        AppState& state = ready();
+        ctx->service.setAnswer("GET", path("dashboard"), TestService::json(500, errorJson("down")));
+        auto* screen = packagesScreen(state, &form);
+        Window window(screen);
+        PackageDetailSheet* sheet = openRow(screen, 0);
+        QPointer<PackageDetailSheet> alive(sheet);
+        QTest::keyClicks(sheet->findChild<QLineEdit*>("addDays"), "30");
+        click(sheet->findChild<DSActionButton*>("savePackage"));
+        QTRY_VERIFY(!alive);
+        QCOMPARE(state.errorMessage(), QStringLiteral("down"));
+        QCOMPARE(methodsAndPaths(ctx->service).count("PATCH /api/admin/packages/1"), 1);
     }
 
     void failedSaveKeepsTheSheetOpenAndIdle() {

@@ -1,0 +1,103 @@
+#include "AvatarUpload.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMimeDatabase>
+#include <QPainter>
+
+namespace AvatarUpload {
+
+namespace {
+
+QImage decode(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// Transparent pixels would come out black in a JPEG; over white they look as they did.
+QImage flattenedOnWhite(const QImage& image) {
+    if (!image.hasAlphaChannel())
+        return image;
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.setColorSpace(image.colorSpace());
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
+}
+
+} // namespace
+
+std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QString& fileName) {
+    QImage image = decode(data);
+    if (image.isNull())
+        return std::nullopt;
+    image = flattenedOnWhite(image);
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    if (!out.open(QIODevice::WriteOnly))
+        return Upload{data, fileName};
+    QImageWriter writer(&out, "jpeg");
+    writer.setQuality(jpegQuality);
+    if (!writer.write(image))
+        return Upload{data, fileName};
+    out.close();
+    return Upload{jpeg, QString::fromLatin1(uploadFileName)};
+}
+
+Prepared prepare(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, Refusal::unreadable};
+    if (file.size() > maximumFileBytes)
+        return {std::nullopt, Refusal::tooLarge};
+    // Read one byte past the limit, so that a file without a known size cannot fill memory.
+    const QByteArray data = file.read(maximumFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, Refusal::unreadable};
+    if (data.size() > maximumFileBytes)
+        return {std::nullopt, Refusal::tooLarge};
+    std::optional<Upload> upload = normalizedAvatarUpload(data, QFileInfo(path).fileName());
+    if (!upload)
+        return {std::nullopt, Refusal::notAnImage};
+    return {std::move(upload), Refusal::none};
+}
+
+const char* refusalText(Refusal refusal) {
+    switch (refusal) {
+    case Refusal::tooLarge:
+        return QT_TRANSLATE_NOOP("AppLocalizer", "Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.");
+    case Refusal::notAnImage:
+        return QT_TRANSLATE_NOOP("AppLocalizer", "Tệp đã chọn không phải là ảnh đọc được.");
+    case Refusal::none:
+    case Refusal::unreadable:
+        break;
+    }
+    return nullptr;
+}
+
+QStringList readablePatterns() {
+    QStringList patterns;
+    const QMimeDatabase database;
+    for (const QByteArray& name : QImageReader::supportedMimeTypes()) {
+        const QMimeType type = database.mimeTypeForName(QString::fromLatin1(name));
+        for (const QString& pattern : type.globPatterns()) {
+            if (!patterns.contains(pattern))
+                patterns.append(pattern);
+        }
+    }
+    return patterns;
+}
+
+} // namespace AvatarUpload

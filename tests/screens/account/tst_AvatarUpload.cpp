@@ -1,0 +1,104 @@
+#include "AvatarPictures.h"
+#include "AvatarUpload.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace AvatarPictures;
+
+class TestAvatarUpload : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the test file");
+        return path;
+    }
+
+private Q_SLOTS:
+    void picturesBecomeUprightJpegsOnWhite_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("topLeft");
+        QTest::addColumn<QColor>("bottomRight");
+        QTest::newRow("png") << png() << "me.png" << QSize(40, 20) << QColor(Qt::red)
+                             << QColor(Qt::blue);
+        QTest::newRow("jpeg turned by its orientation tag")
+            << rotatedJpeg() << "photo.JPG" << QSize(20, 40) << QColor(Qt::red) << QColor(Qt::blue);
+        QTest::newRow("transparent png on white")
+            << transparentPng() << "clear.png" << QSize(16, 16) << QColor(Qt::white)
+            << QColor(Qt::white);
+    }
+    void picturesBecomeUprightJpegsOnWhite() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(QColor, topLeft);
+        QFETCH(QColor, bottomRight);
+        const auto upload = AvatarUpload::normalizedAvatarUpload(bytes, name);
+        QVERIFY(upload);
+        QCOMPARE(upload->fileName, QStringLiteral("avatar.jpg"));
+        QVERIFY(upload->data.startsWith("\xff\xd8\xff"));
+        const QImage sent = QImage::fromData(upload->data, "JPEG");
+        QCOMPARE(sent.size(), size);
+        QVERIFY(near(sent.pixelColor(2, 2), topLeft));
+        QVERIFY(near(sent.pixelColor(size.width() - 3, size.height() - 3), bottomRight));
+    }
+
+    void filesAreCheckedBeforeAnythingIsSent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("sparseSize");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("picture") << "me.png" << png() << qint64(0)
+                                 << int(AvatarUpload::Refusal::none);
+        QTest::newRow("document named .png")
+            << "report.png" << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n") << qint64(0)
+            << int(AvatarUpload::Refusal::notAnImage);
+        QTest::newRow("empty file")
+            << "empty.jpg" << QByteArray() << qint64(0) << int(AvatarUpload::Refusal::notAnImage);
+        QTest::newRow("one byte over the limit")
+            << "huge.png" << png() << AvatarUpload::maximumFileBytes + 1
+            << int(AvatarUpload::Refusal::tooLarge);
+    }
+    void filesAreCheckedBeforeAnythingIsSent() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, sparseSize);
+        QFETCH(int, refusal);
+        const QString path = write(name, bytes);
+        if (sparseSize > 0)
+            QVERIFY(QFile::resize(path, sparseSize));
+        const AvatarUpload::Prepared prepared = AvatarUpload::prepare(path);
+        QCOMPARE(int(prepared.refusal), refusal);
+        QCOMPARE(prepared.upload.has_value(), refusal == int(AvatarUpload::Refusal::none));
+        if (prepared.upload)
+            QCOMPARE(prepared.upload->fileName, QStringLiteral("avatar.jpg"));
+        // Only the refusals the user must understand carry a message.
+        QCOMPARE(AvatarUpload::refusalText(prepared.refusal) != nullptr,
+                 refusal == int(AvatarUpload::Refusal::notAnImage) ||
+                     refusal == int(AvatarUpload::Refusal::tooLarge));
+    }
+
+    void aMissingFileIsDroppedSilently() {
+        const AvatarUpload::Prepared prepared = AvatarUpload::prepare(m_dir.filePath("gone.png"));
+        QVERIFY(!prepared.upload);
+        QCOMPARE(prepared.refusal, AvatarUpload::Refusal::unreadable);
+        QVERIFY(!AvatarUpload::refusalText(prepared.refusal));
+    }
+
+    void thePickerOffersEveryReadableType() {
+        const QStringList patterns = AvatarUpload::readablePatterns();
+        for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tiff"})
+            QVERIFY2(patterns.contains(QLatin1String(pattern)), pattern);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAvatarUpload)
+#include "tst_AvatarUpload.moc"
