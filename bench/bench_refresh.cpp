@@ -8,10 +8,16 @@
 // 1.0), and the memory the process grew by at its peak during the first refresh against the
 // answers' total size.
 //
+// The screens' list models are attached as the screens attach them, each taking the store's list
+// when it changes: the packages and keys lists (the devices and users screens' models are not
+// attached yet).
+//
 // Options: --scale N (default 100000). Other arguments go to Google Benchmark.
 
 #include "APIClient.h"
 #include "AppState.h"
+#include "KeyListModel.h"
+#include "PackageListModel.h"
 #include "SessionPersistence.h"
 #include "TokenStore.h"
 
@@ -139,6 +145,9 @@ struct Bench {
     QString token;
     std::shared_ptr<MemoryTokenStore> tokens = std::make_shared<MemoryTokenStore>();
     std::unique_ptr<AppState> state;
+    std::unique_ptr<PackageListModel> packageModel;
+    std::unique_ptr<KeyListModel> keyModel;
+    double longestModelMs = 0; // the longest a model took to take a list
     double answerMegabytes = 0;
     double parseMs = 0; // sum of the plain parses of one refresh's answers
     qint64 counts[4] = {};
@@ -181,6 +190,19 @@ struct Bench {
         QSettings().setValue(QString::fromLatin1(SessionPersistence::keychainFlagKey), true);
         tokens->token = token;
         state = std::make_unique<AppState>(client, tokens);
+        packageModel = std::make_unique<PackageListModel>();
+        keyModel = std::make_unique<KeyListModel>();
+        const auto timed = [this](auto take) {
+            QElapsedTimer timer;
+            timer.start();
+            take();
+            longestModelMs = std::max(longestModelMs, timer.nsecsElapsed() / 1e6);
+        };
+        QObject::connect(
+            state.get(), &AppState::packagesChanged, packageModel.get(),
+            [this, timed] { timed([this] { packageModel->setPackages(state->packages()); }); });
+        QObject::connect(state.get(), &AppState::keysChanged, keyModel.get(),
+                         [this, timed] { timed([this] { keyModel->setKeys(state->keys()); }); });
         return true;
     }
 
@@ -311,6 +333,11 @@ int main(int argc, char** argv) {
     std::printf("peak memory growth  %7.1f MB over %.1f MB of answers = %.2fx (first refresh)\n",
                 firstPeakMegabytes, setUp.answerMegabytes,
                 firstPeakMegabytes / setUp.answerMegabytes);
+    std::printf("longest model update %6.1f ms (packages and keys list models; %d and %d rows "
+                "shown)\n",
+                setUp.longestModelMs, setUp.packageModel->rowCount(), setUp.keyModel->rowCount());
+    setUp.packageModel.reset();
+    setUp.keyModel.reset();
     setUp.state.reset();
     return 0;
 }
