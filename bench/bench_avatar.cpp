@@ -199,16 +199,44 @@ Block longestBlock(const QString& path) {
 }
 
 // After the upload the avatar views draw the uploaded bytes, which they decode on the GUI thread.
+// Every iteration gets bytes of its own (a few bytes more past the end of the JPEG), as a new upload
+// would, so that nothing decoded before is reused.
+QByteArray freshUpload(const QByteArray& data) {
+    static int uploads = 0;
+    QByteArray bytes = data;
+    bytes.append(QByteArray::number(++uploads));
+    return bytes;
+}
+
 void BM_AvatarViewDecodesTheUpload(benchmark::State& state) {
     const auto upload = AvatarUpload::normalizedAvatarUpload(jpegBytes(), QStringLiteral("p.jpg"));
     for (auto _ : state) {
-        AccountAvatar avatar(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt,
-                             upload->data, 112, true, true);
+        state.PauseTiming();
+        const QByteArray bytes = freshUpload(upload->data);
+        state.ResumeTiming();
+        AccountAvatar avatar(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
+                             112, true, true);
         benchmark::DoNotOptimize(avatar.shownPicture());
     }
     state.counters["upload_MiB"] = upload->data.size() / 1048576.0;
 }
 BENCHMARK(BM_AvatarViewDecodesTheUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The header bar, the sidebar footer and the account screen all draw the one upload.
+void BM_ThreeAvatarViewsDrawOneUpload(benchmark::State& state) {
+    const auto upload = AvatarUpload::normalizedAvatarUpload(jpegBytes(), QStringLiteral("p.jpg"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray bytes = freshUpload(upload->data);
+        state.ResumeTiming();
+        for (const qreal side : {26.0, 34.0, 112.0}) {
+            AccountAvatar avatar(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
+                                 side);
+            benchmark::DoNotOptimize(avatar.shownPicture());
+        }
+    }
+}
+BENCHMARK(BM_ThreeAvatarViewsDrawOneUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

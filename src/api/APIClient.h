@@ -197,7 +197,7 @@ private:
 
     // Sends the request and answers the body of a status in 200…299; throws otherwise. A body
     // goes out as JSON unless the request names its own Content-Type. Same-origin redirects are
-    // followed; every request goes out at most once.
+    // followed, each as one new request; a write (any method but GET) goes out at most once.
     static QCoro::Task<QByteArray> send(QNetworkAccessManager* network, QNetworkRequest request,
                                         QByteArray method, std::optional<QByteArray> body,
                                         bool requiresAuthorization, qint64 maxAnswerBytes);

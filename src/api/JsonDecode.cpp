@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace JsonDecode {
@@ -231,12 +232,22 @@ QByteArray withInexactNumbersRefused(const QByteArray& json) {
     for (qsizetype i = 0; i < size;) {
         const char c = text[i];
         if (c == '"') {
-            // A string: skip it whole, escapes included.
-            for (++i; i < size && text[i] != '"'; ++i) {
-                if (text[i] == '\\')
-                    ++i;
+            // A string, skipped whole: its end is the first quote after an even number of
+            // backslashes.
+            for (++i;;) {
+                const void* quote = std::memchr(text + i, '"', size_t(size - i));
+                if (!quote) {
+                    i = size;
+                    break;
+                }
+                const qsizetype end = static_cast<const char*>(quote) - text;
+                qsizetype backslashes = 0;
+                while (end - backslashes > i && text[end - backslashes - 1] == '\\')
+                    ++backslashes;
+                i = end + 1;
+                if (backslashes % 2 == 0)
+                    break;
             }
-            ++i;
             continue;
         }
         if (c != '-' && (c < '0' || c > '9')) {
@@ -252,6 +263,9 @@ QByteArray withInexactNumbersRefused(const QByteArray& json) {
             else if ((d < '0' || d > '9') && d != '+' && d != '-')
                 break;
         }
+        // Up to 18 digits always fit: the common case costs no conversion.
+        if (writtenAsInteger && i - start - (c == '-' ? 1 : 0) <= 18)
+            continue;
         const QByteArray token = QByteArray::fromRawData(text + start, i - start);
         bool ok = false;
         if (writtenAsInteger) {

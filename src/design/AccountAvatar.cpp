@@ -2,6 +2,7 @@
 
 #include "AvatarImageLoader.h"
 #include "AvatarImageMemoryCache.h"
+#include "AvatarPictureDecoder.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSIcon.h"
@@ -171,10 +172,17 @@ void AccountAvatar::paint(QPainter* painter, const QPointF& topLeft, qreal size,
 QImage AccountAvatar::decodedData() const {
     if (!m_avatarData || m_avatarData->isEmpty())
         return {};
-    // Decoded again only when the bytes change.
-    if (m_decodedFrom.isNull() || m_decodedFrom != *m_avatarData) {
-        m_decodedFrom = *m_avatarData;
-        m_decoded = QImage::fromData(*m_avatarData);
+    // Decoded again only when the bytes or the size they are needed at change; the kept copy
+    // holds the buffer, so the same pointer means the same bytes.
+    const QByteArray& data = *m_avatarData;
+    const int side = AvatarPictureDecoder::neededSide(m_size);
+    const bool same = !m_decodedFrom.isNull() && (m_decodedFrom.constData() == data.constData()
+                                                      ? m_decodedFrom.size() == data.size()
+                                                      : m_decodedFrom == data);
+    if (!same || m_decodedSide < side) {
+        m_decodedFrom = data;
+        m_decodedSide = side;
+        m_decoded = AvatarPictureDecoder::sharedDecode(data, side);
     }
     return m_decoded;
 }

@@ -87,5 +87,6 @@ private:
     QString m_runningID;
     bool m_refreshRunning = false;
     mutable QByteArray m_decodedFrom;
+    mutable int m_decodedSide = 0;
     mutable QImage m_decoded;
 };

@@ -1,6 +1,7 @@
 #include "AvatarImageLoader.h"
 
 #include "AvatarImageMemoryCache.h"
+#include "AvatarPictureDecoder.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -136,7 +137,10 @@ void AvatarImageLoader::finished(QNetworkReply* reply, const QUrl& url) {
     }
     if (reply->property(cancelledProperty).toBool() || !stillWanted)
         return;
-    const QImage picture = QImage::fromData(reply->readAll());
+    // Kept no larger than any avatar draws it: a full-size photo would cost the GUI thread a
+    // full decode and stay in the shared cache for the life of the process.
+    const QImage picture =
+        AvatarPictureDecoder::decode(reply->readAll(), AvatarPictureDecoder::neededSide());
     if (picture.isNull())
         return;
     AvatarImageMemoryCache::shared().insert(url, picture);

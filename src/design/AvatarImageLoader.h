@@ -14,7 +14,8 @@ class QNetworkReply;
 // Fetches the picture of one URL at a time for one avatar view and keeps it in `image`. A
 // download is a plain GET without any credentials (no token, no cookies), bypassing the
 // network cache, with a 60-second idle time-out. Pictures already in AvatarImageMemoryCache are
-// shown without a request; downloaded ones are added to it.
+// shown without a request; downloaded ones are added to it, decoded by AvatarPictureDecoder no
+// larger than an avatar is drawn.
 //
 // Of loads of different URLs the last one wins: a download whose URL is no longer `loadedURL`,
 // or that was cancelled, is dropped without touching `image` or the cache. Failures are silent.

@@ -1,5 +1,6 @@
 #include "PelmarApp.h"
 
+#include "APIClient.h"
 #include "AppState.h"
 #include "ContentView.h"
 #include "PreferenceNotifier.h"
@@ -26,6 +27,12 @@ PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
 PelmarApp::~PelmarApp() {
     for (const QPointer<ContentView>& window : std::as_const(m_windows))
         delete window.data();
+    // Every task awaiting a reply finishes now, with a failure nobody sees any more; otherwise
+    // the replies would go with the network manager unfinished and their tasks never end.
+    APIClient::abortPendingRequests();
+    // A sign-in right before quitting is saved whole (token, flag and record), so the next
+    // launch neither starts signed out nor leaves the token orphaned in the keychain.
+    m_appState->finishSavingSession(quitSaveLimit);
 }
 
 ContentView* PelmarApp::openWindow() {

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <memory>
 
 class AppState;
@@ -20,11 +21,15 @@ public:
     // Room for the sidebar beside a narrow section page, and for the sign-in card.
     static constexpr int minimumWidth = 640;
     static constexpr int minimumHeight = 480;
+    // How long quitting waits for a session save still on its way to the keychain.
+    static constexpr std::chrono::seconds quitSaveLimit{10};
 
     // Builds the store with its default client (which restores the saved session).
     explicit PelmarApp(QObject* parent = nullptr);
     // Takes a store made elsewhere, as the tests do.
     explicit PelmarApp(std::unique_ptr<AppState> appState, QObject* parent = nullptr);
+    // Quitting: closes the windows, ends the requests still waiting, and lets the session saves
+    // still pending finish (for quitSaveLimit at most) before the store goes.
     ~PelmarApp() override;
 
     AppState* appState() const { return m_appState.get(); }

@@ -163,6 +163,10 @@ QCoro::Task<> AppState::waitUntilSessionSaved() {
     return m_persistence->waitUntilSaved();
 }
 
+bool AppState::finishSavingSession(std::chrono::milliseconds limit) {
+    return m_persistence->finishSaving(limit);
+}
+
 void AppState::logout() {
     setAuthChallenge(std::nullopt);
     setSecurity(std::nullopt);

@@ -78,6 +78,8 @@ public:
     void persistSession();
     // Resumes once every save asked for so far has been written.
     QCoro::Task<> waitUntilSessionSaved();
+    // For quitting: writes the saves still pending, waiting `limit` at most; true when done.
+    bool finishSavingSession(std::chrono::milliseconds limit);
     // Clears the loaded data, the challenges and the token; keeps user name, role and messages.
     void logout();
 

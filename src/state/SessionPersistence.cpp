@@ -1,10 +1,12 @@
 #include "SessionPersistence.h"
 
 #include <QCoro/QCoroSignal>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
 
@@ -73,6 +75,20 @@ void SessionPersistence::save(const SessionState& session) {
 QCoro::Task<> SessionPersistence::waitUntilSaved() {
     if (m_running)
         co_await qCoro(this, &SessionPersistence::saved);
+}
+
+bool SessionPersistence::finishSaving(std::chrono::milliseconds limit) {
+    if (!m_running)
+        return true;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &SessionPersistence::saved, &loop, &QEventLoop::quit);
+    deadline.start(limit);
+    // Nothing the user does counts any more while the last saves are written.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return !m_running;
 }
 
 QCoro::Task<> SessionPersistence::drain(std::shared_ptr<TokenStore> tokens) {

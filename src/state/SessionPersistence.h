@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,10 @@ public:
     bool isSaving() const { return m_running; }
     // Resumes once every save asked for so far has been written.
     QCoro::Task<> waitUntilSaved();
+    // For quitting: runs the event loop until every save asked for so far has been written, or
+    // for `limit` at most, so a token store that never answers cannot hold the quit. True when
+    // everything was written.
+    bool finishSaving(std::chrono::milliseconds limit);
 
     // The stored form: the session with empty "password" and "bearerToken".
     static QByteArray encodeRecord(const SessionState& session);

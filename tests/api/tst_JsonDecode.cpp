@@ -90,13 +90,16 @@ private Q_SLOTS:
         const QByteArray json =
             "{\"a\":\"-9223372036854775809\",\"b\":[1e300,-9223372036854775809],"
             "\"c\":\"x\\\"9007199254740993.5\\\"\",\"d\":{\"e\":9.1e17},"
-            "\"m\":12.0,\"n\":-9223372036854775808}";
+            "\"m\":12.0,\"n\":-9223372036854775808,\"f\":\"back\\\\\",\"g\":9.1e17}";
         const JsonDecode::ObjectReader reader(JsonDecode::parseDocument(json), "Sample");
         QCOMPARE(reader.string(QLatin1StringView("a")), QStringLiteral("-9223372036854775809"));
         QCOMPARE(reader.string(QLatin1StringView("c")), QStringLiteral("x\"9007199254740993.5\""));
         QCOMPARE(reader.integer(QLatin1StringView("m")), 12);
         QCOMPARE(reader.integer(QLatin1StringView("n")), std::numeric_limits<qint64>::min());
         QCOMPARE(reader.lenientInteger(QLatin1StringView("d")), 0);
+        // After a string that ends in a backslash, numbers are still found.
+        QCOMPARE(reader.string(QLatin1StringView("f")), QStringLiteral("back\\"));
+        QVERIFY_THROWS_EXCEPTION(DecodingError, reader.integer(QLatin1StringView("g")));
         const JsonDecode::ObjectReader nested(
             JsonDecode::parseDocument(json).toObject().value(QLatin1StringView("d")), "Nested");
         QVERIFY_THROWS_EXCEPTION(DecodingError, nested.integer(QLatin1StringView("e")));

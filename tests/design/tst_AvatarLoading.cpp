@@ -1,6 +1,7 @@
 #include "AccountAvatar.h"
 #include "AvatarImageLoader.h"
 #include "AvatarImageMemoryCache.h"
+#include "AvatarPictureDecoder.h"
 #include "AvatarPictureSource.h"
 #include "DS.h"
 #include "DesignTestSupport.h"
@@ -41,6 +42,46 @@ PictureServer::Route picture(const QColor& color, int delay = 0) {
 
 QColor centreOf(const QImage& image) {
     return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+QByteArray encodedPicture(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A photo-sized picture with four coloured quarters: red, blue / green, yellow.
+QImage quarters(const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, Qt::red);
+    painter.fillRect(w, 0, size.width() - w, h, Qt::blue);
+    painter.fillRect(0, h, w, size.height() - h, Qt::green);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, Qt::yellow);
+    return image;
+}
+
+// The colours at the centres of the four quarters.
+QList<QColor> quarterColours(const QImage& image) {
+    QList<QColor> colours;
+    for (const auto& [x, y] : {std::pair{1, 1}, {3, 1}, {1, 3}, {3, 3}})
+        colours.append(image.pixelColor(image.width() * x / 4, image.height() * y / 4));
+    return colours;
+}
+
+// A JPEG whose metadata says "turn 90° clockwise to show".
+QByteArray withRotationTag(QByteArray jpeg) {
+    const QByteArray exif = QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\x01"
+                                       "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0",
+                                       6 + 8 + 2 + 12 + 4);
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((exif.size() + 2) >> 8)).append(char((exif.size() + 2) & 0xff));
+    jpeg.insert(2, segment + exif);
+    return jpeg;
 }
 
 } // namespace
@@ -395,6 +436,79 @@ private Q_SLOTS:
         QVERIFY(!avatar.loader()->isDownloading());
         QCOMPARE(centreOf(avatar.loader()->image()), QColor(Qt::blue));
         QCOMPARE(centreOf(avatar.shownPicture()), QColor(Qt::blue));
+    }
+
+    // A photo is decoded no larger than drawn, yet drawn as before: same colours, same way up,
+    // same aspect; the views of one upload share one decode.
+    void largePicturesAreDrawnRight_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        const QImage photo = quarters(QSize(3000, 2000));
+        const QByteArray jpeg = encodedPicture(photo, "JPEG");
+        QTest::newRow("jpeg") << jpeg;
+        QTest::newRow("png") << encodedPicture(photo, "PNG");
+        QTest::newRow("jpeg with rotation tag") << withRotationTag(jpeg);
+        QTest::newRow("portrait bmp") << encodedPicture(quarters(QSize(600, 900)), "BMP");
+    }
+    void largePicturesAreDrawnRight() {
+        QFETCH(QByteArray, bytes);
+        const QImage whole = QImage::fromData(bytes);
+        QVERIFY(!whole.isNull());
+        const int side = AvatarPictureDecoder::neededSide();
+        QVERIFY(side >= 112);
+
+        AccountAvatar header(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
+                             26);
+        AccountAvatar account(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
+                              112, true, true);
+        const QImage shown = account.shownPicture();
+        QCOMPARE(std::min(shown.width(), shown.height()), side);
+        QVERIFY(qAbs(qreal(shown.width()) / shown.height() -
+                     qreal(whole.width()) / whole.height()) < 0.01);
+        const QList<QColor> expected = quarterColours(whole);
+        const QList<QColor> actual = quarterColours(shown);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(near(actual.at(i), expected.at(i), 12), qPrintable(actual.at(i).name()));
+        QCOMPARE(header.shownPicture().cacheKey(), shown.cacheKey());
+
+        // Drawn filling the square: the quarters meet at its centre.
+        const QImage drawn = render(&account);
+        for (const auto& [point, colour] : {std::pair{QPoint(40, 40), expected.at(0)},
+                                            {QPoint(72, 40), expected.at(1)},
+                                            {QPoint(40, 72), expected.at(2)},
+                                            {QPoint(72, 72), expected.at(3)}})
+            QVERIFY2(near(drawn.pixelColor(point), colour, 12),
+                     qPrintable(drawn.pixelColor(point).name()));
+
+        // A downloaded picture is kept at the same size.
+        PictureServer::Route route;
+        route.body = bytes;
+        static int downloads = 0;
+        const QString path = QStringLiteral("/large-%1").arg(++downloads);
+        m_server->setRoute(path, route);
+        AvatarImageLoader loader;
+        loader.load(m_server->url(path));
+        QTRY_VERIFY(!loader.image().isNull());
+        QCOMPARE(loader.image().size(), shown.size());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(near(quarterColours(loader.image()).at(i), expected.at(i), 12));
+    }
+
+    void decodedSizes_data() {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("landscape") << QSize(4000, 3000) << 112 << QSize(150, 112);
+        QTest::newRow("portrait") << QSize(3000, 4000) << 224 << QSize(224, 299);
+        QTest::newRow("square") << QSize(1000, 1000) << 112 << QSize(112, 112);
+        QTest::newRow("already small") << QSize(100, 80) << 112 << QSize(100, 80);
+        QTest::newRow("a thin strip keeps its side") << QSize(5000, 120) << 112 << QSize(4667, 112);
+        QTest::newRow("empty") << QSize() << 112 << QSize();
+    }
+    void decodedSizes() {
+        QFETCH(QSize, stored);
+        QFETCH(int, side);
+        QFETCH(QSize, decoded);
+        QCOMPARE(AvatarPictureDecoder::decodedSize(stored, side), decoded);
     }
 
     void undecodableBytesFallBackToTheURL() {

@@ -12,6 +12,7 @@
 #include "TokenStore.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -25,10 +26,14 @@ inline QString vi(const char* text) {
 class MemoryTokenStore final : public TokenStore {
 public:
     std::optional<QString> stored;
+    // Each write takes this long, as a keychain's round trips do.
+    std::chrono::milliseconds writeTime{0};
 
     std::optional<QString> readNow() override { return stored; }
     QCoro::Task<std::optional<QString>> read() override { co_return stored; }
     QCoro::Task<bool> write(QString token) override {
+        if (writeTime.count() > 0)
+            co_await QCoro::sleepFor(writeTime);
         if (token.isEmpty())
             stored.reset();
         else

@@ -9,11 +9,14 @@
 #include "ShellFixture.h"
 #include "ShellStyle.h"
 #include "SidebarRow.h"
+#include "TestService.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceSidebar.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -334,6 +337,54 @@ private Q_SLOTS:
         QCOMPARE(box->informativeText(), QStringLiteral("Đã tạo package."));
         QTest::keyClick(box, Qt::Key_Escape);
         QVERIFY(!f->state()->successMessage());
+    }
+
+    void quittingRightAfterSigningInKeepsTheSession() {
+        // A keychain that takes its time: the session is still being saved when the user quits.
+        f->tokens->writeTime = std::chrono::milliseconds(300);
+        f->signIn(QStringLiteral("admin"), f->service.passwordFor(QStringLiteral("admin")));
+        QTRY_VERIFY(!f->state()->session().bearerToken.isEmpty());
+        const QString token = f->state()->session().bearerToken;
+        QVERIFY(f->tokens->stored != token);
+        f->app.reset();
+        QCOMPARE(f->tokens->stored, token);
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("Pelmar.session.keychain")).toBool(), true);
+        QCOMPARE(
+            QJsonDocument::fromJson(settings.value(QStringLiteral("Pelmar.session")).toByteArray())
+                .object()
+                .value(QStringLiteral("username"))
+                .toString(),
+            QStringLiteral("admin"));
+        // The next launch is signed in.
+        f->tokens->writeTime = std::chrono::milliseconds(0);
+        f->start();
+        QCOMPARE(f->state()->session().bearerToken, token);
+    }
+
+    void quittingEndsTheRequestsStillWaiting() {
+        TestService service;
+        QVERIFY(service.start());
+        TestService::Answer held;
+        held.hold = true;
+        service.setFallbackAnswer(held);
+        // A restored session, so a refresh can start.
+        f->app.reset();
+        f->tokens->stored = QStringLiteral("tok");
+        QSettings().setValue(QStringLiteral("Pelmar.session"),
+                             QByteArray(R"({"username":"admin","password":"","bearerToken":"",)"
+                                        R"("role":"admin"})"));
+        QSettings().setValue(QStringLiteral("Pelmar.session.keychain"), true);
+        auto app = std::make_unique<PelmarApp>(std::make_unique<AppState>(
+            APIClient(service.url(QStringLiteral("/api/admin"))), f->tokens));
+        QCOMPARE(app->appState()->session().bearerToken, QStringLiteral("tok"));
+        QCoro::Task<bool> refresh = app->appState()->loadAll();
+        QTRY_COMPARE(service.requestCount(), 1);
+        app.reset();
+        // The refresh ended (and with it every coroutine frame it held), without an answer.
+        QVERIFY(refresh.isReady());
+        QTRY_COMPARE(service.abandonedCount(), 1);
+        QCOMPARE(service.requestCount(), 1);
     }
 
     void longMessagesAreCut_data() {

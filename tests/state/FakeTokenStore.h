@@ -2,8 +2,7 @@
 
 #include "TokenStore.h"
 
-#include <QCoro/QCoroSignal>
-#include <QTimer>
+#include <QCoro/QCoroTimer>
 
 // A token store in memory that counts its calls, can refuse reads or writes, and can hold
 // writes back until the test releases them.
@@ -18,10 +17,8 @@ public:
     int deletes = 0;
     QStringList writeLog; // every token asked to be written, in order ("" = delete)
 
-    FakeTokenStore() { m_gate.setSingleShot(true); }
-
-    // Lets every held write finish (on the next turn of the event loop).
-    void release() { m_gate.start(0); }
+    // Lets every held write finish (on a later turn of the event loop).
+    void release() { ++m_releases; }
 
     std::optional<QString> readNow() override {
         ++reads;
@@ -33,8 +30,14 @@ public:
 
     QCoro::Task<bool> write(QString token) override {
         writeLog.append(token);
-        if (holdWrites)
-            co_await qCoro(&m_gate, &QTimer::timeout);
+        if (holdWrites) {
+            // Polled rather than awaited as a signal: Qt delivers QTimer::timeout to a queued
+            // receiver with a null QPrivateSignal, which the undefined-behaviour sanitizer
+            // rightly refuses.
+            const int ticket = m_releases;
+            while (m_releases == ticket)
+                co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        }
         if (token.isEmpty()) {
             ++deletes;
             if (refuseWrites)
@@ -52,5 +55,5 @@ public:
     }
 
 private:
-    QTimer m_gate;
+    int m_releases = 0;
 };

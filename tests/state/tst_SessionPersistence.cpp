@@ -2,6 +2,7 @@
 #include "SessionPersistence.h"
 #include "TestSettings.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
@@ -170,6 +171,29 @@ private Q_SLOTS:
         QCOMPARE(m_tokens->stored, QStringLiteral("tok-c"));
         QCOMPARE(storedRecord().value("username").toString(), QStringLiteral("c"));
         QCOMPARE(QSettings().value(flagKey).toBool(), true);
+    }
+
+    void pendingSavesFinishWithinALimit() {
+        m_tokens->holdWrites = true;
+        m_persistence->save(session("a", "", "tok-a", "user"));
+        QTimer::singleShot(50, [tokens = m_tokens] { tokens->release(); });
+        QVERIFY(m_persistence->finishSaving(std::chrono::seconds(10)));
+        QCOMPARE(m_tokens->stored, QStringLiteral("tok-a"));
+        QCOMPARE(QSettings().value(flagKey).toBool(), true);
+        QCOMPARE(storedRecord().value("username").toString(), QStringLiteral("a"));
+
+        // A token store that does not answer holds the caller no longer than asked.
+        m_persistence->save(session("b", "", "tok-b", "user"));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!m_persistence->finishSaving(std::chrono::milliseconds(100)));
+        QVERIFY(waited.elapsed() < 5000);
+        QCOMPARE(storedRecord().value("username").toString(), QStringLiteral("a"));
+        m_tokens->release();
+        QCoro::waitFor(m_persistence->waitUntilSaved());
+        QCOMPARE(storedRecord().value("username").toString(), QStringLiteral("b"));
+        // Nothing pending: nothing to wait for.
+        QVERIFY(m_persistence->finishSaving(std::chrono::milliseconds(0)));
     }
 
     void signOutStoresTheFlagBeforeTheKeychainAnswers() {
