@@ -600,7 +600,6 @@ template <typename T> struct Body<QList<T>> {
     static QList<T> read(od::document& document, TextPool& pool) {
         od::array array = take(document.get_array());
         QList<T> records;
-        records.reserve(qsizetype(take(array.count_elements())));
         for (auto element : array) {
             try {
                 records.append(Record<T>::read(take(take(std::move(element)).get_object()), pool));
@@ -611,6 +610,9 @@ template <typename T> struct Body<QList<T>> {
                 throw;
             }
         }
+        // Counting the elements first would walk the array once more; growing and then
+        // giving back the slack is cheaper.
+        records.squeeze();
         return records;
     }
 };
