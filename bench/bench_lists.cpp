@@ -9,6 +9,7 @@
 // picker with 10,000 packages.
 
 #include "AdminPackage.h"
+#include "DeviceListBenchmarks.h"
 #include "Iso8601.h"
 #include "JsonDecode.h"
 #include "KeyCreateForm.h"
@@ -350,6 +351,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     printRatios();
+    DeviceBench::printRatios();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

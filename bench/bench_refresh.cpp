@@ -9,17 +9,18 @@
 // answers' total size.
 //
 // The screens' list models are attached as the screens attach them, each taking the store's list
-// when it changes: the packages and keys lists (the devices and users screens' models are not
-// attached yet).
+// when it changes: the packages, keys, devices and users lists.
 //
 // Options: --scale N (default 100000). Other arguments go to Google Benchmark.
 
 #include "APIClient.h"
 #include "AppState.h"
+#include "DeviceListModel.h"
 #include "KeyListModel.h"
 #include "PackageListModel.h"
 #include "SessionPersistence.h"
 #include "TokenStore.h"
+#include "UserListModel.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -147,6 +148,8 @@ struct Bench {
     std::unique_ptr<AppState> state;
     std::unique_ptr<PackageListModel> packageModel;
     std::unique_ptr<KeyListModel> keyModel;
+    std::unique_ptr<DeviceListModel> deviceModel;
+    std::unique_ptr<UserListModel> userModel;
     double longestModelMs = 0; // the longest a model took to take a list
     double answerMegabytes = 0;
     double parseMs = 0; // sum of the plain parses of one refresh's answers
@@ -192,6 +195,8 @@ struct Bench {
         state = std::make_unique<AppState>(client, tokens);
         packageModel = std::make_unique<PackageListModel>();
         keyModel = std::make_unique<KeyListModel>();
+        deviceModel = std::make_unique<DeviceListModel>();
+        userModel = std::make_unique<UserListModel>();
         const auto timed = [this](auto take) {
             QElapsedTimer timer;
             timer.start();
@@ -203,6 +208,12 @@ struct Bench {
             [this, timed] { timed([this] { packageModel->setPackages(state->packages()); }); });
         QObject::connect(state.get(), &AppState::keysChanged, keyModel.get(),
                          [this, timed] { timed([this] { keyModel->setKeys(state->keys()); }); });
+        QObject::connect(state.get(), &AppState::devicesChanged, deviceModel.get(), [this, timed] {
+            timed([this] { deviceModel->setDevices(state->devices()); });
+        });
+        QObject::connect(state.get(), &AppState::adminUsersChanged, userModel.get(), [this, timed] {
+            timed([this] { userModel->setUsers(state->adminUsers()); });
+        });
         return true;
     }
 
@@ -333,11 +344,14 @@ int main(int argc, char** argv) {
     std::printf("peak memory growth  %7.1f MB over %.1f MB of answers = %.2fx (first refresh)\n",
                 firstPeakMegabytes, setUp.answerMegabytes,
                 firstPeakMegabytes / setUp.answerMegabytes);
-    std::printf("longest model update %6.1f ms (packages and keys list models; %d and %d rows "
-                "shown)\n",
-                setUp.longestModelMs, setUp.packageModel->rowCount(), setUp.keyModel->rowCount());
+    std::printf("longest model update %6.1f ms (the packages, keys, devices and users list models "
+                "show %d, %d, %d and %d rows)\n",
+                setUp.longestModelMs, setUp.packageModel->rowCount(), setUp.keyModel->rowCount(),
+                setUp.deviceModel->rowCount(), setUp.userModel->rowCount());
     setUp.packageModel.reset();
     setUp.keyModel.reset();
+    setUp.deviceModel.reset();
+    setUp.userModel.reset();
     setUp.state.reset();
     return 0;
 }

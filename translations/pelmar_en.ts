@@ -771,5 +771,149 @@
         <source>Tệp đã chọn không phải là ảnh đọc được.</source>
         <translation>The chosen file is not a picture that can be read.</translation>
     </message>
+    <message>
+        <source>Max Packages</source>
+        <translation>Max Packages</translation>
+    </message>
+    <message>
+        <source>Max Keys</source>
+        <translation>Max Keys</translation>
+    </message>
+    <message>
+        <source>Giới hạn phải là số nguyên từ 0 đến 10000 (0 = không giới hạn).</source>
+        <translation>Limits must be whole numbers from 0 to 10000 (0 = no limit).</translation>
+    </message>
+    <message>
+        <source>Lưu</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Delete this user?</source>
+        <translation>Delete this user?</translation>
+    </message>
+    <message>
+        <source>Manage roles and account limits.</source>
+        <translation>Manage roles and account limits.</translation>
+    </message>
+    <message>
+        <source>Tạo User</source>
+        <translation>Create User</translation>
+    </message>
+    <message>
+        <source>Search users</source>
+        <translation>Search users</translation>
+    </message>
+    <message>
+        <source>Usage &amp; access</source>
+        <translation>Usage &amp; access</translation>
+    </message>
+    <message>
+        <source>Chưa có user nào.</source>
+        <translation>No users yet.</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Max Packages:</source>
+        <translation>Max Packages:</translation>
+    </message>
+    <message>
+        <source>Max Keys:</source>
+        <translation>Max Keys:</translation>
+    </message>
+    <message>
+        <source>0 = không giới hạn</source>
+        <translation>0 = no limit</translation>
+    </message>
+    <message>
+        <source>Tổng quan</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Your API workspace at a glance.</source>
+        <translation>Your API workspace at a glance.</translation>
+    </message>
+    <message>
+        <source>Locked Keys</source>
+        <translation>Locked Keys</translation>
+    </message>
+    <message>
+        <source>View all</source>
+        <translation>View all</translation>
+    </message>
+    <message>
+        <source>Active Keys</source>
+        <translation>Active Keys</translation>
+    </message>
+    <message>
+        <source>Account security</source>
+        <translation>Account security</translation>
+    </message>
+    <message>
+        <source>Recent activations</source>
+        <translation>Recent activations</translation>
+    </message>
+    <message>
+        <source>Latest devices connected to your packages.</source>
+        <translation>Latest devices connected to your packages.</translation>
+    </message>
+    <message>
+        <source>Activations will appear here when a device uses a key.</source>
+        <translation>Activations will appear here when a device uses a key.</translation>
+    </message>
+    <message>
+        <source>Device Detail</source>
+        <translation>Device Detail</translation>
+    </message>
+    <message>
+        <source>Device UDID</source>
+        <translation>Device UDID</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Activated</source>
+        <translation>Activated</translation>
+    </message>
+    <message>
+        <source>Unlock Device</source>
+        <translation>Unlock Device</translation>
+    </message>
+    <message>
+        <source>Lock Device</source>
+        <translation>Lock Device</translation>
+    </message>
+    <message>
+        <source>Xóa Device</source>
+        <translation>Delete Device</translation>
+    </message>
+    <message>
+        <source>Xóa device này?</source>
+        <translation>Delete this device?</translation>
+    </message>
+    <message>
+        <source>Inspect activations and manage device access.</source>
+        <translation>Inspect activations and manage device access.</translation>
+    </message>
+    <message>
+        <source>Tìm device, UDID hoặc key...</source>
+        <translation>Search devices, UDIDs or keys...</translation>
+    </message>
+    <message>
+        <source>No devices yet</source>
+        <translation>No devices yet</translation>
+    </message>
+    <message>
+        <source>Không có device nào khớp.</source>
+        <translation>No devices match.</translation>
+    </message>
 </context>
 </TS>

@@ -771,5 +771,149 @@
         <source>Tệp đã chọn không phải là ảnh đọc được.</source>
         <translation>Tệp đã chọn không phải là ảnh đọc được.</translation>
     </message>
+    <message>
+        <source>Max Packages</source>
+        <translation>Số package tối đa</translation>
+    </message>
+    <message>
+        <source>Max Keys</source>
+        <translation>Số key tối đa</translation>
+    </message>
+    <message>
+        <source>Giới hạn phải là số nguyên từ 0 đến 10000 (0 = không giới hạn).</source>
+        <translation>Giới hạn phải là số nguyên từ 0 đến 10000 (0 = không giới hạn).</translation>
+    </message>
+    <message>
+        <source>Lưu</source>
+        <translation>Lưu</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Loại</translation>
+    </message>
+    <message>
+        <source>Delete this user?</source>
+        <translation>Xóa user này?</translation>
+    </message>
+    <message>
+        <source>Manage roles and account limits.</source>
+        <translation>Quản lý vai trò và giới hạn tài khoản.</translation>
+    </message>
+    <message>
+        <source>Tạo User</source>
+        <translation>Tạo User</translation>
+    </message>
+    <message>
+        <source>Search users</source>
+        <translation>Tìm user</translation>
+    </message>
+    <message>
+        <source>Usage &amp; access</source>
+        <translation>Mức dùng &amp; quyền</translation>
+    </message>
+    <message>
+        <source>Chưa có user nào.</source>
+        <translation>Chưa có user nào.</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Max Packages:</source>
+        <translation>Số package tối đa:</translation>
+    </message>
+    <message>
+        <source>Max Keys:</source>
+        <translation>Số key tối đa:</translation>
+    </message>
+    <message>
+        <source>0 = không giới hạn</source>
+        <translation>0 = không giới hạn</translation>
+    </message>
+    <message>
+        <source>Tổng quan</source>
+        <translation>Tổng quan</translation>
+    </message>
+    <message>
+        <source>Your API workspace at a glance.</source>
+        <translation>Toàn cảnh không gian API của bạn.</translation>
+    </message>
+    <message>
+        <source>Locked Keys</source>
+        <translation>Key bị khóa</translation>
+    </message>
+    <message>
+        <source>View all</source>
+        <translation>Xem tất cả</translation>
+    </message>
+    <message>
+        <source>Active Keys</source>
+        <translation>Key đang hoạt động</translation>
+    </message>
+    <message>
+        <source>Account security</source>
+        <translation>Bảo mật tài khoản</translation>
+    </message>
+    <message>
+        <source>Recent activations</source>
+        <translation>Kích hoạt gần đây</translation>
+    </message>
+    <message>
+        <source>Latest devices connected to your packages.</source>
+        <translation>Các thiết bị mới kết nối với package của bạn.</translation>
+    </message>
+    <message>
+        <source>Activations will appear here when a device uses a key.</source>
+        <translation>Lượt kích hoạt sẽ hiện ở đây khi có thiết bị dùng key.</translation>
+    </message>
+    <message>
+        <source>Device Detail</source>
+        <translation>Chi tiết device</translation>
+    </message>
+    <message>
+        <source>Device UDID</source>
+        <translation>UDID của device</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Activated</source>
+        <translation>Kích hoạt</translation>
+    </message>
+    <message>
+        <source>Unlock Device</source>
+        <translation>Mở khóa device</translation>
+    </message>
+    <message>
+        <source>Lock Device</source>
+        <translation>Khóa device</translation>
+    </message>
+    <message>
+        <source>Xóa Device</source>
+        <translation>Xóa Device</translation>
+    </message>
+    <message>
+        <source>Xóa device này?</source>
+        <translation>Xóa device này?</translation>
+    </message>
+    <message>
+        <source>Inspect activations and manage device access.</source>
+        <translation>Xem lượt kích hoạt và quản lý quyền của device.</translation>
+    </message>
+    <message>
+        <source>Tìm device, UDID hoặc key...</source>
+        <translation>Tìm device, UDID hoặc key...</translation>
+    </message>
+    <message>
+        <source>No devices yet</source>
+        <translation>Chưa có device nào</translation>
+    </message>
+    <message>
+        <source>Không có device nào khớp.</source>
+        <translation>Không có device nào khớp.</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,11 @@ QFont captionFont() {
     return DSFont::system(11, QFont::Medium);
 }
 constexpr qreal dotSize = 7;
+// The status words the badge draws as a dot, listed here for the text tables: callers hand them
+// over as data (the keys' and devices' status), and the badge looks them up.
+[[maybe_unused]] constexpr const char* statusWords[] = {
+    QT_TRANSLATE_NOOP("AppLocalizer", "Active"), QT_TRANSLATE_NOOP("AppLocalizer", "Locked"),
+    QT_TRANSLATE_NOOP("AppLocalizer", "Expired"), QT_TRANSLATE_NOOP("AppLocalizer", "Maintenance")};
 constexpr qreal dotBox = 20;
 } // namespace
 

@@ -206,7 +206,13 @@ void DetailSheet::runBusy(std::function<QCoro::Task<>()> action) {
 QMessageBox* DetailSheet::confirmDelete(const QString& title, std::function<void()> onConfirm) {
     if (m_confirmation)
         m_confirmation->close();
-    auto* box = new QMessageBox(this);
+    m_confirmation = openDeleteConfirmation(this, title, std::move(onConfirm));
+    return m_confirmation;
+}
+
+QMessageBox* DetailSheet::openDeleteConfirmation(QWidget* parent, const QString& title,
+                                                 std::function<void()> onConfirm) {
+    auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     box->setWindowModality(Qt::WindowModal);
@@ -225,11 +231,10 @@ QMessageBox* DetailSheet::confirmDelete(const QString& title, std::function<void
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     remove->setAutoDefault(false);
-    connect(box, &QMessageBox::buttonClicked, this, [remove, onConfirm](QAbstractButton* button) {
+    connect(box, &QMessageBox::buttonClicked, box, [remove, onConfirm](QAbstractButton* button) {
         if (button == remove && onConfirm)
             onConfirm();
     });
-    m_confirmation = box;
     box->open();
     return box;
 }

@@ -53,6 +53,9 @@ public:
     // default and the escape button, so Enter or Escape never deletes.
     QMessageBox* confirmDelete(const QString& title, std::function<void()> onConfirm);
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    // The same confirmation over any other sheet (`parent`), for editors that are no detail sheet.
+    static QMessageBox* openDeleteConfirmation(QWidget* parent, const QString& title,
+                                               std::function<void()> onConfirm);
 
 Q_SIGNALS:
     void savingChanged(bool saving);

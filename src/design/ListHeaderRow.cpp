@@ -13,6 +13,8 @@ ListHeaderRow::ListHeaderRow(const QString& leading, const QString& trailing, QW
     row->setContentsMargins(18, 12, 18, 12);
     m_leading = new DSLabel(leading);
     m_trailing = new DSLabel(trailing);
+    // The trailing caption keeps to one line: the stretch beside it must not squeeze it.
+    m_trailing->setWraps(false);
     row->addWidget(m_leading);
     row->addStretch(1);
     row->addWidget(m_trailing);

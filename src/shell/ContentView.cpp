@@ -6,6 +6,8 @@
 #include "AppSettingsContent.h"
 #include "AppState.h"
 #include "DS.h"
+#include "DashboardView.h"
+#include "DeviceManagementView.h"
 #include "KeyManagementView.h"
 #include "LoginView.h"
 #include "MessageAlert.h"
@@ -13,7 +15,7 @@
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
-#include "WorkspaceEmpty.h"
+#include "UsersView.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceHeading.h"
 #include "WorkspacePage.h"
@@ -198,14 +200,16 @@ void ContentView::showSelectedSection() {
 
 QWidget* ContentView::sectionContent(SidebarSection section) {
     switch (section) {
+    case SidebarSection::dashboard:
+        return dashboardScreen();
     case SidebarSection::packages:
         return packagesScreen();
     case SidebarSection::keys:
         return keysScreen();
-    case SidebarSection::dashboard:
     case SidebarSection::devices:
+        return devicesScreen();
     case SidebarSection::users:
-        return pendingScreen(section);
+        return usersScreen();
     case SidebarSection::account:
         return accountView(AccountDetailTab::account);
     case SidebarSection::security:
@@ -213,7 +217,8 @@ QWidget* ContentView::sectionContent(SidebarSection section) {
     case SidebarSection::settings:
         return settingsPage();
     }
-    return pendingScreen(section);
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 // The account screen for both account sections; each selection builds it afresh on its tab, with
@@ -245,6 +250,56 @@ QWidget* ContentView::accountView(AccountDetailTab tab) {
     for (auto signal : {&AppState::sessionChanged, &AppState::usersChanged,
                         &AppState::currentAvatarDataChanged, &AppState::dashboardChanged})
         connect(state, signal, view, update);
+    return view;
+}
+
+QWidget* ContentView::dashboardScreen() {
+    AppState* state = m_appState;
+    auto* view = new DashboardView(state->dashboard(), state->packages(), state->keys(),
+                                   state->devices(), state->users(), state->isLoading());
+    connect(state, &AppState::dashboardChanged, view,
+            [view, state] { view->setSummary(state->dashboard()); });
+    connect(state, &AppState::packagesChanged, view,
+            [view, state] { view->setPackages(state->packages()); });
+    connect(state, &AppState::keysChanged, view, [view, state] { view->setKeys(state->keys()); });
+    connect(state, &AppState::devicesChanged, view,
+            [view, state] { view->setDevices(state->devices()); });
+    connect(state, &AppState::usersChanged, view,
+            [view, state] { view->setUsers(state->users()); });
+    connect(state, &AppState::isLoadingChanged, view,
+            [view, state] { view->setLoading(state->isLoading()); });
+    connect(view, &DashboardView::navigate, this,
+            [this](SidebarSection target) { setSelectedSection(target); });
+    return view;
+}
+
+QWidget* ContentView::devicesScreen() {
+    AppState* state = m_appState;
+    auto* view = new DeviceManagementView(
+        state->devices(), state->packages(),
+        [state](DeviceRecord device) { return state->toggleDeviceLock(device); },
+        [state](DeviceRecord device) { return state->deleteDevice(device); });
+    connect(state, &AppState::devicesChanged, view,
+            [view, state] { view->setDevices(state->devices()); });
+    connect(state, &AppState::packagesChanged, view,
+            [view, state] { view->setPackages(state->packages()); });
+    return view;
+}
+
+QWidget* ContentView::usersScreen() {
+    AppState* state = m_appState;
+    auto* view = new UsersView(
+        state->adminUsers(),
+        [state](QString username, QString password, QString role, qint64 maxPackages,
+                qint64 maxKeys) {
+            return state->createUser(username, password, role, maxPackages, maxKeys);
+        },
+        [state](AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys) {
+            return state->updateUser(user, role, maxPackages, maxKeys);
+        },
+        [state](AdminUser user) { return state->deleteUser(user); }, state);
+    connect(state, &AppState::adminUsersChanged, view,
+            [view, state] { view->setUsers(state->adminUsers()); });
     return view;
 }
 
@@ -290,15 +345,6 @@ QWidget* ContentView::keysScreen() {
     connect(state, &AppState::keysChanged, screen,
             [screen, state] { screen->setKeys(state->keys()); });
     return screen;
-}
-
-// Sections whose screens are not part of the console yet show an empty page.
-QWidget* ContentView::pendingScreen(SidebarSection section) {
-    auto* page = new WorkspacePage;
-    page->setObjectName(QStringLiteral("pendingScreen_") + section.rawValue());
-    page->addWidget(new WorkspaceHeading(section.titleKey(), QString()));
-    page->addWidget(new WorkspaceEmpty(section.titleKey(), QString(), section.symbol()));
-    return page;
 }
 
 void ContentView::reload() {

@@ -60,10 +60,12 @@ private:
     // The screen of one section, built anew every time.
     QWidget* sectionContent(SidebarSection section);
     QWidget* accountView(AccountDetailTab tab);
+    QWidget* dashboardScreen();
+    QWidget* devicesScreen();
+    QWidget* usersScreen();
     QWidget* settingsPage();
     QWidget* packagesScreen();
     QWidget* keysScreen();
-    QWidget* pendingScreen(SidebarSection section);
     void reload();
     void onSessionChanged();
 

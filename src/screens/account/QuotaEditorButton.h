@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// The quota editor's compact buttons: "Xóa" in DS.danger on a light danger fill with a faint
+// outline, and "Lưu" in white on DS.accent; each a symbol and a looked-up title.
+class QuotaEditorButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    enum class Look { destructive, primary };
+
+    QuotaEditorButton(const QString& title, const QString& symbol, Look look,
+                      QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int horizontalPadding() const;
+
+    QString m_title;
+    QString m_symbol;
+    Look m_look;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "SkeletonItem.h"
+
+#include <QAbstractButton>
+
+// A plain text button of the dashboard in DS.accent: "View all" on its own, or, filled, the
+// account card's wide "Account security" button with its symbol on a light accent fill.
+class DashboardLinkButton : public QAbstractButton, public SkeletonItem {
+    Q_OBJECT
+
+public:
+    enum class Look { plain, filled };
+
+    DashboardLinkButton(const QString& title, Look look = Look::plain,
+                        const QString& symbol = QString(), QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void paintSkeleton(QPainter* painter) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont titleFont() const;
+
+    QString m_title;
+    Look m_look;
+    QString m_symbol;
+};

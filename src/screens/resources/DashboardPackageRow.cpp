@@ -1,0 +1,128 @@
+#include "DashboardPackageRow.h"
+
+#include "AppLocalizer.h"
+#include "DS.h"
+#include "DSBadge.h"
+#include "DSFont.h"
+#include "DSPaint.h"
+#include "PreferenceNotifier.h"
+#include "WorkspaceIcon.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+constexpr int verticalPadding = 7;
+constexpr int spacing = 12;
+constexpr int lineSpacing = 5;
+
+QFont nameFont() {
+    return DSFont::system(14, QFont::DemiBold);
+}
+QFont countsFont() {
+    return DSFont::system(10);
+}
+} // namespace
+
+DashboardPackageRow::DashboardPackageRow(const AdminPackage& package, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_package(package) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(m_package.name);
+    PreferenceNotifier::watch(this, [this] { update(); });
+}
+
+QString DashboardPackageRow::countsText() const {
+    return QString::number(m_package.totalKeys) + u' ' + AppLocalizer::localized("Keys") +
+           QStringLiteral(" · ") + QString::number(m_package.deviceCount) + u' ' +
+           AppLocalizer::localized("Devices");
+}
+
+QString DashboardPackageRow::badgeText() const {
+    return m_package.maintenanceEnabled ? QStringLiteral("Maintenance") : QStringLiteral("Active");
+}
+
+QSize DashboardPackageRow::sizeHint() const {
+    const int text =
+        QFontMetrics(nameFont()).height() + lineSpacing + QFontMetrics(countsFont()).height();
+    // Long names are cut short rather than widening the card.
+    return {300, std::max(text, WorkspaceIcon::side) + 2 * verticalPadding};
+}
+
+QSize DashboardPackageRow::minimumSizeHint() const {
+    return {120, sizeHint().height()};
+}
+
+QRectF DashboardPackageRow::badgeRect() const {
+    const QSize badge = DSBadge::sizeFor(badgeText());
+    return QRectF(width() - badge.width(), (height() - badge.height()) / 2.0, badge.width(),
+                  badge.height());
+}
+
+QRectF DashboardPackageRow::textColumn() const {
+    const qreal left = WorkspaceIcon::side + spacing;
+    return QRectF(left, verticalPadding, badgeRect().left() - 8 - left,
+                  height() - 2 * verticalPadding);
+}
+
+void DashboardPackageRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (isDown())
+        DSPaint::roundedBox(&painter, rect(), 6, DS::elevated().color(0.6), Qt::transparent);
+    if (hasFocus())
+        DSPaint::roundedBox(&painter, rect(), 6, Qt::transparent, DS::accent().color(0.6), 1.5);
+    WorkspaceIcon::paint(&painter, QRectF(0, 0, WorkspaceIcon::side, height()),
+                         QStringLiteral("shippingbox"));
+    const QRectF column = textColumn();
+    const QFontMetrics name(nameFont());
+    const QFontMetrics counts(countsFont());
+    const qreal top = column.center().y() - (name.height() + lineSpacing + counts.height()) / 2.0;
+    painter.setFont(nameFont());
+    painter.setPen(DS::textPrimary().color());
+    painter.drawText(QRectF(column.left(), top, column.width(), name.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     name.elidedText(m_package.name, Qt::ElideRight, int(column.width())));
+    painter.setFont(countsFont());
+    painter.setPen(DS::textSub().color());
+    painter.drawText(
+        QRectF(column.left(), top + name.height() + lineSpacing, column.width(), counts.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        counts.elidedText(countsText(), Qt::ElideRight, int(column.width())));
+    DSBadge::paint(&painter, badgeRect(), badgeText());
+}
+
+void DashboardPackageRow::paintSkeleton(QPainter* painter) const {
+    QRectF icon(0, 0, 20, 20);
+    icon.moveCenter(QPointF(WorkspaceIcon::side / 2.0, height() / 2.0));
+    block(painter, icon);
+    const QRectF column = textColumn();
+    const QFontMetrics name(nameFont());
+    const QFontMetrics counts(countsFont());
+    const qreal top = column.center().y() - (name.height() + lineSpacing + counts.height()) / 2.0;
+    textBlock(painter, QRectF(column.left(), top, column.width(), name.height()), nameFont(),
+              m_package.name);
+    textBlock(
+        painter,
+        QRectF(column.left(), top + name.height() + lineSpacing, column.width(), counts.height()),
+        countsFont(), countsText());
+    QRectF dot(0, 0, 8, 8);
+    dot.moveCenter(badgeRect().center());
+    block(painter, dot);
+}
+
+bool DashboardPackageRow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = DSBadge::toolTipFor(badgeText());
+        if (!tip.isEmpty() && badgeRect().contains(help->pos()))
+            QToolTip::showText(help->globalPos(), tip, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractButton::event(event);
+}

@@ -1,0 +1,197 @@
+#include "DeviceListModel.h"
+
+#include "AppLocalizer.h"
+#include "ListClock.h"
+#include "SearchFold.h"
+#include "WorkspaceFilter.h"
+
+namespace {
+// Ends each folded text in the search index; a query holding it falls back to field by field.
+constexpr QChar separator = u'\n';
+
+// Appends `text` folded for search. Text in ASCII (UDIDs, key codes, most names) folds to its
+// lower case; anything else goes through the full fold.
+void appendFolded(QString& out, const QString& text) {
+    const QChar* chars = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i].unicode() >= 0x80) {
+            out += SearchFold::fold(text);
+            return;
+        }
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i].unicode();
+        out += QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+}
+} // namespace
+
+DeviceListModel::DeviceListModel(QObject* parent)
+    : ResourceListModel(parent)
+    , m_status(WorkspaceFilter::allValue()) {}
+
+void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
+    beginItemsChange();
+    m_devices = devices;
+    m_order = DeviceListRules::newestFirstOrder(m_devices);
+    m_text.clear();
+    m_offsets.assign(1, 0);
+    m_offsets.reserve(m_order.size() + 1);
+    m_locked.clear();
+    m_locked.reserve(m_order.size());
+    m_packageNumber.clear();
+    m_packageNumber.reserve(m_order.size());
+    m_packageNumbers.clear();
+    qsizetype length = 0;
+    for (const DeviceRecord& device : m_devices)
+        length += device.deviceName.size() + device.uuid.size() + device.keyCode.size() +
+                  device.packageName.size() + 4;
+    m_text.reserve(length + length / 8);
+    // Devices share their package's name: each name is folded once.
+    std::vector<QString> foldedPackages;
+    for (const int index : m_order) {
+        const DeviceRecord& device = m_devices.at(index);
+        int number = 0;
+        const auto known = m_packageNumbers.constFind(device.packageName);
+        if (known != m_packageNumbers.cend()) {
+            number = *known;
+        } else {
+            number = int(m_packageNumbers.size());
+            m_packageNumbers.insert(device.packageName, number);
+            QString folded;
+            appendFolded(folded, device.packageName);
+            foldedPackages.push_back(folded);
+        }
+        for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
+            appendFolded(m_text, *text);
+            m_text += separator;
+        }
+        m_text += foldedPackages[number];
+        m_text += separator;
+        m_offsets.push_back(m_text.size());
+        m_locked.push_back(device.isLocked);
+        m_packageNumber.push_back(number);
+    }
+    m_text.squeeze();
+    refilter(false);
+}
+
+void DeviceListModel::setPackages(const QList<AdminPackage>& packages) {
+    m_packages = packages;
+    const std::optional<QString> name =
+        DeviceListRules::selectedPackageName(m_packages, m_packageID);
+    if (m_packageID != 0 && name != m_packageName) {
+        m_packageName = name;
+        refilter(false);
+    }
+}
+
+void DeviceListModel::setFilter(const QString& searchText, const QString& status,
+                                qint64 selectedPackageID) {
+    const QString folded = SearchFold::fold(searchText);
+    const bool sameLists = status == m_status && selectedPackageID == m_packageID;
+    if (sameLists && folded == m_foldedQuery)
+        return;
+    const bool narrows = sameLists && folded.contains(m_foldedQuery);
+    m_foldedQuery = folded;
+    m_status = status;
+    if (selectedPackageID != m_packageID) {
+        m_packageID = selectedPackageID;
+        m_packageName = DeviceListRules::selectedPackageName(m_packages, m_packageID);
+    }
+    refilter(narrows);
+}
+
+bool DeviceListModel::passesLists(int position) const {
+    if (m_lockedWanted != Wanted::any &&
+        bool(m_locked[position]) != (m_lockedWanted == Wanted::yes))
+        return false;
+    return m_packageID == 0 || m_packageNumber[position] == m_selectedNumber;
+}
+
+bool DeviceListModel::matchesAt(int position, QStringView foldedQuery) const {
+    if (foldedQuery.contains(separator)) {
+        // Only a text that itself holds a line break can match: compare field by field.
+        const DeviceListRules::FoldedDevice folded =
+            DeviceListRules::fold(m_devices.at(m_order.at(position)));
+        return DeviceListRules::matchesSearch(folded, foldedQuery);
+    }
+    const QStringView text =
+        QStringView(m_text).mid(m_offsets[position], m_offsets[position + 1] - m_offsets[position]);
+    return SearchFold::contains(text, foldedQuery);
+}
+
+void DeviceListModel::refilter(bool mayNarrow) {
+    std::vector<int> positions;
+    const QStringView query(m_foldedQuery);
+    // The filters, worked out once per pass rather than per device.
+    if (m_status == WorkspaceFilter::allValue())
+        m_lockedWanted = Wanted::any;
+    else
+        m_lockedWanted = DeviceListRules::passesStatus(m_status, true) ? Wanted::yes : Wanted::no;
+    m_selectedNumber = -1;
+    if (m_packageName) {
+        const auto number = m_packageNumbers.constFind(*m_packageName);
+        if (number != m_packageNumbers.cend())
+            m_selectedNumber = *number;
+    }
+    const bool packageGone = m_packageID != 0 && m_selectedNumber < 0;
+    if (packageGone) {
+        // A chosen package that no longer exists, or that no device names, shows nothing.
+    } else if (mayNarrow) {
+        positions.reserve(m_shownPositions.size());
+        for (const int position : m_shownPositions)
+            if (matchesAt(position, query))
+                positions.push_back(position);
+    } else if (query.isEmpty() || query.contains(separator)) {
+        positions.reserve(m_order.size());
+        for (int position = 0; position < int(m_order.size()); ++position)
+            if (passesLists(position) && matchesAt(position, query))
+                positions.push_back(position);
+    } else {
+        // One pass over the whole index: every hit lies within one device's texts, since the
+        // query holds no separator; after a hit the search goes on at the next device.
+        const QStringView text(m_text);
+        qsizetype from = 0;
+        int position = 0;
+        const int count = int(m_order.size());
+        while (position < count) {
+            const qsizetype hit = text.indexOf(query, from);
+            if (hit < 0)
+                break;
+            while (m_offsets[position + 1] <= hit)
+                ++position;
+            if (passesLists(position))
+                positions.push_back(position);
+            from = m_offsets[position + 1];
+            ++position;
+        }
+    }
+    QList<int> rows;
+    rows.reserve(qsizetype(positions.size()));
+    for (const int position : positions)
+        rows.append(m_order.at(position));
+    m_shownPositions = std::move(positions);
+    setShownRows(std::move(rows), ListClock::nowMSecs());
+}
+
+qint64 DeviceListModel::itemId(int sourceIndex) const {
+    return m_devices.at(sourceIndex).id;
+}
+
+QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
+    const DeviceRecord& device = m_devices.at(sourceIndex);
+    switch (role) {
+    case Qt::DisplayRole:
+        return device.deviceName.isEmpty() ? AppLocalizer::localized("Device") : device.deviceName;
+    case PackageNameRole:
+        return device.packageName;
+    case IsLockedRole:
+        return device.isLocked;
+    case ActivatedAtRole:
+        return device.activatedAt;
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "AdminPackage.h"
+#include "DeviceListRules.h"
+#include "DeviceRecord.h"
+#include "ResourceListModel.h"
+
+#include <QHash>
+#include <QList>
+#include <vector>
+
+// The devices list: its own copy of the store's devices and, worked out once per change of the
+// devices, their newest-first order and one search index: the four searched texts of every
+// device, folded, in that order, in one block of text. A keystroke searches the block at once
+// (or, when the query grew, only the rows it showed) and keeps the rows that also pass the
+// status and package filters. The UDID and the key code are searched but never handed out
+// through a role.
+class DeviceListModel : public ResourceListModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        PackageNameRole = FirstItemRole, // QString
+        IsLockedRole,                    // bool
+        ActivatedAtRole,                 // QDateTime
+    };
+
+    explicit DeviceListModel(QObject* parent = nullptr);
+
+    void setDevices(const QList<DeviceRecord>& devices);
+    void setPackages(const QList<AdminPackage>& packages);
+    // The search text as typed, the status filter's value and the chosen package's id (0: all).
+    void setFilter(const QString& searchText, const QString& status, qint64 selectedPackageID);
+
+    const QList<DeviceRecord>& devices() const { return m_devices; }
+    const DeviceRecord& deviceAt(int row) const { return m_devices.at(sourceIndex(row)); }
+    const QList<int>& newestFirst() const { return m_order; }
+
+protected:
+    qint64 itemId(int sourceIndex) const override;
+    QVariant itemData(int sourceIndex, int role) const override;
+
+private:
+    // Narrows the last result when only the search grew, else searches every device.
+    void refilter(bool mayNarrow);
+    // Whether the device at `position` of the newest-first order passes status and package.
+    bool passesLists(int position) const;
+    bool matchesAt(int position, QStringView foldedQuery) const;
+
+    QList<DeviceRecord> m_devices;
+    QList<int> m_order;
+    // By position in the newest-first order: where the device's folded texts start in m_text
+    // (one more entry marks the end), its lock and the number of its package name.
+    QString m_text;
+    std::vector<qsizetype> m_offsets;
+    std::vector<char> m_locked;
+    std::vector<int> m_packageNumber;
+    QHash<QString, int> m_packageNumbers;
+    QList<AdminPackage> m_packages;
+
+    QString m_foldedQuery;
+    QString m_status;
+    qint64 m_packageID = 0;
+    std::optional<QString> m_packageName;
+    // The positions shown now, for narrowing.
+    std::vector<int> m_shownPositions;
+    // The last pass's filters: the lock wanted and the number of the chosen package's name.
+    enum class Wanted { any, yes, no };
+    Wanted m_lockedWanted = Wanted::any;
+    int m_selectedNumber = -1;
+};

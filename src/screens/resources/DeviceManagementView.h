@@ -1,0 +1,62 @@
+#pragma once
+
+#include "AdminPackage.h"
+#include "DeviceDetailSheet.h"
+#include "DeviceRecord.h"
+#include "WorkspacePage.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <functional>
+
+class DSText;
+class DeviceListModel;
+class PackageChoiceModel;
+class PackagePicker;
+class ResourceListPanel;
+class WorkspaceFilter;
+class WorkspaceSearch;
+
+// The devices section: the service's activations, newest first, narrowed by a search over name,
+// UDID, key code and package, by lock status and by package; a row opens the device's sheet,
+// whose lock and delete actions go through the two callbacks. Each callback resolves to whether
+// its request went through, which is when the sheet that started it closes.
+class DeviceManagementView : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    using Action = std::function<QCoro::Task<bool>(DeviceRecord)>;
+
+    DeviceManagementView(const QList<DeviceRecord>& devices, const QList<AdminPackage>& packages,
+                         Action onToggleLock, Action onDelete, QWidget* parent = nullptr);
+
+    void setDevices(const QList<DeviceRecord>& devices);
+    void setPackages(const QList<AdminPackage>& packages);
+
+    DeviceListModel* model() const { return m_model; }
+    WorkspaceSearch* search() const { return m_search; }
+    WorkspaceFilter* statusFilter() const { return m_status; }
+    PackagePicker* packagePicker() const { return m_picker; }
+    ResourceListPanel* panel() const { return m_panel; }
+    DSText* countLine() const { return m_count; }
+    DeviceDetailSheet* openSheet() const { return m_sheet; }
+    qint64 selectedPackageID() const { return m_packageID; }
+
+private:
+    QWidget* buildFilterRow();
+    void applyFilter();
+    void updateState();
+    void openDevice(int row);
+
+    Action m_onToggleLock;
+    Action m_onDelete;
+    qint64 m_packageID = 0;
+    DeviceListModel* m_model;
+    PackageChoiceModel* m_choices;
+    WorkspaceSearch* m_search;
+    WorkspaceFilter* m_status = nullptr;
+    PackagePicker* m_picker = nullptr;
+    ResourceListPanel* m_panel;
+    DSText* m_count;
+    QPointer<DeviceDetailSheet> m_sheet;
+};

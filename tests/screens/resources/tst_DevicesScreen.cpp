@@ -1,0 +1,320 @@
+#include "../../state/StoreFixture.h"
+
+#include "AppLocalizer.h"
+#include "DSActionButton.h"
+#include "DSInfoChip.h"
+#include "DSText.h"
+#include "DeviceDetailSheet.h"
+#include "DeviceListModel.h"
+#include "DeviceListRules.h"
+#include "DeviceManagementView.h"
+#include "ListClock.h"
+#include "PackagePicker.h"
+#include "ResourceListPanel.h"
+#include "ResourceListView.h"
+#include "ScreenTestSupport.h"
+#include "SensitiveField.h"
+#include "WorkspaceFilter.h"
+#include "WorkspaceSearch.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace StoreFixture;
+
+namespace {
+
+constexpr qint64 now = 1'800'000'000'000;
+
+DeviceRecord device(qint64 id, const QString& name, const QString& uuid, const QString& code,
+                    const QString& package, bool locked, qint64 agoMs) {
+    DeviceRecord d;
+    d.id = id;
+    d.deviceName = name;
+    d.uuid = uuid;
+    d.keyCode = code;
+    d.packageName = package;
+    d.isLocked = locked;
+    d.activatedAt = QDateTime::fromMSecsSinceEpoch(now - agoMs, Qt::UTC);
+    return d;
+}
+
+// Devices 2 and 4 were activated at the same instant.
+QList<DeviceRecord> sampleDevices() {
+    return {
+        device(1, QStringLiteral("MacBook Pro của An"), "UUID-AAA", "KEY-111", "Alpha", false, 10),
+        device(2, QString(), "uuid bbb", "KEY-222", "alpha", true, 20),
+        device(3, QStringLiteral("Pixel 8"), "C3", "K 333", "Beta", false, 5),
+        device(4, QStringLiteral("iPad"), "D4", "K-444", "Gamma", true, 20)};
+}
+
+AdminPackage package(qint64 id, const QString& name) {
+    AdminPackage p;
+    p.id = id;
+    p.name = name;
+    return p;
+}
+
+QList<AdminPackage> samplePackages() {
+    return {package(1, "Alpha"), package(2, "Beta"), package(3, "Alpha"), package(0, "Zero")};
+}
+
+QList<qint64> shownIds(const DeviceListModel& model) {
+    QList<qint64> ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.append(model.idAt(row));
+    return ids;
+}
+
+DeviceManagementView* devicesScreen(AppState* s) {
+    auto* screen = new DeviceManagementView(
+        s->devices(), s->packages(), [s](DeviceRecord d) { return s->toggleDeviceLock(d); },
+        [s](DeviceRecord d) { return s->deleteDevice(d); });
+    QObject::connect(s, &AppState::devicesChanged, screen,
+                     [screen, s] { screen->setDevices(s->devices()); });
+    QObject::connect(s, &AppState::packagesChanged, screen,
+                     [screen, s] { screen->setPackages(s->packages()); });
+    return screen;
+}
+
+} // namespace
+
+class TestDevicesScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Context> ctx;
+
+private Q_SLOTS:
+    void init() {
+        ListClock::setNowForTesting(now);
+        ctx = std::make_unique<Context>();
+    }
+    void cleanup() {
+        ctx.reset();
+        ListClock::setNowForTesting(std::nullopt);
+    }
+
+    void filter_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("packageID");
+        QTest::addColumn<QList<qint64>>("ids");
+        const QString all = WorkspaceFilter::allValue();
+        const QString active = WorkspaceFilter::activeValue();
+        const QString locked = WorkspaceFilter::lockedValue();
+        using L = QList<qint64>;
+        QTest::newRow("everything, newest first") << "" << all << 0LL << L{3, 1, 2, 4};
+        QTest::newRow("name") << "macbook" << all << 0LL << L{1};
+        QTest::newRow("name, other case and accents") << "CỦA AN" << all << 0LL << L{1};
+        QTest::newRow("name, decomposed") << QStringLiteral("cu\u0309a") << all << 0LL << L{1};
+        QTest::newRow("accents matter") << "cua" << all << 0LL << L{};
+        QTest::newRow("UDID") << "uuid-aaa" << all << 0LL << L{1};
+        QTest::newRow("key code") << "key-222" << all << 0LL << L{2};
+        QTest::newRow("package name") << "beta" << all << 0LL << L{3};
+        QTest::newRow("a single blank") << " " << all << 0LL << L{3, 1, 2};
+        QTest::newRow("active") << "" << active << 0LL << L{3, 1};
+        QTest::newRow("locked") << "" << locked << 0LL << L{2, 4};
+        QTest::newRow("package by exact name") << "" << all << 1LL << L{1};
+        QTest::newRow("another package of that name") << "" << all << 3LL << L{1};
+        QTest::newRow("deleted package") << "" << all << 99LL << L{};
+        QTest::newRow("package id 0 is every package") << "" << all << 0LL << L{3, 1, 2, 4};
+        QTest::newRow("package and status") << "" << locked << 2LL << L{};
+        QTest::newRow("all three") << "k" << active << 2LL << L{3};
+    }
+    void filter() {
+        QFETCH(QString, search);
+        QFETCH(QString, status);
+        QFETCH(qint64, packageID);
+        QFETCH(QList<qint64>, ids);
+        DeviceListModel model;
+        model.setPackages(samplePackages());
+        model.setDevices(sampleDevices());
+        model.setFilter(search, status, packageID);
+        QCOMPARE(shownIds(model), ids);
+        // Typed letter by letter, narrowing the last result, the answer is the same.
+        DeviceListModel typed;
+        typed.setPackages(samplePackages());
+        typed.setDevices(sampleDevices());
+        for (int i = 1; i <= search.size(); ++i)
+            typed.setFilter(search.left(i), status, packageID);
+        typed.setFilter(search, status, packageID);
+        QCOMPARE(shownIds(typed), ids);
+    }
+
+    // The search never matches across two of a device's texts, also with line breaks in them.
+    void searchStaysWithinOneText() {
+        DeviceListModel model;
+        model.setDevices({device(1, "x", "y", "K", "P", false, 10),
+                          device(2, QStringLiteral("a\nb"), "U", "K", "P", false, 20)});
+        const QString all = WorkspaceFilter::allValue();
+        model.setFilter(QStringLiteral("x\ny"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{});
+        model.setFilter(QStringLiteral("a\nb"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{2});
+        model.setFilter(QStringLiteral("yk"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{});
+        model.setFilter(QStringLiteral("b"), all, 0);
+        QCOMPARE(shownIds(model), QList<qint64>{2});
+    }
+
+    void newestFirstKeepsTheOrderOfEqualInstants() {
+        QList<DeviceRecord> devices;
+        for (int i = 0; i < 6; ++i)
+            devices.append(device(i, "D", "U", "K", "P", false, i % 2 == 0 ? 100 : 50));
+        QCOMPARE(DeviceListRules::newestFirstOrder(devices), (QList<int>{1, 3, 5, 0, 2, 4}));
+    }
+
+    // A refresh that drops the chosen package keeps the choice: no device shows until another
+    // package is chosen; the package list coming back shows them again.
+    void packageFilterFollowsThePackages() {
+        DeviceListModel model;
+        model.setPackages(samplePackages());
+        model.setDevices(sampleDevices());
+        model.setFilter(QString(), WorkspaceFilter::allValue(), 2);
+        QCOMPARE(shownIds(model), QList<qint64>{3});
+        model.setPackages({package(1, "Alpha")});
+        QCOMPARE(shownIds(model), QList<qint64>{});
+        model.setPackages(samplePackages());
+        QCOMPARE(shownIds(model), QList<qint64>{3});
+    }
+
+    // The UDID and the key code are searched but never handed out.
+    void noSecretInAnyRole() {
+        DeviceListModel model;
+        model.setDevices(sampleDevices());
+        QCOMPARE(model.index(2, 0).data(Qt::DisplayRole).toString(),
+                 AppLocalizer::localized("Device"));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const DeviceRecord& d = model.deviceAt(row);
+            for (int role = 0; role < DeviceListModel::FirstItemRole + 16; ++role) {
+                const QString text = model.index(row, 0).data(role).toString();
+                QVERIFY2(!text.contains(d.uuid) && !text.contains(d.keyCode),
+                         qPrintable(QStringLiteral("role %1").arg(role)));
+            }
+        }
+        QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsDragEnabled));
+    }
+
+    void emptyStatesAndCount() {
+        auto* screen = new DeviceManagementView({}, {}, {}, {});
+        ScreenWindow window(screen);
+        QVERIFY(screen->panel()->showsEmpty());
+        QCOMPARE(screen->panel()->emptyTitle(), QStringLiteral("No devices yet"));
+        QCOMPARE(screen->panel()->emptyMessage(),
+                 QStringLiteral("Activations will appear here when a device uses a key."));
+        QVERIFY(!screen->countLine()->isVisible());
+
+        screen->setDevices(sampleDevices());
+        QVERIFY(!screen->panel()->showsEmpty());
+        QVERIFY(screen->countLine()->isVisible());
+        QCOMPARE(screen->countLine()->text(), QStringLiteral("4 Device"));
+        QTest::keyClicks(screen->search()->lineEdit(), QStringLiteral("nothing like it"));
+        QVERIFY(screen->panel()->showsEmpty());
+        QCOMPARE(screen->panel()->emptyTitle(), QStringLiteral("Không có device nào khớp."));
+        QCOMPARE(screen->panel()->emptyMessage(), QStringLiteral("Try another search."));
+        QVERIFY(!screen->countLine()->isVisible());
+    }
+
+    // The filters are driven as a user drives them.
+    void filtersThroughTheControls() {
+        auto* screen = new DeviceManagementView(sampleDevices(), samplePackages(), {}, {});
+        ScreenWindow window(screen);
+        PackagePicker* picker = screen->packagePicker();
+        QCOMPARE(picker->currentText(), QStringLiteral("Tất cả"));
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_Down); // Alpha, id 1
+        QCOMPARE(screen->selectedPackageID(), 1);
+        QCOMPARE(shownIds(*screen->model()), QList<qint64>{1});
+        QTest::keyClick(picker, Qt::Key_Up);
+        QCOMPARE(shownIds(*screen->model()), (QList<qint64>{3, 1, 2, 4}));
+        QTest::mouseClick(screen->statusFilter()->segment(2), Qt::LeftButton);
+        QCOMPARE(shownIds(*screen->model()), (QList<qint64>{2, 4}));
+    }
+
+    // 100 000 devices make no widget per row.
+    void aLongListBuildsNoWidgetPerRow() {
+        auto* small = new DeviceManagementView(sampleDevices(), {}, {}, {});
+        ScreenWindow smallWindow(small);
+        const qsizetype fewWidgets = small->findChildren<QWidget*>().size();
+
+        QList<DeviceRecord> many;
+        many.reserve(100'000);
+        for (int i = 0; i < 100'000; ++i)
+            many.append(
+                device(i, QStringLiteral("Device %1").arg(i), "U", "K", "P", i % 3 == 0, i * 1000));
+        auto* screen = new DeviceManagementView(many, {}, {}, {});
+        ScreenWindow window(screen);
+        QCOMPARE(screen->model()->rowCount(), 100'000);
+        QCOMPARE(screen->findChildren<ResourceListView*>().size(), 1);
+        QCOMPARE(screen->findChildren<QWidget*>().size(), fewWidgets);
+        QCOMPARE(screen->countLine()->text(), QStringLiteral("100000 Device"));
+    }
+
+    // Lock by UUID and delete by id reach the service; a request that went through closes the
+    // sheet that started it.
+    void sheetActionsAgainstTheService() {
+        AppState& state = ctx->makeSignedIn();
+        auto* screen = devicesScreen(&state);
+        ScreenWindow window(screen);
+        ctx->service.setAnswer("POST", path("devices/U-5/unlock"), TestService::json(200, "{}"));
+        ctx->service.setAnswer("DELETE", path("devices/5"), TestService::json(200, "{}"));
+
+        clickRow(screen->panel()->view(), 0);
+        QPointer<DeviceDetailSheet> sheet = screen->openSheet();
+        QVERIFY(sheet && sheet->isVisible());
+        // Locked: the badge shows the lock, the button unlocks in the secondary style.
+        QCOMPARE(sheet->badgeSymbol(), QStringLiteral("lock.fill"));
+        QCOMPARE(sheet->lockButton()->icon(), QStringLiteral("lock.open.fill"));
+        QCOMPARE(sheet->lockButton()->style(), DSActionButton::Style::secondary);
+        QCOMPARE(sheet->chips().at(1)->value(), QStringLiteral("#5"));
+        QCOMPARE(sheet->chips().at(2)->value(), QStringLiteral("Locked"));
+        QVERIFY(!sheet->udidField()->isRevealed());
+
+        QTest::mouseClick(sheet->lockButton(), Qt::LeftButton);
+        QVERIFY(sheet->lockButton()->isLoading());
+        QTRY_VERIFY(!sheet);
+        QVERIFY(requestedPaths(ctx->service).contains("POST /api/admin/devices/U-5/unlock"));
+
+        // Delete: "Hủy" sends nothing, "Xóa" deletes by id.
+        ctx->service.clearRequests();
+        clickRow(screen->panel()->view(), 0);
+        sheet = screen->openSheet();
+        QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
+        QMessageBox* box = sheet->deleteConfirmation();
+        QVERIFY(box);
+        QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
+        QTest::qWait(50);
+        QCOMPARE(ctx->service.requestCount(), 0);
+        QVERIFY(sheet && sheet->isVisible());
+        QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
+        box = sheet->deleteConfirmation();
+        QTest::mouseClick(box->findChild<QPushButton*>("confirmDelete"), Qt::LeftButton);
+        QTRY_VERIFY(!sheet);
+        QCOMPARE(requestedPaths(ctx->service).first(),
+                 QStringLiteral("DELETE /api/admin/devices/5"));
+    }
+
+    // A refused request leaves the sheet open, usable, on the record as it was.
+    void aFailedActionKeepsTheSheet() {
+        AppState& state = ctx->makeSignedIn();
+        auto* screen = devicesScreen(&state);
+        ScreenWindow window(screen);
+        ctx->service.setAnswer("POST", path("devices/U-5/unlock"),
+                               TestService::json(500, errorJson("Nope")));
+        clickRow(screen->panel()->view(), 0);
+        QPointer<DeviceDetailSheet> sheet = screen->openSheet();
+        QTest::mouseClick(sheet->lockButton(), Qt::LeftButton);
+        QTRY_VERIFY(!sheet->isSaving());
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(!sheet->lockButton()->isLoading());
+        QVERIFY(state.errorMessage().has_value());
+        QVERIFY(sheet->device().isLocked);
+    }
+};
+
+PELMAR_SCREEN_TEST_MAIN(TestDevicesScreen)
+#include "tst_DevicesScreen.moc"
