@@ -1,14 +1,16 @@
 // Decoding the service's lists into records, against parsing the same bytes alone.
 //
 // Builds the JSON of 100,000 keys, 100,000 devices, 10,000 packages and 10,000 users, times
-// QJsonDocument::fromJson on each and the full decode (parse plus records), prints the ratio
-// per list and overall (target: decode at most 2.0x the parse), then the heap held by the
-// 100,000 decoded devices against their JSON text (target: at most 2x). The time column is
-// the full decode; parse_ms and decode_ms are per iteration.
+// QJsonDocument::fromJson on each and the full decode (parse plus records, as the client reads a
+// body), prints the ratio per list and overall (target: the decode takes at most half the time
+// of the parse alone), then the heap held by the 100,000 decoded devices against their JSON text
+// (target: at most 2x). The time column is the full decode; parse_ms and decode_ms are per
+// iteration.
 
 #include "AdminPackage.h"
 #include "AdminUser.h"
 #include "DeviceRecord.h"
+#include "DirectDecode.h"
 #include "Iso8601.h"
 #include "JsonDecode.h"
 #include "LicenseKey.h"
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -169,18 +172,18 @@ template <typename T> void parseAndDecode(benchmark::State& state, const std::st
     double parseSeconds = 0;
     double decodeSeconds = 0;
     for (auto _ : state) {
+        // What each side built is released after its clock stops: freeing is not decoding.
         const auto start = Clock::now();
-        {
-            QJsonDocument document = QJsonDocument::fromJson(bytes);
-            benchmark::DoNotOptimize(document);
-        }
+        std::optional<QJsonDocument> document = QJsonDocument::fromJson(bytes);
+        benchmark::DoNotOptimize(document);
         const auto parsed = Clock::now();
-        {
-            QList<T> records = decodeJsonBytes<QList<T>>(bytes);
-            benchmark::DoNotOptimize(records);
-        }
+        document.reset();
+        const auto decodeStart = Clock::now();
+        std::optional<QList<T>> records = decodeJsonBytes<QList<T>>(bytes);
+        benchmark::DoNotOptimize(records);
         const auto decoded = Clock::now();
-        const double decodeTime = std::chrono::duration<double>(decoded - parsed).count();
+        records.reset();
+        const double decodeTime = std::chrono::duration<double>(decoded - decodeStart).count();
         parseSeconds += std::chrono::duration<double>(parsed - start).count();
         decodeSeconds += decodeTime;
         state.SetIterationTime(decodeTime);
@@ -236,7 +239,10 @@ void reportDeviceMemory() {
 
 template <typename T> void registerList(const char* name) {
     const std::string list(name);
-    std::printf("%-8s JSON: %.1f MB\n", name, dataset(list).size() / 1e6);
+    QString inexact;
+    const bool direct = JsonDecode::decodeDirectly<QList<T>>(dataset(list), &inexact).has_value();
+    std::printf("%-8s JSON: %.1f MB, read %s\n", name, dataset(list).size() / 1e6,
+                direct ? "straight into records" : "through a QJsonDocument");
     benchmark::RegisterBenchmark(list.c_str(), parseAndDecode<T>, list)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
@@ -257,7 +263,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     RecordingReporter::Totals all;
-    std::printf("\nDecode (parse + records) against parse alone, over all repetitions:\n");
+    std::printf("\nDecode (parse + records) against QJsonDocument::fromJson alone, over all "
+                "repetitions:\n");
     for (const char* name : {"keys", "devices", "packages", "users"}) {
         const auto found = reporter.totals.find(name);
         if (found == reporter.totals.end())
@@ -265,12 +272,14 @@ int main(int argc, char** argv) {
         const RecordingReporter::Totals& list = found->second;
         all.parse += list.parse;
         all.decode += list.decode;
-        std::printf("%-8s %6.1f ms / %6.1f ms = %.2fx\n", name, list.decode / 5, list.parse / 5,
-                    list.decode / list.parse);
+        std::printf("%-8s %6.1f ms / %6.1f ms = %.2fx (target <= 0.5x)\n", name, list.decode / 5,
+                    list.parse / 5, list.decode / list.parse);
     }
     if (all.parse > 0)
-        std::printf("all      %6.1f ms / %6.1f ms = %.2fx (target <= 2.0x)\n", all.decode / 5,
+        std::printf("all      %6.1f ms / %6.1f ms = %.2fx (target <= 0.5x)\n", all.decode / 5,
                     all.parse / 5, all.decode / all.parse);
+    if (!JsonDecode::directDecodingAvailable())
+        std::printf("(this processor lacks AVX2: every body was read through QJsonDocument)\n");
     reportDeviceMemory();
     return 0;
 }

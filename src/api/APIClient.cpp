@@ -62,9 +62,14 @@ public:
     ~SharedNetworkAccessManager() override { APIClient::abortPendingRequests(); }
 };
 
+constexpr qint64 answerReadBufferBytes = 512 * 1024;
+
 // Keeps an answer within bounds while it arrives: of an error answer at most maxErrorBodyBytes
 // are kept and the transfer stops there; a success answer beyond its limit is stopped and
-// refused. Lives as long as its reply, whose child it is.
+// refused. A success answer is collected as it arrives, into one buffer sized from its
+// Content-Length, so that a body of many megabytes is never copied whole in one go on the GUI
+// thread; the buffer leaves room after the end for the reader that scans past it. Lives as long
+// as its reply, whose child it is.
 class AnswerLimit final : public QObject {
 public:
     AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes)
@@ -84,6 +89,12 @@ public:
         return m_errorBody;
     }
 
+    // A success answer's body, with what is still waiting in the reply.
+    QByteArray successBody() {
+        readSuccessBody();
+        return std::move(m_successBody);
+    }
+
 private:
     void check() {
         const QVariant status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -96,8 +107,20 @@ private:
         }
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if ((length.isValid() && length.toLongLong() > m_maxAnswerBytes) ||
-            m_reply->bytesAvailable() > m_maxAnswerBytes)
+            m_successBody.size() + m_reply->bytesAvailable() > m_maxAnswerBytes) {
             stop(m_successTooLarge);
+            return;
+        }
+        if (!m_reserved && length.isValid()) {
+            m_successBody.reserve(length.toLongLong() + JsonDecode::readAheadBytes);
+            m_reserved = true;
+        }
+        readSuccessBody();
+    }
+
+    void readSuccessBody() {
+        if (m_reply->isOpen() && m_reply->bytesAvailable() > 0)
+            m_successBody.append(m_reply->readAll());
     }
 
     // True when the body goes beyond what is kept.
@@ -122,6 +145,8 @@ private:
     QNetworkReply* m_reply;
     qint64 m_maxAnswerBytes;
     QByteArray m_errorBody;
+    QByteArray m_successBody;
+    bool m_reserved = false;
     bool m_successTooLarge = false;
     bool m_errorBodyCut = false;
 };
@@ -304,6 +329,10 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
     }
     // The reply goes away with this frame, also when the task is dropped while waiting.
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
+    // Qt's network thread stops reading once this much waits for the GUI thread, so a large
+    // answer reaches it in small steps rather than as one long run of queued chunks between
+    // two paints.
+    reply->setReadBufferSize(answerReadBufferBytes);
     auto* limit = new AnswerLimit(reply.get(), maxAnswerBytes);
     pendingReplies().append(reply.get());
     co_await reply.get();
@@ -322,7 +351,7 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
     }
     Answer answer;
     answer.status = statusAttribute.toInt();
-    answer.body = isSuccess(answer.status) ? reply->readAll() : limit->errorBody();
+    answer.body = isSuccess(answer.status) ? limit->successBody() : limit->errorBody();
     answer.wwwAuthenticate = reply->rawHeader("WWW-Authenticate");
     answer.location = reply->rawHeader("Location");
     co_return answer;

@@ -22,7 +22,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <concepts>
 #include <optional>
@@ -134,10 +137,17 @@ private:
         std::optional<QByteArray> bytes;
         if (body)
             bytes = QJsonDocument(body->toJson()).toJson(QJsonDocument::Compact);
-        const QByteArray data =
-            co_await send(network(), std::move(prepared), std::move(method), std::move(bytes),
-                          requiresAuthorization, m_maxAnswerBytes);
-        co_return decodeResponse<Response>(data);
+        QByteArray data = co_await send(network(), std::move(prepared), std::move(method),
+                                        std::move(bytes), requiresAuthorization, m_maxAnswerBytes);
+        if constexpr (JsonDecode::isList<Response>) {
+            QFuture<std::optional<Response>> decoding = decodeOnWorker<Response>(std::move(data));
+            std::optional<Response> decoded = co_await decoding;
+            if (!decoded)
+                throw APIError(APIClientError::invalidResponse);
+            co_return *std::move(decoded);
+        } else {
+            co_return decodeResponse<Response>(data);
+        }
     }
 
     template <typename Response>
@@ -147,6 +157,22 @@ private:
         return request<Response, NoBody>(std::move(session), std::move(path), std::move(method),
                                          std::nullopt, requiresAuthorization, appRoute,
                                          std::move(route));
+    }
+
+    // A list answer, which may run to many megabytes, is read into records on a worker thread
+    // while the event loop goes on; only the bytes go there and only plain values come back.
+    // No value when the body does not decode.
+    template <typename Response>
+    static QFuture<std::optional<Response>> decodeOnWorker(QByteArray data) {
+        return QtConcurrent::run(
+            [](QByteArray bytes) -> std::optional<Response> {
+                try {
+                    return decodeJsonBytes<Response>(bytes);
+                } catch (const DecodingError&) {
+                    return std::nullopt;
+                }
+            },
+            std::move(data));
     }
 
     template <typename Response> static Response decodeResponse(const QByteArray& data) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DecodingError.h"
+#include "DirectDecode.h"
 
 #include <QByteArray>
 #include <QCborMap>
@@ -14,6 +15,13 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <type_traits>
+
+struct AdminPackage;
+struct AdminUser;
+struct DashboardSummary;
+struct DeviceRecord;
+struct LicenseKey;
 
 // Reading the service's JSON into records. Every record type T offers
 // `static T fromJson(const QJsonValue&)`, throwing DecodingError; decodeJson<T>() reads one record
@@ -149,6 +157,20 @@ template <typename T> struct Decoder<QList<T>> {
 // one.
 QJsonValue parseDocument(const QByteArray& json);
 
+template <typename T> inline constexpr bool isList = false;
+template <typename T> inline constexpr bool isList<QList<T>> = true;
+
+// The answers that can be large, or come with every refresh, are read straight from their bytes
+// (decodeDirectly) before the document path is tried.
+template <typename T>
+inline constexpr bool readsDirectly =
+    std::is_same_v<T, DashboardSummary> || std::is_same_v<T, AdminPackage> ||
+    std::is_same_v<T, LicenseKey> || std::is_same_v<T, DeviceRecord> ||
+    std::is_same_v<T, AdminUser>;
+template <typename T>
+inline constexpr bool readsDirectly<QList<T>> =
+    readsDirectly<T> && !std::is_same_v<T, DashboardSummary>;
+
 } // namespace JsonDecode
 
 template <typename T> T decodeJson(const QJsonValue& value) {
@@ -157,5 +179,17 @@ template <typename T> T decodeJson(const QJsonValue& value) {
 
 // Parses the bytes of a body and decodes them; any failure is a DecodingError.
 template <typename T> T decodeJsonBytes(const QByteArray& json) {
+    if constexpr (JsonDecode::readsDirectly<T>) {
+        QString inexactInteger;
+        if (std::optional<T> decoded = JsonDecode::decodeDirectly<T>(json, &inexactInteger))
+            return *std::move(decoded);
+        // The document path names any error; when it reads without one, it has taken a number
+        // the direct path refused for another integer.
+        T decoded = decodeJson<T>(JsonDecode::parseDocument(json));
+        if (!inexactInteger.isNull())
+            throw DecodingError(DecodingError::Kind::typeMismatch, inexactInteger,
+                                QStringLiteral("expected an integer"));
+        return decoded;
+    }
     return decodeJson<T>(JsonDecode::parseDocument(json));
 }

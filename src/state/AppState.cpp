@@ -5,6 +5,7 @@
 #include "KeychainTokenStore.h"
 
 #include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -15,6 +16,21 @@ template <typename T> bool assign(T& member, const T& value) {
     if (member == value)
         return false;
     member = value;
+    return true;
+}
+
+// Lets go of a list on a worker thread: when it holds the last reference to 100,000 records,
+// freeing them there keeps the event loop free. Small lists go at once.
+template <typename T> void releaseOnWorker(QList<T> list) {
+    if (list.size() < 1000)
+        return;
+    QThreadPool::globalInstance()->start([list = std::move(list)]() mutable { list = QList<T>(); });
+}
+
+template <typename T> bool assign(QList<T>& member, const QList<T>& value) {
+    if (member == value)
+        return false;
+    releaseOnWorker(std::exchange(member, value));
     return true;
 }
 
@@ -452,16 +468,19 @@ QCoro::Task<bool> AppState::loadAll() {
     if (!self || refreshStepFailed(packages.error, token))
         co_return false;
     setPackages(*packages.value);
+    releaseOnWorker(*std::move(packages.value));
 
     Attempt<QList<LicenseKey>> keys = co_await attempt(m_apiClient.fetchKeys(m_session));
     if (!self || refreshStepFailed(keys.error, token))
         co_return false;
     setKeys(*keys.value);
+    releaseOnWorker(*std::move(keys.value));
 
     Attempt<QList<DeviceRecord>> devices = co_await attempt(m_apiClient.fetchDevices(m_session));
     if (!self || refreshStepFailed(devices.error, token))
         co_return false;
     setDevices(*devices.value);
+    releaseOnWorker(*std::move(devices.value));
 
     Attempt<AdminUser> me = co_await attempt(m_apiClient.fetchMe(m_session));
     if (!self || refreshStepFailed(me.error, token))
@@ -474,6 +493,8 @@ QCoro::Task<bool> AppState::loadAll() {
             co_return false;
         // The users list is a bonus for admins: its failure is not the refresh's.
         setAdminUsers(users.error ? QList<AdminUser>{} : *users.value);
+        if (users.value)
+            releaseOnWorker(*std::move(users.value));
     } else {
         setAdminUsers({});
     }

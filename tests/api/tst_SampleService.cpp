@@ -1,6 +1,11 @@
 // The sample service driven over real sockets with a bare QNetworkAccessManager, not the
 // console's client: what it answers here is what the console will meet in scripts/run.
 
+#include "AdminPackage.h"
+#include "AdminUser.h"
+#include "DeviceRecord.h"
+#include "JsonDecode.h"
+#include "LicenseKey.h"
 #include "SampleService.h"
 
 #include <QEventLoop>
@@ -10,6 +15,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <QtTest>
 
@@ -51,6 +58,7 @@ private slots:
     void refusals();
     void registrationAndVerification();
     void turningTwoStepOn();
+    void largeAccount();
 
 private:
     Answer send(const QByteArray& method, const QUrl& url, const QByteArray& body = {},
@@ -527,6 +535,62 @@ void tst_SampleService::turningTwoStepOn() {
 
     answer = login(QStringLiteral("admin"), password);
     QCOMPARE(answer.object().value("twoFactorRequired").toBool(), true);
+}
+
+void tst_SampleService::largeAccount() {
+    m_service->scaleTo(2000);
+    const QString token = tokenFor(QStringLiteral("admin"));
+    const auto list = [&](const char* resource) {
+        const Answer answer = admin("GET", QString::fromLatin1(resource), {}, token);
+        QTest::qCompare(answer.status, 200, "status", "200", __FILE__, __LINE__);
+        return answer.body;
+    };
+    // The lists read with the console's own decoders.
+    const auto keys = decodeJsonBytes<QList<LicenseKey>>(list("keys"));
+    const auto devices = decodeJsonBytes<QList<DeviceRecord>>(list("devices"));
+    const auto packages = decodeJsonBytes<QList<AdminPackage>>(list("packages"));
+    const auto users = decodeJsonBytes<QList<AdminUser>>(list("users"));
+    QCOMPARE(keys.size(), 2000);
+    QCOMPARE(devices.size(), 2000);
+    QCOMPARE(packages.size(), 200);
+    QCOMPARE(users.size(), 200);
+
+    QSet<QString> codes;
+    int locked = 0, expired = 0, vietnamese = 0;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const LicenseKey& key : keys) {
+        codes.insert(key.code);
+        locked += key.isLocked;
+        expired += key.expiresAt && *key.expiresAt < now;
+    }
+    QCOMPARE(codes.size(), keys.size());
+    QVERIFY(locked > 50 && locked < 400);
+    QVERIFY(expired > 200 && expired < 1200);
+    QDateTime oldest = now;
+    for (const DeviceRecord& device : devices)
+        oldest = std::min(oldest, device.activatedAt);
+    QVERIFY(oldest < now.addYears(-2));
+    for (const AdminUser& user : users)
+        vietnamese += user.full_name.contains(QRegularExpression(QStringLiteral("[^\\x00-\\x7f]")));
+    QVERIFY(vietnamese > 20);
+
+    // The counts agree with the lists.
+    qint64 keysCounted = 0, devicesCounted = 0;
+    for (const AdminPackage& package : packages) {
+        keysCounted += package.totalKeys;
+        devicesCounted += package.deviceCount;
+    }
+    QCOMPARE(keysCounted, 2000);
+    QCOMPARE(devicesCounted, 2000);
+    const QJsonObject dashboard = admin("GET", QStringLiteral("dashboard"), {}, token).object();
+    QCOMPARE(dashboard.value("keyCount").toInt(), 2000);
+    QCOMPARE(dashboard.value("lockedKeyCount").toInt(), locked);
+
+    // A change shows in the next list.
+    QCOMPARE(admin("POST", QStringLiteral("keys/%1/lock").arg(keys.first().id), {}, token).status,
+             200);
+    const auto again = decodeJsonBytes<QList<LicenseKey>>(list("keys"));
+    QVERIFY(again.first().isLocked);
 }
 
 QTEST_GUILESS_MAIN(tst_SampleService)

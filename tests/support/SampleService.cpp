@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QUrlQuery>
+#include <QUuid>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -290,6 +291,18 @@ std::optional<qint64> idSegment(const QString& segment) {
 
 } // namespace
 
+// What the list answers count per record (devices of a key, keys of a package, what an account
+// owns), counted in one pass over the data so that a list of 100,000 records costs no more than
+// a few passes.
+struct Tally {
+    QHash<qint64, qint64> activeDevicesOfKey;
+    QHash<qint64, qint64> keysOfPackage;
+    QHash<qint64, qint64> devicesOfPackage;
+    QHash<qint64, qint64> packagesOfOwner;
+    QHash<qint64, qint64> keysOfOwner;
+    QHash<qint64, qint64> devicesOfOwner;
+};
+
 struct SampleService::Private {
     explicit Private(SampleService* owner)
         : server([owner](const QHttpServerRequest& request) { return owner->handle(request); }) {}
@@ -309,10 +322,14 @@ struct SampleService::Private {
     QHash<QString, Picture> pictures;
     QHash<QString, QString> lastCodes;
     QList<SampleAccount> sampleAccounts;
+    // The list answers as last sent, per list and account, until anything changes: a large
+    // account's lists are built once, not at every refresh.
+    QHash<QString, SampleHttpReply> listAnswers;
 
     // --- the data --------------------------------------------------------------------------
 
     void seed();
+    void scaleTo(int count);
     Account& addAccount(const QString& username, const QString& role, const QString& email,
                         const QString& fullName, qint64 maxPackages, qint64 maxKeys);
 
@@ -351,11 +368,6 @@ struct SampleService::Private {
     qint64 usedKeys(qint64 accountId) const {
         return std::count_if(keys.begin(), keys.end(), [&](const auto& entry) {
             return ownerOfKey(entry.second) == accountId;
-        });
-    }
-    qint64 usedDevices(qint64 accountId) const {
-        return std::count_if(devices.begin(), devices.end(), [&](const auto& entry) {
-            return ownerOfDevice(entry.second) == accountId;
         });
     }
 
@@ -409,16 +421,37 @@ struct SampleService::Private {
             .arg(account.avatarName);
     }
 
-    QJsonObject userJson(const Account& account) const {
+    Tally tally() const {
+        Tally tally;
+        for (const auto& [id, package] : packages)
+            ++tally.packagesOfOwner[package.ownerId];
+        for (const auto& [id, key] : keys) {
+            ++tally.keysOfPackage[key.packageId];
+            ++tally.keysOfOwner[ownerOfKey(key)];
+        }
+        for (const auto& [id, device] : devices) {
+            const auto key = keys.find(device.keyId);
+            if (key == keys.end())
+                continue;
+            if (!device.locked)
+                ++tally.activeDevicesOfKey[device.keyId];
+            ++tally.devicesOfPackage[key->second.packageId];
+            ++tally.devicesOfOwner[ownerOfKey(key->second)];
+        }
+        return tally;
+    }
+
+    QJsonObject userJson(const Account& account) const { return userJson(account, tally()); }
+    QJsonObject userJson(const Account& account, const Tally& tally) const {
         return QJsonObject{
             {QStringLiteral("id"), account.id},
             {QStringLiteral("username"), account.username},
             {QStringLiteral("role"), account.role},
             {QStringLiteral("max_packages"), account.maxPackages},
             {QStringLiteral("max_keys"), account.maxKeys},
-            {QStringLiteral("used_packages"), usedPackages(account.id)},
-            {QStringLiteral("used_keys"), usedKeys(account.id)},
-            {QStringLiteral("used_devices"), usedDevices(account.id)},
+            {QStringLiteral("used_packages"), tally.packagesOfOwner.value(account.id)},
+            {QStringLiteral("used_keys"), tally.keysOfOwner.value(account.id)},
+            {QStringLiteral("used_devices"), tally.devicesOfOwner.value(account.id)},
             {QStringLiteral("email"), account.email},
             {QStringLiteral("full_name"), account.fullName},
             {QStringLiteral("avatar_url"), avatarUrl(account)},
@@ -428,17 +461,10 @@ struct SampleService::Private {
         };
     }
 
-    QJsonObject packageJson(const Package& package) const {
-        qint64 keyCount = 0;
-        qint64 deviceCount = 0;
-        for (const auto& [id, key] : keys) {
-            if (key.packageId != package.id)
-                continue;
-            ++keyCount;
-            deviceCount += std::count_if(devices.begin(), devices.end(), [&](const auto& entry) {
-                return entry.second.keyId == id;
-            });
-        }
+    QJsonObject packageJson(const Package& package) const { return packageJson(package, tally()); }
+    QJsonObject packageJson(const Package& package, const Tally& tally) const {
+        const qint64 keyCount = tally.keysOfPackage.value(package.id);
+        const qint64 deviceCount = tally.devicesOfPackage.value(package.id);
         return QJsonObject{
             {QStringLiteral("id"), package.id},
             {QStringLiteral("name"), package.name},
@@ -451,10 +477,9 @@ struct SampleService::Private {
         };
     }
 
-    QJsonObject keyJson(const Key& key) const {
-        const qint64 active = std::count_if(devices.begin(), devices.end(), [&](const auto& entry) {
-            return entry.second.keyId == key.id && !entry.second.locked;
-        });
+    QJsonObject keyJson(const Key& key) const { return keyJson(key, tally()); }
+    QJsonObject keyJson(const Key& key, const Tally& tally) const {
+        const qint64 active = tally.activeDevicesOfKey.value(key.id);
         return QJsonObject{
             {QStringLiteral("id"), key.id},
             {QStringLiteral("code"), key.code},
@@ -607,6 +632,8 @@ struct SampleService::Private {
     Reply meEndpoint(const QString& method, const QStringList& path,
                      const QHttpServerRequest& request, const QString& token, Account& me);
     Reply uploadAvatar(const QHttpServerRequest& request, Account& me);
+    Reply listOrRecord(const QString& method, const QStringList& segments,
+                       const QHttpServerRequest& request, const QString& token, Account& me);
     Reply avatarPicture(const QString& method, const QString& name) const;
 };
 
@@ -720,6 +747,127 @@ void SampleService::Private::seed() {
               QStringLiteral("Galaxy S24"), false, now.addDays(-2));
 
     nextId = 1000; // ids of new records stay clear of the sample ones
+}
+
+// A large account: generated packages, keys, devices and accounts up to the given totals, with
+// names in Vietnamese and English, unique key codes, dates over several years, and a share of
+// locked and expired keys. Deterministic, so that every run serves the same data.
+void SampleService::Private::scaleTo(int count) {
+    const qint64 wantedKeys = std::max<qint64>(count, 0);
+    const qint64 wantedDevices = wantedKeys;
+    const qint64 wantedPackages = wantedKeys / 10;
+    const qint64 wantedAccounts = wantedKeys / 10;
+    QRandomGenerator random(20240611);
+    const QDateTime now = nowUtc();
+    const auto pick = [&](const auto& list) { return list[random.bounded(int(std::size(list)))]; };
+
+    static const char* const familyNames[] = {
+        "Nguyễn", "Trần", "Lê", "Phạm",  "Hoàng",   "Huỳnh", "Phan",   "Vũ",    "Võ",
+        "Đặng",   "Bùi",  "Đỗ", "Smith", "Johnson", "Brown", "Taylor", "Walker"};
+    static const char* const givenNames[] = {"Minh Anh",  "Thu Trang", "Quốc Bảo", "Ngọc Lan",
+                                             "Hoàng Nam", "Thảo Vy",   "Đức Huy",  "Mai Linh",
+                                             "Emily",     "James",     "Olivia",   "Daniel",
+                                             "Sophie",    "Liam",      "Grace",    "Noah"};
+    static const char* const productNames[] = {
+        "Pelmar Reader",   "Night Shift VPN", "Photo Tools", "Máy chấm công",  "Kiosk Lite",
+        "Sổ tay bán hàng", "Studio Mobile",   "Quản lý kho", "Cloud Backup",   "Lịch học",
+        "POS Café",        "Điểm danh",       "Mail Guard",  "Trợ lý kế toán", "Field Notes"};
+    static const char* const deviceModels[] = {
+        "MacBook Pro", "MacBook Air", "iMac",     "iPhone 15",   "iPhone 13 mini",
+        "iPad Air",    "Galaxy S24",  "Pixel 8",  "ThinkPad X1", "Surface Go",
+        "Kiosk quầy",  "Máy POS",     "Dell XPS", "Mac mini",    "Xiaomi 14"};
+    static const char* const owners[] = {"của An", "của Lan", "văn phòng",  "quầy 2", "kho",
+                                         "of Sam", "of Kim",  "front desk", "lab",    "nhà"};
+
+    // Accounts: ordinary users with quotas, one in twenty an administrator.
+    QList<qint64> ownerIds;
+    for (const auto& [id, account] : accounts)
+        ownerIds.append(id);
+    for (qint64 n = qint64(accounts.size()); n < wantedAccounts; ++n) {
+        const QString family = QString::fromUtf8(pick(familyNames));
+        const QString given = QString::fromUtf8(pick(givenNames));
+        const QString username = QStringLiteral("user%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+        const bool admin = n % 20 == 0;
+        Account& account =
+            addAccount(username, admin ? QStringLiteral("admin") : QStringLiteral("user"),
+                       username + QStringLiteral("@example.vn"), family + u' ' + given,
+                       admin ? 0 : 5 + random.bounded(50), admin ? 0 : 100 + random.bounded(2000));
+        account.setPassword(randomHex(12));
+        account.createdAt = now.addDays(-random.bounded(5 * 365));
+        if (random.bounded(4) != 0)
+            account.lastLoginAt = now.addSecs(-qint64(random.bounded(90 * 86400)));
+        ownerIds.append(account.id);
+    }
+
+    QList<qint64> packageIds;
+    for (const auto& [id, package] : packages)
+        packageIds.append(id);
+    for (qint64 n = qint64(packages.size()); n < wantedPackages; ++n) {
+        const qint64 id = nextId++;
+        const QString name = QString::fromUtf8(pick(productNames)) + u' ' + QString::number(n + 1);
+        packages[id] =
+            Package{id,
+                    ownerIds[random.bounded(int(ownerIds.size()))],
+                    name,
+                    randomHex(16),
+                    random.bounded(3) == 0 ? QString()
+                                           : QStringLiteral("https://t.me/pelmar_%1").arg(n + 1),
+                    random.bounded(20) == 0,
+                    random.bounded(2) == 0};
+        packageIds.append(id);
+    }
+
+    // Key codes are made unique by their number: an odd multiplier permutes the 60-bit values
+    // that the twelve characters of base 32 spell.
+    static constexpr char codeAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    const auto keyCode = [&](qint64 n) {
+        quint64 value = (quint64(n) * 0x9E3779B97F4A7C15ull) & ((quint64(1) << 60) - 1);
+        QString code = QStringLiteral("PLM");
+        for (int group = 0; group < 3; ++group) {
+            code += u'-';
+            for (int i = 0; i < 4; ++i) {
+                code += QLatin1Char(codeAlphabet[value % 32]);
+                value /= 32;
+            }
+        }
+        return code;
+    };
+    QList<qint64> keyIds;
+    for (const auto& [id, key] : keys)
+        keyIds.append(id);
+    for (qint64 n = qint64(keys.size()); n < wantedKeys; ++n) {
+        const qint64 id = nextId++;
+        const bool dynamic = random.bounded(3) == 0;
+        // Expiry dates from two years ago to three years ahead: about a third have expired.
+        const QDateTime expiresAt = now.addDays(random.bounded(5 * 365) - 2 * 365);
+        keys[id] = Key{id,
+                       packageIds[random.bounded(int(packageIds.size()))],
+                       keyCode(n + 1),
+                       dynamic,
+                       1 + random.bounded(5),
+                       dynamic ? 7 + random.bounded(360) : 0,
+                       random.bounded(12) == 0,
+                       dynamic && random.bounded(4) == 0 ? QDateTime() : expiresAt};
+        keyIds.append(id);
+    }
+
+    for (qint64 n = qint64(devices.size()); n < wantedDevices; ++n) {
+        const qint64 id = nextId++;
+        const QString uuid = QUuid::fromRfc4122(QByteArray::fromHex(randomHex(16).toLatin1()))
+                                 .toString(QUuid::WithoutBraces)
+                                 .toUpper();
+        const QString name = QString::fromUtf8(pick(deviceModels)) + u' ' +
+                             QString::fromUtf8(pick(owners)) + u' ' +
+                             QString::number(random.bounded(1000));
+        devices[id] =
+            Device{id,
+                   keyIds[random.bounded(int(keyIds.size()))],
+                   uuid,
+                   name,
+                   random.bounded(25) == 0,
+                   now.addSecs(-qint64(random.bounded(4 * 365)) * 86400 - random.bounded(86400))};
+    }
+    nextId = std::max<qint64>(nextId, 1000);
 }
 
 // --- sign-in, registration and e-mail codes ------------------------------------------------------
@@ -905,10 +1053,11 @@ Reply SampleService::Private::dashboard(const Account& me) const {
 Reply SampleService::Private::packagesEndpoint(const QString& method, const QStringList& path,
                                                const QByteArray& body, Account& me) {
     if (path.size() == 1 && method == QLatin1String("GET")) {
+        const Tally counts = tally();
         QJsonArray list;
         for (const auto& [id, package] : packages) {
             if (sees(me, package.ownerId))
-                list.append(packageJson(package));
+                list.append(packageJson(package, counts));
         }
         return Reply::json(200, QJsonDocument(list));
     }
@@ -992,10 +1141,11 @@ Reply SampleService::Private::packagesEndpoint(const QString& method, const QStr
 Reply SampleService::Private::keysEndpoint(const QString& method, const QStringList& path,
                                            const QByteArray& body, Account& me) {
     if (path.size() == 1 && method == QLatin1String("GET")) {
+        const Tally counts = tally();
         QJsonArray list;
         for (const auto& [id, key] : keys) {
             if (sees(me, ownerOfKey(key)))
-                list.append(keyJson(key));
+                list.append(keyJson(key, counts));
         }
         return Reply::json(200, QJsonDocument(list));
     }
@@ -1144,9 +1294,10 @@ Reply SampleService::Private::usersEndpoint(const QString& method, const QString
                             QStringLiteral("Only administrators manage users."));
 
     if (path.size() == 1 && method == QLatin1String("GET")) {
+        const Tally counts = tally();
         QJsonArray list;
         for (const auto& [id, account] : accounts)
-            list.append(userJson(account));
+            list.append(userJson(account, counts));
         return Reply::json(200, QJsonDocument(list));
     }
     if (path.size() == 1) {
@@ -1359,6 +1510,11 @@ bool SampleService::listen(quint16 port) {
     return true;
 }
 
+void SampleService::scaleTo(int count) {
+    d->scaleTo(count);
+    d->listAnswers.clear();
+}
+
 quint16 SampleService::port() const {
     return d->port;
 }
@@ -1424,6 +1580,8 @@ void SampleService::expireTokens() {
 SampleHttpReply SampleService::handle(const QHttpServerRequest& request) {
     const QString method = methodName(request.method());
     const QString path = request.url().path(QUrl::FullyEncoded);
+    if (method != QLatin1String("GET"))
+        d->listAnswers.clear();
 
     if (path == QLatin1String("/api/app/index.php")) {
         if (method != QLatin1String("POST"))
@@ -1483,13 +1641,32 @@ SampleHttpReply SampleService::handle(const QHttpServerRequest& request) {
                                 QStringLiteral("Method not allowed."));
         return d->dashboard(*me);
     }
+    const bool listRequest =
+        segments.size() == 1 && method == QLatin1String("GET") && resource != QLatin1String("me");
+    const QString listKey = resource + u'/' + QString::number(me->id);
+    if (listRequest) {
+        const auto answered = d->listAnswers.constFind(listKey);
+        if (answered != d->listAnswers.cend())
+            return *answered;
+    }
+    SampleHttpReply reply = d->listOrRecord(method, segments, request, token, *me);
+    if (listRequest && reply.status == 200)
+        d->listAnswers.insert(listKey, reply);
+    return reply;
+}
+
+SampleHttpReply SampleService::Private::listOrRecord(const QString& method,
+                                                     const QStringList& segments,
+                                                     const QHttpServerRequest& request,
+                                                     const QString& token, Account& me) {
+    const QString& resource = segments.first();
     if (resource == QLatin1String("packages"))
-        return d->packagesEndpoint(method, segments, request.body(), *me);
+        return packagesEndpoint(method, segments, request.body(), me);
     if (resource == QLatin1String("keys"))
-        return d->keysEndpoint(method, segments, request.body(), *me);
+        return keysEndpoint(method, segments, request.body(), me);
     if (resource == QLatin1String("devices"))
-        return d->devicesEndpoint(method, segments, *me);
+        return devicesEndpoint(method, segments, me);
     if (resource == QLatin1String("users"))
-        return d->usersEndpoint(method, segments, request.body(), *me);
-    return d->meEndpoint(method, segments, request, token, *me);
+        return usersEndpoint(method, segments, request.body(), me);
+    return meEndpoint(method, segments, request, token, me);
 }

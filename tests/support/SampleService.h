@@ -22,6 +22,12 @@ public:
     explicit SampleService(QObject* parent = nullptr);
     ~SampleService() override;
 
+    // Adds generated data until the service holds `count` keys, `count` devices, count/10
+    // packages and count/10 accounts (the sample records included), for trying the console and
+    // measuring it on a large account. The generated accounts' passwords are not published: sign
+    // in with a sample administrator to see everything.
+    void scaleTo(int count);
+
     // Listens on 127.0.0.1 (and on ::1 with the same port where it can); port 0 picks a free
     // one. False when the port cannot be bound on 127.0.0.1.
     bool listen(quint16 port = 0);

@@ -1,0 +1,215 @@
+// The bodies read straight from their bytes must come out exactly as the document path reads
+// them, and leave to it everything it would refuse.
+
+#include "AdminPackage.h"
+#include "AdminUser.h"
+#include "DashboardSummary.h"
+#include "DeviceRecord.h"
+#include "DirectDecode.h"
+#include "DirectDecodeRows.h"
+#include "JsonDecode.h"
+#include "JsonText.h"
+#include "LicenseKey.h"
+
+#include <QTest>
+
+namespace {
+
+bool sameSummary(const DashboardSummary& a, const DashboardSummary& b) {
+    return a.packageCount == b.packageCount && a.keyCount == b.keyCount &&
+           a.activeDeviceCount == b.activeDeviceCount && a.lockedKeyCount == b.lockedKeyCount;
+}
+
+template <typename T> bool same(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, DashboardSummary>)
+        return sameSummary(a, b);
+    else
+        return a == b;
+}
+
+struct Outcome {
+    bool decoded = false;
+    DecodingError::Kind kind = DecodingError::Kind::typeMismatch;
+    QString path;
+};
+
+template <typename T, typename Decode> Outcome outcome(Decode&& decode, std::optional<T>& value) {
+    try {
+        value = decode();
+        return {true, {}, {}};
+    } catch (const DecodingError& error) {
+        return {false, error.kind(), error.codingPath()};
+    }
+}
+
+// Checks one body: when the direct path answers, the document path answers the same record;
+// decodeJsonBytes() answers or fails as the document path does, except that it refuses a number
+// the direct path found inexact. Returns whether the direct path answered.
+template <typename T> bool checkBody(const QByteArray& json) {
+    QString inexact;
+    const std::optional<T> direct = JsonDecode::decodeDirectly<T>(json, &inexact);
+    std::optional<T> document;
+    const Outcome viaDocument =
+        outcome<T>([&] { return decodeJson<T>(JsonDecode::parseDocument(json)); }, document);
+    std::optional<T> bytes;
+    const Outcome viaBytes = outcome<T>([&] { return decodeJsonBytes<T>(json); }, bytes);
+    if (direct && !(document && same(*direct, *document)))
+        qFatal("the direct path answered differently: %s", json.constData());
+    if (viaDocument.decoded && !inexact.isNull()) {
+        if (viaBytes.decoded || viaBytes.path != inexact)
+            qFatal("an inexact integer was taken: %s", json.constData());
+    } else if (viaBytes.decoded != viaDocument.decoded || (bytes && !same(*bytes, *document)) ||
+               viaBytes.kind != viaDocument.kind || viaBytes.path != viaDocument.path) {
+        qFatal("decodeJsonBytes differs from the document path: %s", json.constData());
+    }
+    return direct.has_value();
+}
+
+} // namespace
+
+class TestDirectDecode : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        if (!JsonDecode::directDecodingAvailable())
+            QSKIP("this processor reads every body through the document path");
+    }
+
+    // Columns: type, body, whether the direct path reads it (else it leaves it to the document
+    // path, which may read it or refuse it).
+    void sameAsDocumentPath_data() { addDirectDecodeRows(); }
+    void sameAsDocumentPath() {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, json);
+        QFETCH(bool, direct);
+        bool answered = false;
+        if (type == u"DeviceRecord")
+            answered = checkBody<DeviceRecord>(json);
+        else if (type == u"DeviceList")
+            answered = checkBody<QList<DeviceRecord>>(json);
+        else if (type == u"LicenseKey")
+            answered = checkBody<LicenseKey>(json);
+        else if (type == u"KeyList")
+            answered = checkBody<QList<LicenseKey>>(json);
+        else if (type == u"AdminPackage")
+            answered = checkBody<AdminPackage>(json);
+        else if (type == u"PackageList")
+            answered = checkBody<QList<AdminPackage>>(json);
+        else if (type == u"AdminUser")
+            answered = checkBody<AdminUser>(json);
+        else if (type == u"UserList")
+            answered = checkBody<QList<AdminUser>>(json);
+        else if (type == u"DashboardSummary")
+            answered = checkBody<DashboardSummary>(json);
+        else
+            QFAIL("unknown type");
+        QCOMPARE(answered, direct);
+    }
+
+    // An integer is exact or refused: a number written as a decimal counts only up to 2^53 in
+    // magnitude, where a double still tells every integer apart.
+    void integers_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<qint64>("expected");
+        const auto row = [](const char* json, bool accepted, qint64 expected = 0) {
+            QTest::newRow(json) << QByteArray(json) << accepted << expected;
+        };
+        row("0", true, 0);
+        row("-17", true, -17);
+        row("-0", true, 0);
+        row("4294967296", true, 4294967296);
+        row("9007199254740993", true, 9007199254740993);
+        row("9223372036854775807", true, std::numeric_limits<qint64>::max());
+        row("-9223372036854775808", true, std::numeric_limits<qint64>::min());
+        row("3.0", true, 3);
+        row("1e3", true, 1000);
+        row("-2E2", true, -200);
+        row("9007199254740992.0", true, 9007199254740992);
+        row("-9007199254740992.0", true, -9007199254740992);
+        row("1.5e1", true, 15);
+        row("150e-1", true, 15);
+        row("0.0", true, 0);
+        row("-0e5", true, 0);
+        row("12345678901234567890e-4", false);
+        row("1234567890123456.0000000000000000000001", false);
+        row("9007199254740993.0", false);
+        row("9007199254740994.0", false);
+        row("4503599627370496.5", false);
+        row("0.99999999999999999999", false);
+        row("1e-400", false);
+        row("1.5", false);
+        row("9223372036854775808", false);
+        row("18446744073709551616", false);
+        row("-9223372036854775809", false);
+        row("1e300", false);
+        row("9.223372036854775808e18", false);
+        row("-9.223372036854775808e18", false);
+        row("\"5\"", false);
+        row("true", false);
+        row("[1]", false);
+    }
+    void integers() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, accepted);
+        QFETCH(qint64, expected);
+        const QByteArray body = summaryWithPackageCount(json);
+        const auto summary = JsonDecode::decodeDirectly<DashboardSummary>(body);
+        QCOMPARE(summary.has_value(), accepted);
+        if (accepted)
+            QCOMPARE(summary->packageCount, expected);
+        // The lenient reader takes the same integers and reads 0 for the others.
+        const auto user = JsonDecode::decodeDirectly<AdminUser>(userWithId(json));
+        QVERIFY(user.has_value());
+        if (json != "\"5\"")
+            QCOMPARE(user->id, accepted ? expected : 0);
+    }
+
+    // Whatever path reads a body, an integer is never taken for a neighbouring one.
+    void inexactIntegersAreRefusedOnEveryPath_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("beyond 2^53 as decimal")
+            << summaryWithPackageCount("9007199254740993.0") << QStringLiteral("packageCount");
+        QTest::newRow("below the 64-bit minimum")
+            << summaryWithPackageCount("-9223372036854775809") << QStringLiteral("packageCount");
+        QTest::newRow("half next to 2^52")
+            << summaryWithPackageCount("4503599627370496.5") << QStringLiteral("packageCount");
+        QTest::newRow("in a list")
+            << listWithSecondDeviceId("9007199254740993e0") << QStringLiteral("[1].id");
+    }
+    void inexactIntegersAreRefusedOnEveryPath() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, path);
+        const auto decode = [&] {
+            if (json.startsWith('['))
+                decodeJsonBytes<QList<DeviceRecord>>(json);
+            else
+                decodeJsonBytes<DashboardSummary>(json);
+        };
+        QCOMPARE(decodingErrorPath(decode), path);
+    }
+
+    // A list as long as the service sends, in a buffer with and without room after its end.
+    void longListsWithSharedTexts() {
+        const QByteArray json = deviceList(3000);
+        const QByteArray exact(json.constData(), json.size());
+        QByteArray roomy = json;
+        roomy.reserve(json.size() + 256);
+        for (const QByteArray& bytes : {exact, roomy}) {
+            const auto direct = JsonDecode::decodeDirectly<QList<DeviceRecord>>(bytes);
+            QVERIFY(direct.has_value());
+            QCOMPARE(direct->size(), 3000);
+            QVERIFY(*direct == decodeJson<QList<DeviceRecord>>(JsonDecode::parseDocument(bytes)));
+            // Package names repeat: one string each, shared by the records.
+            QVERIFY(direct->at(0).packageName.isSharedWith(
+                std::find_if(direct->begin() + 1, direct->end(), [&](const auto& d) {
+                    return d.packageName == direct->at(0).packageName;
+                })->packageName));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDirectDecode)
+#include "tst_DirectDecode.moc"

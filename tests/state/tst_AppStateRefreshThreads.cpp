@@ -1,0 +1,147 @@
+// The refresh while its list answers are read on a worker thread: what only threads can break.
+
+#include "LargeAnswers.h"
+#include "StoreFixture.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+using namespace StoreFixture;
+
+namespace {
+
+bool workerBusy() {
+    return QThreadPool::globalInstance()->activeThreadCount() > 0;
+}
+
+// Calls `action` once, on the GUI thread, as soon as `ready` holds while a worker thread is busy
+// reading an answer.
+class WhileDecoding : public QObject {
+public:
+    template <typename Ready, typename Action> WhileDecoding(Ready ready, Action action) {
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, [this, ready, action] {
+            if (!ready() || !workerBusy())
+                return;
+            m_timer.stop();
+            fired = true;
+            action();
+        });
+        m_timer.start();
+    }
+    bool fired = false;
+
+private:
+    QTimer m_timer;
+};
+
+// Counts the store's data signals and checks that each comes on the GUI thread.
+struct Published {
+    QStringList names;
+    bool offThread = false;
+
+    explicit Published(AppState& state) {
+        const auto watch = [&](auto signal, const char* name) {
+            QObject::connect(
+                &state, signal, &state,
+                [this, name] {
+                    names.append(QString::fromLatin1(name));
+                    offThread |= QThread::currentThread() != qApp->thread();
+                },
+                Qt::DirectConnection);
+        };
+        watch(&AppState::dashboardChanged, "dashboard");
+        watch(&AppState::packagesChanged, "packages");
+        watch(&AppState::keysChanged, "keys");
+        watch(&AppState::devicesChanged, "devices");
+        watch(&AppState::usersChanged, "users");
+        watch(&AppState::adminUsersChanged, "adminUsers");
+    }
+};
+
+} // namespace
+
+class TestAppStateRefreshThreads : public StoreTest {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void signingOutWhileALargeListIsRead() {
+        AppState& state = ctx->makeSignedIn();
+        QVERIFY(!workerBusy());
+        ctx->service.setAnswer("GET", path("devices"),
+                               TestService::json(200, largeDevices(150000)));
+        Published published(state);
+        QStringList afterSignOut;
+        WhileDecoding signOut([&] { return ctx->service.requestCount() >= 4; },
+                              [&] {
+                                  state.logout();
+                                  afterSignOut = published.names;
+                              });
+
+        QVERIFY(!run(state.loadAll()));
+        QVERIFY(signOut.fired);
+        // Nothing arrived after the sign-out: the list read meanwhile is dropped, and the rest
+        // is not fetched.
+        QCOMPARE(published.names, afterSignOut);
+        QVERIFY(state.devices().isEmpty());
+        QVERIFY(state.keys().isEmpty());
+        QVERIFY(state.session().bearerToken.isEmpty());
+        QVERIFY(!state.isLoading());
+        QCOMPARE(requestedPaths(ctx->service),
+                 (QStringList{"GET /api/admin/dashboard", "GET /api/admin/packages",
+                              "GET /api/admin/keys", "GET /api/admin/devices"}));
+        QVERIFY(!published.offThread);
+    }
+
+    void secondRefreshWhileTheFirstReads() {
+        AppState& state = ctx->makeSignedIn();
+        ctx->service.setAnswer("GET", path("keys"), TestService::json(200, largeKeys(60000)));
+        ctx->service.setAnswer("GET", path("devices"), TestService::json(200, largeDevices(60000)));
+        Published published(state);
+        std::optional<QCoro::Task<bool>> second;
+        WhileDecoding startSecond([&] { return ctx->service.requestCount() >= 3; },
+                                  [&] { second.emplace(state.loadAll()); });
+
+        QCoro::Task<bool> first = state.loadAll();
+        QVERIFY(wait(first));
+        QVERIFY(startSecond.fired);
+        QVERIFY(second.has_value());
+        QVERIFY(wait(*second));
+
+        // Both ran in full, one request after another each, and the store holds the lists.
+        QCOMPARE(ctx->service.requestCount(), 12);
+        QCOMPARE(state.keys().size(), 60000);
+        QCOMPARE(state.devices().size(), 60000);
+        QCOMPARE(state.devices().last().uuid, QStringLiteral("U-59999"));
+        QCOMPARE(state.adminUsers().size(), 2);
+        QVERIFY(!state.isLoading());
+        QVERIFY(!state.errorMessage());
+        // Each new list was published once, in the refresh's order; the second refresh's equal
+        // lists change nothing (the dashboard is set by each).
+        QCOMPARE(published.names.count(QStringLiteral("dashboard")), 2);
+        published.names.removeAll(QStringLiteral("dashboard"));
+        QCOMPARE(published.names, (QStringList{"keys", "devices"}));
+        QVERIFY(!published.offThread);
+    }
+
+    void storeGoneWhileAListIsRead() {
+        ctx->makeSignedIn();
+        ctx->service.setAnswer("GET", path("devices"),
+                               TestService::json(200, largeDevices(150000)));
+        WhileDecoding closeWindow([&] { return ctx->service.requestCount() >= 4; },
+                                  [&] { ctx->state.reset(); });
+
+        QCoro::Task<bool> refresh = ctx->state->loadAll();
+        QVERIFY(!wait(refresh));
+        QVERIFY(closeWindow.fired);
+        QVERIFY(!ctx->state);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(ctx->service.requestCount(), 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppStateRefreshThreads)
+#include "moc_StoreFixture.cpp"
+#include "tst_AppStateRefreshThreads.moc"
