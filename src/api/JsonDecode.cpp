@@ -219,6 +219,49 @@ QString SharedStrings::share(QString text) {
 
 namespace {
 
+// Whether a number written with a fraction or an exponent is, digit for digit, a whole number
+// of at most 2^53 in magnitude: its double then holds it exactly. Read from the text, because the
+// double of "4503599627370496.5" or "9007199254740993.0" is already rounded to a whole number.
+bool isExactWholeText(QByteArrayView token) {
+    qsizetype i = token.startsWith('-') ? 1 : 0;
+    QByteArray digits;
+    qsizetype integerDigits = -1;
+    for (; i < token.size(); ++i) {
+        const char c = token[i];
+        if (c == '.')
+            integerDigits = digits.size();
+        else if (c >= '0' && c <= '9')
+            digits += c;
+        else
+            break;
+    }
+    if (integerDigits < 0)
+        integerDigits = digits.size();
+    if (i < token.size()) { // the exponent, after 'e' or 'E'
+        bool ok = false;
+        const qlonglong exponent = token.sliced(i + 1).toLongLong(&ok);
+        if (!ok || exponent > 10'000 || exponent < -10'000)
+            return digits.count('0') == digits.size(); // only zero is whole at such scales
+        integerDigits += exponent;
+    }
+    // Every digit past the decimal point must be zero.
+    for (qsizetype d = std::max<qsizetype>(integerDigits, 0); d < digits.size(); ++d) {
+        if (digits[d] != '0')
+            return false;
+    }
+    if (integerDigits <= 0)
+        return true; // zero
+    QByteArray whole = digits.left(integerDigits);
+    if (integerDigits > digits.size())
+        whole += QByteArray(integerDigits - digits.size(), '0');
+    qsizetype lead = 0;
+    while (lead < whole.size() && whole[lead] == '0')
+        ++lead;
+    whole = whole.sliced(lead);
+    static const QByteArray limit = QByteArrayLiteral("9007199254740992"); // 2^53
+    return whole.size() < limit.size() || (whole.size() == limit.size() && whole <= limit);
+}
+
 // Qt's parser keeps every number that is whole and within the 64-bit range as an integer, also
 // one written "9007199254740993.5" or "-9223372036854775809", whose double was rounded: the
 // integer read back would not be the number sent. Such numbers are replaced by a fraction before
@@ -277,7 +320,7 @@ QByteArray withInexactNumbersRefused(const QByteArray& json) {
         constexpr double limit = 9223372036854775808.0; // 2^63
         const bool keptAsInteger =
             ok && number >= -limit && number < limit && std::trunc(number) == number;
-        if (!keptAsInteger || integerFromDouble(number))
+        if (!keptAsInteger || isExactWholeText(token))
             continue;
         result += QByteArray::fromRawData(text + copied, start - copied);
         result += "0.5";

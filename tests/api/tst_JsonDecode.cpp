@@ -48,6 +48,23 @@ private Q_SLOTS:
             << QByteArray("-9007199254740992.0") << true << qint64(-9007199254740992);
         QTest::newRow("2^53 + 2 as decimal")
             << QByteArray("9007199254740994.0") << false << qint64(0);
+        QTest::newRow("2^53 + 1 as decimal, rounding to 2^53")
+            << QByteArray("9007199254740993.0") << false << qint64(0);
+        QTest::newRow("fraction whose double is whole")
+            << QByteArray("4503599627370496.5") << false << qint64(0);
+        QTest::newRow("tiny fraction whose double is whole")
+            << QByteArray("1.00000000000000000001") << false << qint64(0);
+        QTest::newRow("trailing zeros of the fraction")
+            << QByteArray("42.000") << true << qint64(42);
+        QTest::newRow("fraction digits shifted whole by the exponent")
+            << QByteArray("1.25E2") << true << qint64(125);
+        QTest::newRow("negative exponent") << QByteArray("1200e-2") << true << qint64(12);
+        QTest::newRow("negative exponent leaving a fraction")
+            << QByteArray("1201e-2") << false << qint64(0);
+        QTest::newRow("2^53 with an exponent")
+            << QByteArray("9.007199254740992e15") << true << qint64(9007199254740992);
+        QTest::newRow("2^53 + 1 with an exponent")
+            << QByteArray("9.007199254740993e15") << false << qint64(0);
         QTest::newRow("exponent within 2^53") << QByteArray("1e15") << true << qint64(1e15);
         QTest::newRow("exponent beyond 2^53") << QByteArray("1e16") << false << qint64(0);
         QTest::newRow("negative zero") << QByteArray("-0") << true << qint64(0);
