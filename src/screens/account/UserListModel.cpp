@@ -1,6 +1,7 @@
 #include "UserListModel.h"
 
 #include "ListClock.h"
+#include "ListIndexing.h"
 #include "SearchFold.h"
 #include "UserRules.h"
 
@@ -8,17 +9,40 @@ UserListModel::UserListModel(QObject* parent)
     : ResourceListModel(parent) {}
 
 void UserListModel::setUsers(const QList<AdminUser>& users) {
-    beginItemsChange();
-    m_users = users;
-    m_foldedNames.clear();
-    m_foldedEmails.clear();
-    m_foldedNames.reserve(users.size());
-    m_foldedEmails.reserve(users.size());
-    for (const AdminUser& user : m_users) {
-        m_foldedNames.append(SearchFold::fold(user.username));
-        m_foldedEmails.append(SearchFold::fold(user.email));
+    const quint64 generation = ++m_generation;
+    if (!ListIndexing::inBackground(users.size())) {
+        adopt(buildIndex(users));
+        return;
     }
+    ListIndexing::run<Index>(
+        this, [users] { return buildIndex(users); },
+        [this, generation](Index index) {
+            if (generation == m_generation)
+                adopt(std::move(index));
+        });
+}
+
+UserListModel::Index UserListModel::buildIndex(QList<AdminUser> users) {
+    Index index;
+    index.foldedNames.reserve(users.size());
+    index.foldedEmails.reserve(users.size());
+    for (const AdminUser& user : users) {
+        index.foldedNames.append(SearchFold::fold(user.username));
+        index.foldedEmails.append(SearchFold::fold(user.email));
+    }
+    index.users = std::move(users);
+    return index;
+}
+
+void UserListModel::adopt(Index index) {
+    beginItemsChange();
+    std::swap(m_users, index.users);
+    std::swap(m_foldedNames, index.foldedNames);
+    std::swap(m_foldedEmails, index.foldedEmails);
     refilter();
+    // `index` now holds the previous list.
+    if (ListIndexing::inBackground(index.users.size()))
+        ListIndexing::release(std::move(index));
 }
 
 void UserListModel::setSearch(const QString& search) {

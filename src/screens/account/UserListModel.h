@@ -31,10 +31,22 @@ protected:
     QVariant itemData(int sourceIndex, int role) const override;
 
 private:
+    // Everything worked out once per list: built from plain values, on a worker for long lists.
+    struct Index {
+        QList<AdminUser> users;
+        QList<QString> foldedNames;
+        QList<QString> foldedEmails;
+    };
+    static Index buildIndex(QList<AdminUser> users);
+    // Swaps the index in and filters the new list.
+    void adopt(Index index);
+
     void refilter();
 
     QList<AdminUser> m_users;
     QList<QString> m_foldedNames;
     QList<QString> m_foldedEmails;
     QString m_foldedSearch;
+    // Counts the lists handed in; an index built for an older one is dropped.
+    quint64 m_generation = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "AppLocalizer.h"
 #include "ListClock.h"
+#include "ListIndexing.h"
 #include "SearchFold.h"
 #include "WorkspaceFilter.h"
 
@@ -32,49 +33,74 @@ DeviceListModel::DeviceListModel(QObject* parent)
     , m_status(WorkspaceFilter::allValue()) {}
 
 void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
-    beginItemsChange();
-    m_devices = devices;
-    m_order = DeviceListRules::newestFirstOrder(m_devices);
-    m_text.clear();
-    m_offsets.assign(1, 0);
-    m_offsets.reserve(m_order.size() + 1);
-    m_locked.clear();
-    m_locked.reserve(m_order.size());
-    m_packageNumber.clear();
-    m_packageNumber.reserve(m_order.size());
-    m_packageNumbers.clear();
+    const quint64 generation = ++m_generation;
+    if (!ListIndexing::inBackground(devices.size())) {
+        adopt(buildIndex(devices));
+        return;
+    }
+    ListIndexing::run<Index>(
+        this, [devices] { return buildIndex(devices); },
+        [this, generation](Index index) {
+            if (generation == m_generation)
+                adopt(std::move(index));
+        });
+}
+
+DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) {
+    Index index;
+    index.order = DeviceListRules::newestFirstOrder(devices);
+    index.offsets.assign(1, 0);
+    index.offsets.reserve(index.order.size() + 1);
+    index.locked.reserve(index.order.size());
+    index.packageNumber.reserve(index.order.size());
     qsizetype length = 0;
-    for (const DeviceRecord& device : m_devices)
+    for (const DeviceRecord& device : devices)
         length += device.deviceName.size() + device.uuid.size() + device.keyCode.size() +
                   device.packageName.size() + 4;
-    m_text.reserve(length + length / 8);
+    index.text.reserve(length + length / 8);
     // Devices share their package's name: each name is folded once.
     std::vector<QString> foldedPackages;
-    for (const int index : m_order) {
-        const DeviceRecord& device = m_devices.at(index);
+    for (const int at : index.order) {
+        const DeviceRecord& device = devices.at(at);
         int number = 0;
-        const auto known = m_packageNumbers.constFind(device.packageName);
-        if (known != m_packageNumbers.cend()) {
+        const auto known = index.packageNumbers.constFind(device.packageName);
+        if (known != index.packageNumbers.cend()) {
             number = *known;
         } else {
-            number = int(m_packageNumbers.size());
-            m_packageNumbers.insert(device.packageName, number);
+            number = int(index.packageNumbers.size());
+            index.packageNumbers.insert(device.packageName, number);
             QString folded;
             appendFolded(folded, device.packageName);
             foldedPackages.push_back(folded);
         }
         for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
-            appendFolded(m_text, *text);
-            m_text += separator;
+            appendFolded(index.text, *text);
+            index.text += separator;
         }
-        m_text += foldedPackages[number];
-        m_text += separator;
-        m_offsets.push_back(m_text.size());
-        m_locked.push_back(device.isLocked);
-        m_packageNumber.push_back(number);
+        index.text += foldedPackages[number];
+        index.text += separator;
+        index.offsets.push_back(index.text.size());
+        index.locked.push_back(device.isLocked);
+        index.packageNumber.push_back(number);
     }
-    m_text.squeeze();
+    index.text.squeeze();
+    index.devices = std::move(devices);
+    return index;
+}
+
+void DeviceListModel::adopt(Index index) {
+    beginItemsChange();
+    std::swap(m_devices, index.devices);
+    std::swap(m_order, index.order);
+    std::swap(m_text, index.text);
+    std::swap(m_offsets, index.offsets);
+    std::swap(m_locked, index.locked);
+    std::swap(m_packageNumber, index.packageNumber);
+    std::swap(m_packageNumbers, index.packageNumbers);
     refilter(false);
+    // `index` now holds the previous list.
+    if (ListIndexing::inBackground(index.devices.size()))
+        ListIndexing::release(std::move(index));
 }
 
 void DeviceListModel::setPackages(const QList<AdminPackage>& packages) {

@@ -41,6 +41,20 @@ protected:
     QVariant itemData(int sourceIndex, int role) const override;
 
 private:
+    // Everything worked out once per list: built from plain values, on a worker for long lists.
+    struct Index {
+        QList<DeviceRecord> devices;
+        QList<int> order;
+        QString text;
+        std::vector<qsizetype> offsets;
+        std::vector<char> locked;
+        std::vector<int> packageNumber;
+        QHash<QString, int> packageNumbers;
+    };
+    static Index buildIndex(QList<DeviceRecord> devices);
+    // Swaps the index in and filters the new list.
+    void adopt(Index index);
+
     // Narrows the last result when only the search grew, else searches every device.
     void refilter(bool mayNarrow);
     // Whether the device at `position` of the newest-first order passes status and package.
@@ -68,4 +82,6 @@ private:
     enum class Wanted { any, yes, no };
     Wanted m_lockedWanted = Wanted::any;
     int m_selectedNumber = -1;
+    // Counts the lists handed in; an index built for an older one is dropped.
+    quint64 m_generation = 0;
 };

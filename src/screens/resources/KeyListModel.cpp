@@ -3,6 +3,7 @@
 #include "AppLocalizer.h"
 #include "KeyStatus.h"
 #include "ListClock.h"
+#include "ListIndexing.h"
 #include "SearchFold.h"
 
 #include <QStringMatcher>
@@ -36,40 +37,66 @@ void appendFolded(QString& out, const QString& text) {
 } // namespace
 
 void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
-    beginItemsChange();
-    m_keys = keys;
+    const quint64 generation = ++m_generation;
+    if (!ListIndexing::inBackground(keys.size())) {
+        adopt(buildIndex(keys));
+        return;
+    }
+    ListIndexing::run<Index>(
+        this, [keys] { return buildIndex(keys); },
+        [this, generation](Index index) {
+            if (generation == m_generation)
+                adopt(std::move(index));
+        });
+}
+
+KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
+    Index index;
     const qsizetype count = keys.size();
-    m_text.clear();
-    m_text.reserve(count * 40);
-    m_start.assign(size_t(count) + 1, 0);
-    m_locked.assign(size_t(count), 0);
-    m_activeUntil.assign(size_t(count), 0);
-    m_byPackage.clear();
+    index.text.reserve(count * 40);
+    index.start.assign(size_t(count) + 1, 0);
+    index.locked.assign(size_t(count), 0);
+    index.activeUntil.assign(size_t(count), 0);
     // Package names repeat across keys: fold each package's name once.
     QHash<qint64, QString> foldedNames;
     for (qsizetype i = 0; i < count; ++i) {
         const LicenseKey& key = keys.at(i);
-        m_start[size_t(i)] = int(m_text.size());
-        appendFolded(m_text, key.code);
-        m_text += QChar(separator);
+        index.start[size_t(i)] = int(index.text.size());
+        appendFolded(index.text, key.code);
+        index.text += QChar(separator);
         auto name = foldedNames.find(key.packageID);
         if (name == foldedNames.end() || name.value().isNull())
             name = foldedNames.insert(key.packageID, SearchFold::fold(key.packageName));
         // The same id normally carries the same name; fold any other name on its own.
         if (i > 0 && keys.at(i - 1).packageID == key.packageID &&
             keys.at(i - 1).packageName != key.packageName)
-            m_text += SearchFold::fold(key.packageName);
+            index.text += SearchFold::fold(key.packageName);
         else
-            m_text += name.value();
-        m_text += QChar(separator);
-        m_locked[size_t(i)] = key.isLocked ? 1 : 0;
-        m_activeUntil[size_t(i)] = key.isLocked    ? std::numeric_limits<qint64>::min()
-                                   : key.expiresAt ? key.expiresAt->toMSecsSinceEpoch()
-                                                   : std::numeric_limits<qint64>::max();
-        m_byPackage[key.packageID].append(int(i));
+            index.text += name.value();
+        index.text += QChar(separator);
+        index.locked[size_t(i)] = key.isLocked ? 1 : 0;
+        index.activeUntil[size_t(i)] = key.isLocked    ? std::numeric_limits<qint64>::min()
+                                       : key.expiresAt ? key.expiresAt->toMSecsSinceEpoch()
+                                                       : std::numeric_limits<qint64>::max();
+        index.byPackage[key.packageID].append(int(i));
     }
-    m_start[size_t(count)] = int(m_text.size());
+    index.start[size_t(count)] = int(index.text.size());
+    index.keys = std::move(keys);
+    return index;
+}
+
+void KeyListModel::adopt(Index index) {
+    beginItemsChange();
+    std::swap(m_keys, index.keys);
+    std::swap(m_text, index.text);
+    std::swap(m_start, index.start);
+    std::swap(m_locked, index.locked);
+    std::swap(m_activeUntil, index.activeUntil);
+    std::swap(m_byPackage, index.byPackage);
     filter(false);
+    // `index` now holds the previous list.
+    if (ListIndexing::inBackground(index.keys.size()))
+        ListIndexing::release(std::move(index));
 }
 
 void KeyListModel::setSearch(const QString& search) {

@@ -46,6 +46,19 @@ protected:
     QVariant itemData(int sourceIndex, int role) const override;
 
 private:
+    // Everything worked out once per list: built from plain values, on a worker for long lists.
+    struct Index {
+        QList<LicenseKey> keys;
+        QString text;
+        std::vector<int> start;
+        std::vector<unsigned char> locked;
+        std::vector<qint64> activeUntil;
+        QHash<qint64, QList<int>> byPackage;
+    };
+    static Index buildIndex(QList<LicenseKey> keys);
+    // Swaps the index in and filters the new list.
+    void adopt(Index index);
+
     void filter(bool mayNarrow);
     bool searchMatches(int index, QStringView foldedQuery) const;
     bool statusPasses(int index, qint64 now) const;
@@ -73,4 +86,6 @@ private:
     QString m_lastStatus;
     qint64 m_lastPackageID = 0;
     bool m_haveLastPass = false;
+    // Counts the lists handed in; an index built for an older one is dropped.
+    quint64 m_generation = 0;
 };

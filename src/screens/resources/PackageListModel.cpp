@@ -1,23 +1,47 @@
 #include "PackageListModel.h"
 
 #include "ListClock.h"
+#include "ListIndexing.h"
 #include "SearchFold.h"
 
 void PackageListModel::setPackages(const QList<AdminPackage>& packages) {
-    beginItemsChange();
-    m_packages = packages;
-    m_foldedNames.clear();
-    m_foldedLinks.clear();
-    m_foldedNames.reserve(packages.size());
-    m_foldedLinks.reserve(packages.size());
-    m_maintenanceCount = 0;
-    for (const AdminPackage& package : packages) {
-        m_foldedNames.append(SearchFold::fold(package.name));
-        m_foldedLinks.append(SearchFold::fold(package.contactLink));
-        if (package.maintenanceEnabled)
-            ++m_maintenanceCount;
+    const quint64 generation = ++m_generation;
+    if (!ListIndexing::inBackground(packages.size())) {
+        adopt(buildIndex(packages));
+        return;
     }
+    ListIndexing::run<Index>(
+        this, [packages] { return buildIndex(packages); },
+        [this, generation](Index index) {
+            if (generation == m_generation)
+                adopt(std::move(index));
+        });
+}
+
+PackageListModel::Index PackageListModel::buildIndex(QList<AdminPackage> packages) {
+    Index index;
+    index.foldedNames.reserve(packages.size());
+    index.foldedLinks.reserve(packages.size());
+    for (const AdminPackage& package : packages) {
+        index.foldedNames.append(SearchFold::fold(package.name));
+        index.foldedLinks.append(SearchFold::fold(package.contactLink));
+        if (package.maintenanceEnabled)
+            ++index.maintenanceCount;
+    }
+    index.packages = std::move(packages);
+    return index;
+}
+
+void PackageListModel::adopt(Index index) {
+    beginItemsChange();
+    std::swap(m_packages, index.packages);
+    std::swap(m_foldedNames, index.foldedNames);
+    std::swap(m_foldedLinks, index.foldedLinks);
+    m_maintenanceCount = index.maintenanceCount;
     refilter();
+    // `index` now holds the previous list.
+    if (ListIndexing::inBackground(index.packages.size()))
+        ListIndexing::release(std::move(index));
 }
 
 void PackageListModel::setSearch(const QString& search) {

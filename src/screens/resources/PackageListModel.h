@@ -29,6 +29,17 @@ protected:
     QVariant itemData(int sourceIndex, int role) const override;
 
 private:
+    // Everything worked out once per list: built from plain values, on a worker for long lists.
+    struct Index {
+        QList<AdminPackage> packages;
+        QList<QString> foldedNames;
+        QList<QString> foldedLinks;
+        int maintenanceCount = 0;
+    };
+    static Index buildIndex(QList<AdminPackage> packages);
+    // Swaps the index in and filters the new list.
+    void adopt(Index index);
+
     void refilter();
 
     QList<AdminPackage> m_packages;
@@ -36,4 +47,6 @@ private:
     QList<QString> m_foldedLinks;
     QString m_search;
     int m_maintenanceCount = 0;
+    // Counts the lists handed in; an index built for an older one is dropped.
+    quint64 m_generation = 0;
 };

@@ -248,7 +248,8 @@ private Q_SLOTS:
                 device(i, QStringLiteral("Device %1").arg(i), "U", "K", "P", i % 3 == 0, i * 1000));
         auto* screen = new DeviceManagementView(many, {}, {}, {});
         ScreenWindow window(screen);
-        QCOMPARE(screen->model()->rowCount(), 100'000);
+        // A long list is indexed on a worker thread: wait for its rows.
+        QTRY_COMPARE(screen->model()->rowCount(), 100'000);
         QCOMPARE(screen->findChildren<ResourceListView*>().size(), 1);
         QCOMPARE(screen->findChildren<QWidget*>().size(), fewWidgets);
         QCOMPARE(screen->countLine()->text(), QStringLiteral("100000 Device"));

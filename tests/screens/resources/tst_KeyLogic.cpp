@@ -256,7 +256,9 @@ private Q_SLOTS:
             screen->show();
             if (!QTest::qWaitForWindowExposed(screen))
                 qWarning("not exposed");
-            if (screen->listPanel()->view()->model()->rowCount() != count)
+            // A long list is indexed on a worker thread: wait for its rows.
+            const QAbstractItemModel* model = screen->listPanel()->view()->model();
+            if (!QTest::qWaitFor([&] { return model->rowCount() == count; }))
                 return -1;
             *viewports = int(screen->findChildren<QAbstractItemView*>().size());
             const int widgets = int(screen->findChildren<QWidget*>().size());

@@ -1,0 +1,194 @@
+#include "DeviceListModel.h"
+#include "DeviceListRules.h"
+#include "KeyListModel.h"
+#include "KeyStatus.h"
+#include "ListIndexing.h"
+#include "PackageListModel.h"
+#include "WorkspaceFilter.h"
+
+#include <QTest>
+#include <QThreadPool>
+#include <QTimeZone>
+
+// Lists long enough to be indexed on a worker thread: the models show their previous rows until
+// the new index is swapped in, end up with the rows the same filters pick from the whole list,
+// and drop an index built for a list that a newer one replaced.
+namespace {
+const int large = int(ListIndexing::backgroundThreshold) + 1000;
+
+QList<LicenseKey> keys(int count, const QString& prefix) {
+    QList<LicenseKey> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        LicenseKey key;
+        key.id = i + 1;
+        key.code = QStringLiteral("%1-%2").arg(prefix).arg(i);
+        key.packageID = i % 7 + 1;
+        key.packageName = i % 7 == 0 ? QStringLiteral("Bảo Mật") : QStringLiteral("Alpha");
+        key.isLocked = i % 3 == 0;
+        list.append(key);
+    }
+    return list;
+}
+
+QList<DeviceRecord> devices(int count) {
+    const QDateTime start(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+    QList<DeviceRecord> list;
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        DeviceRecord device;
+        device.id = i + 1;
+        device.uuid = QStringLiteral("UDID-%1").arg(i);
+        device.deviceName = QStringLiteral("Máy %1").arg(i);
+        device.packageName = QStringLiteral("Alpha");
+        device.keyCode = QStringLiteral("KEY-%1").arg(i);
+        device.isLocked = i % 2 == 0;
+        // Out of order, with ties.
+        device.activatedAt = start.addSecs(qint64(i) * 7919 % 5003);
+        list.append(device);
+    }
+    return list;
+}
+
+// The rows of `list` whose fields, lower-cased, hold `query`, in list order.
+template <typename T, typename Fields>
+QList<int> matching(const QList<T>& list, const QString& query, Fields fields) {
+    QList<int> rows;
+    for (int i = 0; i < list.size(); ++i) {
+        for (const QString& field : fields(list.at(i))) {
+            if (field.toLower().contains(query)) {
+                rows.append(i);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+} // namespace
+
+class tst_LargeListModels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysFilteredOnceIndexed_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("packageID");
+        QTest::newRow("all") << QString() << KeyStatus::allValue() << qint64(0);
+        QTest::newRow("search") << QStringLiteral("code-12") << KeyStatus::allValue() << qint64(0);
+        QTest::newRow("package name")
+            << QStringLiteral("bảo") << KeyStatus::allValue() << qint64(0);
+        QTest::newRow("locked of a package") << QString() << KeyStatus::lockedValue() << qint64(3);
+    }
+    void keysFilteredOnceIndexed() {
+        QFETCH(QString, search);
+        QFETCH(QString, status);
+        QFETCH(qint64, packageID);
+        KeyListModel model;
+        model.setFilters(search, status, packageID);
+        const QList<LicenseKey> small = keys(3, QStringLiteral("OLD"));
+        model.setKeys(small);
+        const int smallRows = model.rowCount();
+        const QList<LicenseKey> list = keys(large, QStringLiteral("CODE"));
+        model.setKeys(list);
+        // Until the index is in, the previous list and its rows.
+        QCOMPARE(model.keys(), small);
+        QCOMPARE(model.rowCount(), smallRows);
+        QTRY_COMPARE(model.keys().size(), list.size());
+
+        QList<int> expected;
+        for (const int i : matching(list, search, [](const LicenseKey& key) {
+                 return QStringList{key.code, key.packageName};
+             })) {
+            const LicenseKey& key = list.at(i);
+            if ((packageID == 0 || key.packageID == packageID) &&
+                (status == KeyStatus::allValue() || key.isLocked))
+                expected.append(i);
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(model.shownRows(), expected);
+    }
+
+    void devicesNewestFirstOnceIndexed() {
+        DeviceListModel model;
+        model.setFilter(QStringLiteral("máy 1"), WorkspaceFilter::allValue(), 0);
+        const QList<DeviceRecord> list = devices(large);
+        model.setDevices(list);
+        QCOMPARE(model.rowCount(), 0);
+        QTRY_COMPARE(model.devices().size(), list.size());
+
+        const QList<int> order = DeviceListRules::newestFirstOrder(list);
+        QCOMPARE(model.newestFirst(), order);
+        QList<int> expected;
+        for (const int i : order) {
+            if (list.at(i).deviceName.toLower().contains(QStringLiteral("máy 1")))
+                expected.append(i);
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(model.shownRows(), expected);
+        // The filters keep working on the new index.
+        model.setFilter(QStringLiteral("udid-4"), WorkspaceFilter::allValue(), 0);
+        QCOMPARE(model.rowCount(), int(matching(list, QStringLiteral("udid-4"), [](auto& d) {
+                                           return QStringList{d.uuid};
+                                       }).size()));
+    }
+
+    void packagesOnceIndexed() {
+        PackageListModel model;
+        QList<AdminPackage> list;
+        for (int i = 0; i < large; ++i) {
+            AdminPackage package;
+            package.id = i + 1;
+            package.name = QStringLiteral("Gói %1").arg(i);
+            package.maintenanceEnabled = i % 4 == 0;
+            list.append(package);
+        }
+        model.setSearch(QStringLiteral("gói 99"));
+        model.setPackages(list);
+        QTRY_COMPARE(model.packages().size(), list.size());
+        QCOMPARE(model.maintenanceCount(), (large + 3) / 4);
+        QCOMPARE(model.shownRows(), matching(list, QStringLiteral("gói 99"),
+                                             [](auto& p) { return QStringList{p.name}; }));
+    }
+
+    // A list handed in while the index of an earlier one is built wins, whichever finishes last.
+    void newerListWins_data() {
+        QTest::addColumn<int>("newerCount");
+        QTest::newRow("long after long") << large + 500;
+        QTest::newRow("short after long") << 10;
+    }
+    void newerListWins() {
+        QFETCH(int, newerCount);
+        KeyListModel model;
+        model.setKeys(keys(large * 4, QStringLiteral("STALE")));
+        const QList<LicenseKey> newer = keys(newerCount, QStringLiteral("NEW"));
+        model.setKeys(newer);
+        QTRY_COMPARE(model.keys(), newer);
+        // Once every build is over, still the newer list and its rows.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(model.keys(), newer);
+        QCOMPARE(model.rowCount(), newerCount);
+        QVERIFY(model.keyAt(0).code.startsWith(QStringLiteral("NEW-")));
+    }
+
+    void destroyedWhileIndexing() {
+        auto* keyModel = new KeyListModel;
+        auto* deviceModel = new DeviceListModel;
+        auto* packageModel = new PackageListModel;
+        keyModel->setKeys(keys(large, QStringLiteral("CODE")));
+        deviceModel->setDevices(devices(large));
+        QList<AdminPackage> packages(large);
+        packageModel->setPackages(packages);
+        delete keyModel;
+        delete deviceModel;
+        delete packageModel;
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+QTEST_MAIN(tst_LargeListModels)
+#include "tst_LargeListModels.moc"
