@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 // A store driven against the loopback test service through the real client, with the token in
 // an in-memory token store.
@@ -128,11 +129,16 @@ struct Context {
         QSettings().setValue(QString::fromLatin1(AppLanguage::settingsKey), "vi");
         QVERIFY2(service.start(), qPrintable(service.errorString()));
     }
-    // A test may end while one of its requests is still held by the service: end it here, while
-    // the store it reports to still exists, so no task is left waiting.
+    // A test may end while one of its requests is still held by the service, or while an answer
+    // is being decoded on a worker: end them here, while the store they report to still exists,
+    // so no task is left waiting. An answer already on its way may still start the refresh after
+    // an action, so a few rounds end that one too.
     ~Context() {
-        APIClient::abortPendingRequests();
-        QCoreApplication::processEvents();
+        for (int round = 0; round < 5; ++round) {
+            APIClient::abortPendingRequests();
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
     }
 
     APIClient client() const {
