@@ -199,8 +199,8 @@ Block longestBlock(const QString& path) {
 }
 
 // After the upload the avatar views draw the uploaded bytes, which they decode on the GUI thread.
-// Every iteration gets bytes of its own (a few bytes more past the end of the JPEG), as a new upload
-// would, so that nothing decoded before is reused.
+// Every iteration gets bytes of its own (a few bytes more past the end of the JPEG), as a new
+// upload would, so that nothing decoded before is reused.
 QByteArray freshUpload(const QByteArray& data) {
     static int uploads = 0;
     QByteArray bytes = data;

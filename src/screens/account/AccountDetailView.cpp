@@ -339,7 +339,8 @@ AccountDetailView::upload(QString path, QPointer<AccountDetailView> view,
         co_return;
     }
     if (onUploadAvatar) {
-        QCoro::Task<bool> sending = onUploadAvatar(prepared.upload->data, prepared.upload->fileName);
+        QCoro::Task<bool> sending =
+            onUploadAvatar(prepared.upload->data, prepared.upload->fileName);
         co_await std::move(sending);
     }
     if (view)

@@ -97,9 +97,9 @@ private:
     void openFileDialog();
     void setUploadingAvatar(bool uploading);
     // Runs on after the screen has gone: an upload under way is not dropped with the screen.
-    static QCoro::Task<> upload(QString path, QPointer<AccountDetailView> view,
-                                QPointer<AppState> appState,
-                                std::function<QCoro::Task<bool>(QByteArray, QString)> onUploadAvatar);
+    static QCoro::Task<>
+    upload(QString path, QPointer<AccountDetailView> view, QPointer<AppState> appState,
+           std::function<QCoro::Task<bool>(QByteArray, QString)> onUploadAvatar);
 
     Data m_data;
     Callbacks m_callbacks;

@@ -268,7 +268,8 @@ void AccountEditorCard::changePassword() {
     if (m_changingPassword || !m_onChangePassword)
         return;
     setChangingPassword(true);
-    QCoro::Task<bool> change = m_onChangePassword(currentPassword(), newPassword(), retypePassword());
+    QCoro::Task<bool> change =
+        m_onChangePassword(currentPassword(), newPassword(), retypePassword());
     QCoro::connect(std::move(change), this, [this] {
         clearPasswords();
         setChangingPassword(false);
