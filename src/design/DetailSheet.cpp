@@ -8,6 +8,7 @@
 #include "DSPaint.h"
 #include "DSTextButton.h"
 #include "PreferenceNotifier.h"
+#include "SheetChrome.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -19,30 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int toolbarHeight = 48;
-
-class SheetToolbar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), DS::surface().color());
-        painter.fillRect(QRect(0, height() - 1, width(), 1), DS::border().color());
-    }
-};
-
-class SheetCanvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), DS::bg().color());
-    }
-};
 
 // The 64 × 64 tile with its symbol, and room for a badge outside its bottom-trailing corner.
 class HeaderTile : public QWidget {
@@ -102,8 +79,8 @@ DetailSheet::DetailSheet(const QString& title, DSText::Lookup titleLookup, const
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* toolbar = new SheetToolbar;
-    toolbar->setFixedHeight(toolbarHeight);
+    auto* toolbar = new SheetChrome::Toolbar;
+    toolbar->setFixedHeight(SheetChrome::toolbarHeight);
     m_close =
         new DSTextButton(QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Đóng")), toolbar);
     m_close->setObjectName(QStringLiteral("sheetClose"));
@@ -130,7 +107,7 @@ DetailSheet::DetailSheet(const QString& title, DSText::Lookup titleLookup, const
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* canvas = new SheetCanvas;
+    auto* canvas = new SheetChrome::Canvas;
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(20);

@@ -8,40 +8,12 @@
 #include "DSText.h"
 #include "DSTextButton.h"
 #include "PreferenceNotifier.h"
+#include "SheetChrome.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int toolbarHeight = 48;
-
-// The sheet's toolbar: cancel at the leading edge, the title centred, a line under it.
-class SheetToolbar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), DS::surface().color());
-        painter.fillRect(QRect(0, height() - 1, width(), 1), DS::border().color());
-    }
-};
-
-// The scrolled column's background.
-class SheetCanvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), DS::bg().color());
-    }
-};
-} // namespace
 
 WorkspaceForm::WorkspaceForm(const QString& title, AppState* appState, QWidget* parent)
     : QDialog(parent)
@@ -54,8 +26,8 @@ WorkspaceForm::WorkspaceForm(const QString& title, AppState* appState, QWidget* 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* toolbar = new SheetToolbar;
-    toolbar->setFixedHeight(toolbarHeight);
+    auto* toolbar = new SheetChrome::Toolbar;
+    toolbar->setFixedHeight(SheetChrome::toolbarHeight);
     m_cancel =
         new DSTextButton(QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Hủy")), toolbar);
     m_titleText =
@@ -79,7 +51,7 @@ WorkspaceForm::WorkspaceForm(const QString& title, AppState* appState, QWidget* 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* canvas = new SheetCanvas;
+    auto* canvas = new SheetChrome::Canvas;
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
