@@ -26,11 +26,13 @@
 #include "WorkspaceFilter.h"
 
 #include <QAbstractListModel>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -40,6 +42,13 @@
 #include <vector>
 
 namespace DeviceBench {
+
+// A model indexes a long list on a worker and swaps the index in from the event loop: waits for
+// both, so what follows sees the new rows and the time taken counts the whole rebuild.
+inline void waitForIndex() {
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+}
 
 constexpr int deviceCount = 100'000;
 constexpr int keyCount = 100'000;
@@ -263,6 +272,7 @@ inline void BM_DevicesModelTyping(benchmark::State& state) {
     DeviceListModel model;
     model.setPackages(data().packages);
     model.setDevices(data().devices);
+    waitForIndex();
     for (auto _ : state) {
         state.PauseTiming();
         resetModel(model);
@@ -311,6 +321,7 @@ inline void printRatios() {
     DeviceListModel model;
     model.setPackages(data().packages);
     model.setDevices(data().devices);
+    waitForIndex();
     AllDevicesModel all(data().devices);
     DeviceProxy proxy;
     proxy.all = &all;
@@ -344,7 +355,10 @@ inline void printRatios() {
         benchmark::DoNotOptimize(decodeJsonBytes<QList<DeviceRecord>>(data().devicesJson));
     });
     DeviceListModel rebuilt;
-    const double rebuildTime = secondsOf([&] { rebuilt.setDevices(data().devices); });
+    const double rebuildTime = secondsOf([&] {
+        rebuilt.setDevices(data().devices);
+        waitForIndex();
+    });
     std::printf("Refresh of %d devices: newest-first order %.1f ms, whole model with its fold "
                 "index %.1f ms, decoding %.1f ms\n",
                 deviceCount, orderTime * 1e3, rebuildTime * 1e3, decodeTime * 1e3);
@@ -353,6 +367,7 @@ inline void printRatios() {
 
     UserListModel users;
     users.setUsers(data().users);
+    waitForIndex();
     const double userTime = secondsOf([&] {
         users.setSearch(QString());
         for (const QString& query : keystrokes())

@@ -239,6 +239,7 @@ void resetModel(KeyListModel& model) {
 void BM_KeysModelTyping(benchmark::State& state) {
     KeyListModel model;
     model.setKeys(data().keys);
+    DeviceBench::waitForIndex();
     for (auto _ : state) {
         state.PauseTiming();
         resetModel(model);
@@ -269,6 +270,7 @@ void BM_KeysModelRebuild(benchmark::State& state) {
     KeyListModel model;
     for (auto _ : state) {
         model.setKeys(data().keys);
+        DeviceBench::waitForIndex();
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
@@ -302,6 +304,7 @@ BENCHMARK(BM_KeyFormPicker)->Unit(benchmark::kMillisecond);
 void printRatios() {
     KeyListModel model;
     model.setKeys(data().keys);
+    DeviceBench::waitForIndex();
     AllKeysModel source(data().keys);
     KeyProxy proxy;
     proxy.keys = &source;
@@ -330,7 +333,10 @@ void printRatios() {
     std::printf("  model / bare scan = %.3f (target <= 1.5)\n", modelTime / scanTime);
 
     KeyListModel rebuilt;
-    const double rebuildTime = secondsOf([&] { rebuilt.setKeys(data().keys); });
+    const double rebuildTime = secondsOf([&] {
+        rebuilt.setKeys(data().keys);
+        DeviceBench::waitForIndex();
+    });
     const double decodeTime = secondsOf(
         [&] { benchmark::DoNotOptimize(decodeJsonBytes<QList<LicenseKey>>(data().keysJson)); });
     std::printf("Refresh of %d keys: model and fold index %.1f ms, decoding %.1f ms\n", keyCount,
