@@ -27,5 +27,5 @@ pelmar_install_deps() {
 pelmar_build() {
     local dir="$1"; shift
     cmake -S "$PELMAR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELMAR_BUILD_TYPE:-RelWithDebInfo}" "$@"
-    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --parallel "${PELMAR_JOBS:-$(nproc)}"
 }
