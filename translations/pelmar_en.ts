@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>Key type</source>
-        <translation>Key type</translation>
+        <translation>Key Type</translation>
     </message>
     <message>
         <source>Max Devices:</source>
@@ -557,11 +557,11 @@
     </message>
     <message>
         <source>Tên package</source>
-        <translation>Package name</translation>
+        <translation>Package Name</translation>
     </message>
     <message>
         <source>Contact link</source>
-        <translation>Contact link</translation>
+        <translation>Contact Link</translation>
     </message>
     <message>
         <source>Bảo trì: ON</source>
@@ -605,7 +605,7 @@
     </message>
     <message>
         <source>Package name</source>
-        <translation>Package name</translation>
+        <translation>Package Name</translation>
     </message>
     <message>
         <source>https://...</source>
@@ -845,7 +845,7 @@
     </message>
     <message>
         <source>View all</source>
-        <translation>View all</translation>
+        <translation>View All</translation>
     </message>
     <message>
         <source>Active Keys</source>
@@ -853,7 +853,7 @@
     </message>
     <message>
         <source>Account security</source>
-        <translation>Account security</translation>
+        <translation>Account Security</translation>
     </message>
     <message>
         <source>Recent activations</source>
