@@ -5,6 +5,7 @@ PELMAR_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qcoro-qt6-dev qtkeychain-qt6-dev qt6-httpserver-dev
     qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev qt6-image-formats-plugins
+    qt6-translations-l10n
     libbenchmark-dev libsimdjson-dev
     fonts-material-design-icons-iconfont fonts-dejavu-core
     dbus dbus-x11 gnome-keyring libsecret-tools

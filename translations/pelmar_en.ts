@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>Key type</source>
-        <translation>Key type</translation>
+        <translation>Key Type</translation>
     </message>
     <message>
         <source>Max Devices:</source>
@@ -505,7 +505,7 @@
     </message>
     <message>
         <source>Lưu thời gian</source>
-        <translation>Save time</translation>
+        <translation>Save Expiry</translation>
     </message>
     <message>
         <source>Unlock Key</source>
@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>Tìm key hoặc package...</source>
-        <translation>Search keys or packages...</translation>
+        <translation>Search keys or packages</translation>
     </message>
     <message>
         <source>No keys yet</source>
@@ -553,15 +553,15 @@
     </message>
     <message>
         <source>No time</source>
-        <translation>No time</translation>
+        <translation>No expiry</translation>
     </message>
     <message>
         <source>Tên package</source>
-        <translation>Package name</translation>
+        <translation>Package Name</translation>
     </message>
     <message>
         <source>Contact link</source>
-        <translation>Contact link</translation>
+        <translation>Contact Link</translation>
     </message>
     <message>
         <source>Bảo trì: ON</source>
@@ -597,7 +597,7 @@
     </message>
     <message>
         <source>Lưu thay đổi</source>
-        <translation>Save changes</translation>
+        <translation>Save Changes</translation>
     </message>
     <message>
         <source>Xóa Package</source>
@@ -605,7 +605,7 @@
     </message>
     <message>
         <source>Package name</source>
-        <translation>Package name</translation>
+        <translation>Package Name</translation>
     </message>
     <message>
         <source>https://...</source>
@@ -817,7 +817,7 @@
     </message>
     <message>
         <source>Admin</source>
-        <translation>Admin</translation>
+        <translation>Administrator</translation>
     </message>
     <message>
         <source>Max Packages:</source>
@@ -833,7 +833,7 @@
     </message>
     <message>
         <source>Tổng quan</source>
-        <translation>Overview</translation>
+        <translation>Dashboard</translation>
     </message>
     <message>
         <source>Your API workspace at a glance.</source>
@@ -845,7 +845,7 @@
     </message>
     <message>
         <source>View all</source>
-        <translation>View all</translation>
+        <translation>View All</translation>
     </message>
     <message>
         <source>Active Keys</source>
@@ -853,7 +853,7 @@
     </message>
     <message>
         <source>Account security</source>
-        <translation>Account security</translation>
+        <translation>Account Security</translation>
     </message>
     <message>
         <source>Recent activations</source>
@@ -905,7 +905,7 @@
     </message>
     <message>
         <source>Tìm device, UDID hoặc key...</source>
-        <translation>Search devices, UDIDs or keys...</translation>
+        <translation>Search devices, UDIDs or keys</translation>
     </message>
     <message>
         <source>No devices yet</source>
@@ -914,6 +914,52 @@
     <message>
         <source>Không có device nào khớp.</source>
         <translation>No devices match.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1/%n Keys</source>
+        <translation>
+            <numerusform>%1/%n Key</numerusform>
+            <numerusform>%1/%n Keys</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1/∞ Keys</source>
+        <translation>%1/∞ Keys</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Packages</source>
+        <translation>
+            <numerusform>%n Package</numerusform>
+            <numerusform>%n Packages</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Keys</source>
+        <translation>
+            <numerusform>%n Key</numerusform>
+            <numerusform>%n Keys</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Devices</source>
+        <translation>
+            <numerusform>%n Device</numerusform>
+            <numerusform>%n Devices</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n in maintenance</source>
+        <translation>
+            <numerusform>%n in maintenance</numerusform>
+            <numerusform>%n in maintenance</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1/%n Devices</source>
+        <translation>
+            <numerusform>%1/%n Device</numerusform>
+            <numerusform>%1/%n Devices</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -429,11 +429,11 @@
     </message>
     <message>
         <source>Administrator</source>
-        <translation>Quản trị viên</translation>
+        <translation>Admin</translation>
     </message>
     <message>
         <source>User</source>
-        <translation>Người dùng</translation>
+        <translation>User</translation>
     </message>
     <message>
         <source>Expired</source>
@@ -473,7 +473,7 @@
     </message>
     <message>
         <source>Max Devices:</source>
-        <translation>Số thiết bị tối đa:</translation>
+        <translation>Số device tối đa:</translation>
     </message>
     <message>
         <source>Days:</source>
@@ -481,11 +481,11 @@
     </message>
     <message>
         <source>Expiry (NYC)</source>
-        <translation>Hết hạn (giờ New York)</translation>
+        <translation>Thời hạn (giờ New York)</translation>
     </message>
     <message>
         <source>Expiry</source>
-        <translation>Hết hạn</translation>
+        <translation>Thời hạn</translation>
     </message>
     <message>
         <source>Tạo Key</source>
@@ -509,15 +509,15 @@
     </message>
     <message>
         <source>Unlock Key</source>
-        <translation>Mở khóa key</translation>
+        <translation>Mở khóa Key</translation>
     </message>
     <message>
         <source>Lock Key</source>
-        <translation>Khóa key</translation>
+        <translation>Khóa Key</translation>
     </message>
     <message>
         <source>Reset Key</source>
-        <translation>Reset key</translation>
+        <translation>Reset Key</translation>
     </message>
     <message>
         <source>Xóa Key</source>
@@ -573,11 +573,11 @@
     </message>
     <message>
         <source>Guest: ON</source>
-        <translation>Khách: BẬT</translation>
+        <translation>Khách: ON</translation>
     </message>
     <message>
         <source>Guest: OFF</source>
-        <translation>Khách: TẮT</translation>
+        <translation>Khách: OFF</translation>
     </message>
     <message>
         <source>Thêm ngày</source>
@@ -673,7 +673,7 @@
     </message>
     <message>
         <source>Device</source>
-        <translation>Thiết bị</translation>
+        <translation>Device</translation>
     </message>
     <message>
         <source>Last Login</source>
@@ -841,7 +841,7 @@
     </message>
     <message>
         <source>Locked Keys</source>
-        <translation>Key bị khóa</translation>
+        <translation>Key đã khóa</translation>
     </message>
     <message>
         <source>View all</source>
@@ -861,11 +861,11 @@
     </message>
     <message>
         <source>Latest devices connected to your packages.</source>
-        <translation>Các thiết bị mới kết nối với package của bạn.</translation>
+        <translation>Các device mới kết nối với package của bạn.</translation>
     </message>
     <message>
         <source>Activations will appear here when a device uses a key.</source>
-        <translation>Lượt kích hoạt sẽ hiện ở đây khi có thiết bị dùng key.</translation>
+        <translation>Lượt kích hoạt sẽ hiện ở đây khi có device dùng key.</translation>
     </message>
     <message>
         <source>Device Detail</source>
@@ -885,11 +885,11 @@
     </message>
     <message>
         <source>Unlock Device</source>
-        <translation>Mở khóa device</translation>
+        <translation>Mở khóa Device</translation>
     </message>
     <message>
         <source>Lock Device</source>
-        <translation>Khóa device</translation>
+        <translation>Khóa Device</translation>
     </message>
     <message>
         <source>Xóa Device</source>
@@ -914,6 +914,46 @@
     <message>
         <source>Không có device nào khớp.</source>
         <translation>Không có device nào khớp.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1/%n Keys</source>
+        <translation>
+            <numerusform>%1/%n Key</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1/∞ Keys</source>
+        <translation>%1/∞ Key</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Packages</source>
+        <translation>
+            <numerusform>%n Package</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Keys</source>
+        <translation>
+            <numerusform>%n Key</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Devices</source>
+        <translation>
+            <numerusform>%n Device</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n in maintenance</source>
+        <translation>
+            <numerusform>%n đang bảo trì</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1/%n Devices</source>
+        <translation>
+            <numerusform>%1/%n Device</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,12 @@
 #include "AppLocalizer.h"
 
+#include "NumberDisplay.h"
+
 #include <QFile>
 #include <QHash>
 #include <QTranslator>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -50,6 +54,18 @@ QString localized(const QString& text, AppLanguage language) {
 
 QString localized(const char* text, AppLanguage language) {
     return localized(QString::fromUtf8(text), language);
+}
+
+QString localizedCount(const char* text, qint64 count, AppLanguage language) {
+    // The form is chosen by the size of the count; the table takes an int.
+    const quint64 size = count < 0 ? 0 - quint64(count) : quint64(count);
+    const int formCount = int(std::min<quint64>(size, std::numeric_limits<int>::max()));
+    QString form;
+    if (const QTranslator* bundle = localizedBundle(language))
+        form = bundle->translate(context, text, nullptr, formCount);
+    if (form.isEmpty())
+        form = QString::fromUtf8(text);
+    return form.replace(QLatin1String("%n"), NumberDisplay::format(count, language));
 }
 
 void setResourceRootForTesting(const QString& path) {

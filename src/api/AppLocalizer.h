@@ -22,6 +22,13 @@ const QTranslator* localizedBundle(AppLanguage language);
 QString localized(const char* text, AppLanguage language = AppLanguage::current());
 QString localized(const QString& text, AppLanguage language = AppLanguage::current());
 
+// A text about a count: the table's plural form for `count` (numerus entries; Vietnamese has one
+// form, English two), with "%n" replaced by the count written as NumberDisplay writes numbers.
+// Mark the literal with QT_TRANSLATE_N_NOOP("AppLocalizer", "%n …") so that the tables list it
+// with its plural forms; without an entry the literal itself is used.
+QString localizedCount(const char* text, qint64 count,
+                       AppLanguage language = AppLanguage::current());
+
 // Tests point the lookup at another folder of .qm files; an empty path restores the built-in one.
 void setResourceRootForTesting(const QString& path);
 

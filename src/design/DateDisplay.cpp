@@ -1,5 +1,6 @@
 #include "DateDisplay.h"
 
+#include <QDateTimeEdit>
 #include <QRegularExpression>
 
 namespace DateDisplay {
@@ -18,6 +19,19 @@ QString abbreviatedFormat(const QLocale& locale) {
     format.replace(fullMonth, QStringLiteral("MMM"));
     format = format.trimmed();
     return format.isEmpty() ? QStringLiteral("d MMM yyyy") : format;
+}
+
+QString dateTimeFormat(const QLocale& locale) {
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?"));
+    time.remove(seconds);
+    return abbreviatedFormat(locale) + QLatin1Char(' ') + time;
+}
+
+void setDateTimeFormat(QDateTimeEdit* editor) {
+    const QLocale locale = QLocale::system();
+    editor->setLocale(locale);
+    editor->setDisplayFormat(dateTimeFormat(locale));
 }
 
 QString abbreviated(const QDateTime& instant, const QLocale& locale) {

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QString>
 
+class QDateTimeEdit;
+
 // The one way the screens show a date as text: the date alone, with the month abbreviated and
 // no weekday, in the system's locale and time zone. The language preference does not change it
 // (the shell makes that language the default locale, so this asks QLocale::system()).
@@ -13,4 +15,10 @@ QString abbreviated(const QDateTime& instant);
 QString abbreviated(const QDateTime& instant, const QLocale& locale);
 // The locale's long date format with the weekday dropped and the month abbreviated.
 QString abbreviatedFormat(const QLocale& locale);
+
+// A date with its time, as the expiry editors show it: the abbreviated date, then the locale's
+// hours and minutes (no seconds).
+QString dateTimeFormat(const QLocale& locale);
+// Shows an editor's date and time in that format, in the system's locale.
+void setDateTimeFormat(QDateTimeEdit* editor);
 } // namespace DateDisplay

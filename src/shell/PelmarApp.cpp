@@ -3,6 +3,7 @@
 #include "APIClient.h"
 #include "AppState.h"
 #include "ContentView.h"
+#include "FrameworkTranslations.h"
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 
@@ -17,7 +18,8 @@ PelmarApp::PelmarApp(QObject* parent)
 
 PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
     : QObject(parent)
-    , m_appState(std::move(appState)) {
+    , m_appState(std::move(appState))
+    , m_frameworkTranslations(std::make_unique<FrameworkTranslations>()) {
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/pelmar-console.svg")));
     connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
             &PelmarApp::applyLanguage);
@@ -63,4 +65,5 @@ void PelmarApp::applyLanguage() {
     QLocale::setDefault(locale);
     for (ContentView* window : windows())
         window->setLocale(locale);
+    m_frameworkTranslations->apply(ShellPreferences::viewLanguage());
 }

@@ -8,6 +8,7 @@
 
 class AppState;
 class ContentView;
+class FrameworkTranslations;
 class QWidget;
 
 // The application: the one store for the whole run, the two preferences applied to every window,
@@ -42,5 +43,6 @@ private:
     void applyLanguage();
 
     std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<FrameworkTranslations> m_frameworkTranslations;
     QList<QPointer<ContentView>> m_windows;
 };

@@ -5,10 +5,10 @@
 #include "DSPaint.h"
 #include "DSSymbolView.h"
 #include "DSText.h"
+#include "NumberDisplay.h"
 #include "PreferenceNotifier.h"
 
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPainter>
 
 namespace {
@@ -67,8 +67,9 @@ void SidebarRow::setSelected(bool selected) {
 }
 
 void SidebarRow::setCount(std::optional<int> count) {
+    m_countValue = count;
     m_count->setVisible(count.has_value());
-    m_count->setText(count ? QLocale().toString(*count) : QString());
+    m_count->setText(count ? NumberDisplay::format(*count) : QString());
     refreshToolTip();
 }
 
@@ -103,6 +104,8 @@ QString SidebarRow::shownTitle() const {
 }
 
 void SidebarRow::retranslate() {
+    if (m_countValue)
+        m_count->setText(NumberDisplay::format(*m_countValue));
     setText(m_title->shownText());
     setAccessibleName(m_title->shownText());
     refreshToolTip();

@@ -45,4 +45,5 @@ private:
     DSSymbolView* m_icon;
     DSText* m_title;
     DSText* m_count;
+    std::optional<int> m_countValue;
 };

@@ -141,6 +141,51 @@ private Q_SLOTS:
                                            "pelmar_vi.ts:\n%1")
                                 .arg(changed.join(QLatin1Char('\n')))));
     }
+
+    // A text about a count has every plural form of its language filled in: one in Vietnamese,
+    // singular and plural in English.
+    void pluralEntriesHaveEveryForm_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("forms");
+        QTest::newRow("vi") << QStringLiteral("translations/pelmar_vi.ts") << 1;
+        QTest::newRow("en") << QStringLiteral("translations/pelmar_en.ts") << 2;
+    }
+    void pluralEntriesHaveEveryForm() {
+        QFETCH(QString, table);
+        QFETCH(int, forms);
+        QFile file(QDir(sourceDir()).filePath(table));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString source;
+        QStringList filled;
+        bool numerus = false;
+        int plurals = 0;
+        QStringList wrong;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == u"message") {
+                numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
+                filled.clear();
+            } else if (xml.isStartElement() && xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.isStartElement() && xml.name() == u"numerusform") {
+                const QString form = xml.readElementText();
+                if (!form.isEmpty())
+                    filled.append(form);
+            } else if (xml.isEndElement() && xml.name() == u"message" && numerus) {
+                ++plurals;
+                if (filled.size() != forms || !filled.first().contains(QLatin1String("%n")))
+                    wrong.append(QStringLiteral("  \"%1\": %2").arg(source, filled.join(" | ")));
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY2(plurals > 0, "no text about a count in the table");
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("%1 plural entries without %2 form(s) using %n:\n%3")
+                                .arg(table)
+                                .arg(forms)
+                                .arg(wrong.join(QLatin1Char('\n')))));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextTables)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
+#include <QDateTimeEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -159,6 +160,23 @@ private Q_SLOTS:
         QVERIFY2(!format.contains(QLatin1String("MMMM")), qPrintable(format));
         QVERIFY2(format.contains(QLatin1Char('d')) && format.contains(QLatin1Char('y')),
                  qPrintable(format));
+    }
+
+    // The expiry editors show the same date as the lists, then hours and minutes.
+    void dateTimeFormatExtendsTheListDate_data() { dateFormatHasNoWeekdayAndAShortMonth_data(); }
+    void dateTimeFormatExtendsTheListDate() {
+        QFETCH(QString, locale);
+        const QString format = DateDisplay::dateTimeFormat(QLocale(locale));
+        QVERIFY2(format.startsWith(DateDisplay::abbreviatedFormat(QLocale(locale)) + u' '),
+                 qPrintable(format));
+        QVERIFY2(format.contains(QLatin1String("mm")), qPrintable(format));
+        QVERIFY2(format.contains(QLatin1Char('h')) || format.contains(QLatin1Char('H')),
+                 qPrintable(format));
+        QVERIFY2(!format.contains(QLatin1Char('s')), qPrintable(format));
+        QDateTimeEdit editor;
+        DateDisplay::setDateTimeFormat(&editor);
+        QCOMPARE(editor.displayFormat(), DateDisplay::dateTimeFormat(QLocale::system()));
+        QCOMPARE(editor.locale(), QLocale::system());
     }
 
     void dateIsTakenInTheLocalZone() {

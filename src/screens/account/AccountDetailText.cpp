@@ -1,5 +1,7 @@
 #include "AccountDetailText.h"
 
+#include "NumberDisplay.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -29,8 +31,8 @@ QString roleText(const QString& role) {
 
 QString quotaText(qint64 used, qint64 max) {
     if (max >= 1)
-        return QString::number(used) + QLatin1Char('/') + QString::number(max);
-    return QString::number(used) + QStringLiteral("/\u221E");
+        return NumberDisplay::format(used) + QLatin1Char('/') + NumberDisplay::format(max);
+    return NumberDisplay::format(used) + QStringLiteral("/\u221E");
 }
 
 QString prettyDate(const QString& serverDate) {

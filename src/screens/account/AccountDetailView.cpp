@@ -16,6 +16,8 @@
 #include "DSFont.h"
 #include "DSSpinner.h"
 #include "DSText.h"
+#include "NumberDisplay.h"
+#include "PreferenceNotifier.h"
 #include "SensitiveField.h"
 #include "WorkspaceHeading.h"
 
@@ -112,6 +114,9 @@ AccountDetailView::AccountDetailView(AccountDetailTab tab, const Data& data, Cal
     connect(m_editor, &AccountEditorCard::selectedTabChanged, this,
             &AccountDetailView::updateHeading);
     connect(m_editor, &AccountEditorCard::fullNameChanged, this, &AccountDetailView::refresh);
+    // The counts are written in the interface language.
+    connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
+            &AccountDetailView::refresh);
 
     // The drafts start from the account as given; later only a change of account re-seeds them.
     m_editor->setProfileDrafts(data.user ? data.user->email : QString(),
@@ -267,7 +272,7 @@ void AccountDetailView::refresh() {
         user ? quotaText(user->used_packages, user->max_packages)
              : quotaText(m_data.summary.packageCount, 0),
         user ? quotaText(user->used_keys, user->max_keys) : quotaText(m_data.summary.keyCount, 0),
-        QString::number(user ? user->used_devices : m_data.summary.activeDeviceCount),
+        NumberDisplay::format(user ? user->used_devices : m_data.summary.activeDeviceCount),
         user ? prettyDate(user->last_login_at) : QStringLiteral("\u2014"),
         user ? prettyDate(user->created_at) : QStringLiteral("\u2014"),
     };

@@ -1,6 +1,7 @@
 #include "UserRules.h"
 
 #include "AppLocalizer.h"
+#include "NumberDisplay.h"
 #include "QuotaLimit.h"
 #include "StrictInteger.h"
 
@@ -11,16 +12,27 @@ QString roleBadgeWord(const QString& role) {
 }
 
 QString keyUsageText(const AdminUser& user) {
-    return QString::number(user.used_keys) + u'/' + QuotaLimit::text(user.max_keys) + u' ' +
-           AppLocalizer::localized("Keys");
+    const AppLanguage language = AppLanguage::current();
+    const QString used = NumberDisplay::format(user.used_keys, language);
+    // The limit chooses the plural form; no limit reads as many.
+    if (const std::optional<qint64> limit = QuotaLimit::of(user.max_keys))
+        return AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%1/%n Keys"),
+                                            *limit, language)
+            .arg(used);
+    return AppLocalizer::localized("%1/∞ Keys", language).arg(used);
 }
 
 QString quotaText(const AdminUser& user) {
+    const AppLanguage language = AppLanguage::current();
     const QString separator = QStringLiteral(" · ");
-    return QString::number(user.used_packages) + u' ' + AppLocalizer::localized("Packages") +
-           separator + QString::number(user.used_keys) + u' ' + AppLocalizer::localized("Keys") +
-           separator + QString::number(user.used_devices) + u' ' +
-           AppLocalizer::localized("Devices");
+    return AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Packages"),
+                                        user.used_packages, language) +
+           separator +
+           AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Keys"),
+                                        user.used_keys, language) +
+           separator +
+           AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Devices"),
+                                        user.used_devices, language);
 }
 
 bool canCreate(const QString& username, const QString& password) {

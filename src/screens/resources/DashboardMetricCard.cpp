@@ -5,6 +5,7 @@
 #include "DSFont.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
+#include "NumberDisplay.h"
 #include "PreferenceNotifier.h"
 
 #include <QPainter>
@@ -91,14 +92,14 @@ void DashboardMetricCard::paintEvent(QPaintEvent*) {
         title.elidedText(AppLocalizer::localized(m_title), Qt::ElideRight, int(t.width())));
     painter.setFont(valueFont());
     painter.setPen(DS::textPrimary().color());
-    painter.drawText(valueRect(), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_value));
+    painter.drawText(valueRect(), Qt::AlignLeft | Qt::AlignVCenter, NumberDisplay::format(m_value));
     DSIcon::paint(&painter, symbolRect(), m_symbol, 17, DS::textSub().color());
 }
 
 void DashboardMetricCard::paintSkeleton(QPainter* painter) const {
     DSPaint::card(painter, rect());
     textBlock(painter, titleRect(), titleFont(), AppLocalizer::localized(m_title));
-    textBlock(painter, valueRect(), valueFont(), QString::number(m_value));
+    textBlock(painter, valueRect(), valueFont(), NumberDisplay::format(m_value));
     QRectF symbol(0, 0, 18, 18);
     symbol.moveCenter(symbolRect().center());
     block(painter, symbol);

@@ -6,6 +6,7 @@
 #include "DSFont.h"
 #include "DSPaint.h"
 #include "PreferenceNotifier.h"
+#include "ResourceCounts.h"
 #include "WorkspaceIcon.h"
 
 #include <QHelpEvent>
@@ -36,9 +37,7 @@ DashboardPackageRow::DashboardPackageRow(const AdminPackage& package, QWidget* p
 }
 
 QString DashboardPackageRow::countsText() const {
-    return QString::number(m_package.totalKeys) + u' ' + AppLocalizer::localized("Keys") +
-           QStringLiteral(" · ") + QString::number(m_package.deviceCount) + u' ' +
-           AppLocalizer::localized("Devices");
+    return ResourceCounts::keysAndDevices(m_package);
 }
 
 QString DashboardPackageRow::badgeText() const {

@@ -15,6 +15,8 @@
 #include "DashboardPlaceholder.h"
 #include "DashboardRules.h"
 #include "ListClock.h"
+#include "NumberDisplay.h"
+#include "PreferenceNotifier.h"
 #include "ResourceText.h"
 #include "UserQuotaBar.h"
 #include "WorkspaceHeading.h"
@@ -70,6 +72,9 @@ DashboardView::DashboardView(const DashboardSummary& summary, const QList<AdminP
     fillAccount();
     fillActivations();
     updatePlaceholder();
+    // The active-key count is written in the interface language.
+    connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
+            [this] { m_activeKeysValue->setText(NumberDisplay::format(m_activeKeys)); });
 }
 
 QWidget* DashboardView::buildMetrics() {
@@ -261,7 +266,7 @@ void DashboardView::fillAccount() {
     m_accountName->setText(usage.name);
     m_packageBar->setValues(usage.usedPackages, usage.maxPackages);
     m_keyBar->setValues(usage.usedKeys, usage.maxKeys);
-    m_activeKeysValue->setText(QString::number(m_activeKeys));
+    m_activeKeysValue->setText(NumberDisplay::format(m_activeKeys));
 }
 
 void DashboardView::fillActivations() {
@@ -298,7 +303,7 @@ void DashboardView::setPackages(const QList<AdminPackage>& packages) {
 void DashboardView::setKeys(const QList<LicenseKey>& keys) {
     m_keys = keys;
     m_activeKeys = DashboardRules::activeKeyCount(keys, ListClock::nowMSecs());
-    m_activeKeysValue->setText(QString::number(m_activeKeys));
+    m_activeKeysValue->setText(NumberDisplay::format(m_activeKeys));
     updatePlaceholder();
 }
 

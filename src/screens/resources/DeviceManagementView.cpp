@@ -135,7 +135,8 @@ void DeviceManagementView::updateState() {
             fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Try another search.")));
     }
     m_count->setVisible(shown > 0);
-    m_count->setText(QString::number(shown) + u' ' + AppLocalizer::localized("Devices"));
+    m_count->setText(
+        AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Devices"), shown));
 }
 
 void DeviceManagementView::openDevice(int row) {

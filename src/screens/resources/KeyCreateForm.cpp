@@ -8,6 +8,7 @@
 #include "DSSegmentedControl.h"
 #include "DSSymbolView.h"
 #include "DSText.h"
+#include "DateDisplay.h"
 #include "PackageChoiceModel.h"
 #include "PackagePicker.h"
 #include "PreferenceNotifier.h"
@@ -17,7 +18,6 @@
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QSpinBox>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -108,7 +108,7 @@ KeyCreateForm::KeyCreateForm(KeyFormData* form, QWidget* parent)
     m_expiry->setObjectName(QStringLiteral("keyFormExpiry"));
     m_expiry->setTimeSpec(Qt::UTC);
     m_expiry->setCalendarPopup(true);
-    m_expiry->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    DateDisplay::setDateTimeFormat(m_expiry);
     m_expiry->setDateTime(ZoneWallClock::wallClock(m_form->staticExpiryDate, m_zone));
     const bool newYork = m_zone.id() == QByteArrayLiteral("America/New_York");
     auto* expiryCaption =

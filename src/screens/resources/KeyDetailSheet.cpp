@@ -10,6 +10,7 @@
 #include "DSLabel.h"
 #include "DSSymbolView.h"
 #include "DSText.h"
+#include "DateDisplay.h"
 #include "KeyStatus.h"
 #include "ListClock.h"
 #include "ResourceText.h"
@@ -17,8 +18,6 @@
 
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -90,12 +89,7 @@ KeyDetailSheet::KeyDetailSheet(const LicenseKey& key, const QDateTime& expiryDat
     m_editor->setTimeSpec(Qt::LocalTime);
     m_editor->setCalendarPopup(true);
     // The system's locale, like every date on screen, not the language preference's.
-    const QLocale locale = QLocale::system();
-    m_editor->setLocale(locale);
-    // Date, hours and minutes: the locale's short forms without seconds.
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QRegularExpression(QStringLiteral("[:.]ss")));
-    m_editor->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + time);
+    DateDisplay::setDateTimeFormat(m_editor);
     m_editor->setDateTime(expiryDate.toLocalTime());
     m_editor->setAccessibleName(AppLocalizer::localized("Expiry"));
     auto* editorFrame = dsInputStyle(m_editor);

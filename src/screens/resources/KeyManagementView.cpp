@@ -160,7 +160,7 @@ void KeyManagementView::refreshList() {
     const int shown = m_model->rowCount();
     m_count->setVisible(shown > 0);
     m_count->setText(
-        QStringLiteral("%1 %2").arg(QString::number(shown), AppLocalizer::localized("Keys")));
+        AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Keys"), shown));
     if (shown > 0) {
         m_panel->showList();
         return;

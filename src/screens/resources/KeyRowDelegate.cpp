@@ -8,6 +8,7 @@
 #include "KeyStatus.h"
 #include "ListRowPaint.h"
 #include "MaskedValue.h"
+#include "ResourceCounts.h"
 #include "WorkspaceIcon.h"
 
 #include <QFontMetricsF>
@@ -25,10 +26,7 @@ void KeyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     ListRowPaint::paintBackground(painter, option);
 
     const QString status = KeyStatus::word(key, model->nowMSecs());
-    const QString devices =
-        QStringLiteral("%1/%2 %3")
-            .arg(QString::number(key.activeDevices), QString::number(key.maxDevices),
-                 AppLocalizer::localized("Devices"));
+    const QString devices = ResourceCounts::deviceUsage(key);
     const QString expiry = key.expiresAt ? DateDisplay::abbreviated(*key.expiresAt)
                                          : AppLocalizer::localized("No time");
     const QFont caption = ListRowPaint::captionFont();

@@ -9,6 +9,7 @@
 #include "DSInputFrame.h"
 #include "DSLabel.h"
 #include "DSText.h"
+#include "NumberDisplay.h"
 #include "PreferenceNotifier.h"
 #include "ResourceText.h"
 #include "SensitiveField.h"
@@ -115,7 +116,7 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     chipRow->setSpacing(10);
     chipRow->addWidget(new DSInfoChip(QStringLiteral("key.fill"),
                                       fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Keys")),
-                                      QString::number(package.totalKeys), DS::accent()));
+                                      NumberDisplay::format(package.totalKeys), DS::accent()));
     chipRow->addWidget(
         new DSInfoChip(QStringLiteral("wrench.and.screwdriver"),
                        fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Maintenance")),

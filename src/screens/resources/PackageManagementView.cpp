@@ -143,10 +143,10 @@ void PackageManagementView::refreshList() {
 }
 
 void PackageManagementView::refreshCounts() {
-    m_packageCount->setText(QStringLiteral("%1 %2").arg(QString::number(m_model->packages().size()),
-                                                        AppLocalizer::localized("Packages")));
-    m_maintenanceCount->setText(QStringLiteral("%1 %2").arg(
-        QString::number(m_model->maintenanceCount()), AppLocalizer::localized("Maintenance")));
+    m_packageCount->setText(AppLocalizer::localizedCount(
+        QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Packages"), m_model->packages().size()));
+    m_maintenanceCount->setText(AppLocalizer::localizedCount(
+        QT_TRANSLATE_N_NOOP("AppLocalizer", "%n in maintenance"), m_model->maintenanceCount()));
 }
 
 QString PackageManagementView::countsText() const {

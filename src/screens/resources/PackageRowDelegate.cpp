@@ -5,6 +5,7 @@
 #include "DSBadge.h"
 #include "ListRowPaint.h"
 #include "PackageListModel.h"
+#include "ResourceCounts.h"
 #include "WorkspaceIcon.h"
 
 #include <QFontMetricsF>
@@ -23,10 +24,7 @@ void PackageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const QString badge =
         package.maintenanceEnabled ? QStringLiteral("Maintenance") : QStringLiteral("Active");
-    const QString counts =
-        QStringLiteral("%1 %2 \u00B7 %3 %4")
-            .arg(QString::number(package.totalKeys), AppLocalizer::localized("Keys"),
-                 QString::number(package.deviceCount), AppLocalizer::localized("Devices"));
+    const QString counts = ResourceCounts::keysAndDevices(package);
     const QFont caption = ListRowPaint::captionFont();
     const qreal rightWidth = std::max<qreal>(QFontMetricsF(caption).horizontalAdvance(counts),
                                              DSBadge::sizeFor(badge).width());

@@ -4,6 +4,7 @@
 #include "DS.h"
 #include "DSFont.h"
 #include "DSPaint.h"
+#include "NumberDisplay.h"
 #include "PreferenceNotifier.h"
 
 #include <QEasingCurve>
@@ -17,7 +18,7 @@ constexpr qreal barRadius = 3;
 
 UserQuotaBar::Look UserQuotaBar::look(qint64 used, std::optional<qint64> max) {
     if (!max)
-        return {QString::number(used) + QStringLiteral("/∞"), DS::accentAlt(), 1.0, false};
+        return {NumberDisplay::format(used) + QStringLiteral("/∞"), DS::accentAlt(), 1.0, false};
     const double ratio = double(used) / double(*max);
     // A ratio that is no number (0 of 0) fails both tests and stays in the calm colour.
     const AdaptiveColor& color = ratio >= 1.0   ? DS::danger()
@@ -26,7 +27,8 @@ UserQuotaBar::Look UserQuotaBar::look(qint64 used, std::optional<qint64> max) {
     qreal fraction = 0;
     if (*max > 0 && !std::isnan(ratio))
         fraction = std::clamp(ratio, 0.0, 1.0);
-    return {QString::number(used) + u'/' + QString::number(*max), color, fraction, true};
+    return {NumberDisplay::format(used) + u'/' + NumberDisplay::format(*max), color, fraction,
+            true};
 }
 
 UserQuotaBar::UserQuotaBar(const QString& label, qint64 used, std::optional<qint64> max,

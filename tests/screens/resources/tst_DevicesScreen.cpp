@@ -252,7 +252,7 @@ private Q_SLOTS:
         QTRY_COMPARE(screen->model()->rowCount(), 100'000);
         QCOMPARE(screen->findChildren<ResourceListView*>().size(), 1);
         QCOMPARE(screen->findChildren<QWidget*>().size(), fewWidgets);
-        QCOMPARE(screen->countLine()->text(), QStringLiteral("100000 Device"));
+        QCOMPARE(screen->countLine()->text(), QStringLiteral("100.000 Device"));
     }
 
     // Lock by UUID and delete by id reach the service; a request that went through closes the

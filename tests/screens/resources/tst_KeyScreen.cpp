@@ -4,6 +4,7 @@
 #include "DSInfoChip.h"
 #include "DSSegmentedControl.h"
 #include "DSTextButton.h"
+#include "DateDisplay.h"
 #include "KeyCreateForm.h"
 #include "KeyDetailSheet.h"
 #include "KeyListModel.h"
@@ -219,6 +220,9 @@ private Q_SLOTS:
         QVERIFY(!sheet->findChild<QSpinBox*>("keyFormDays")->isVisible());
         // The seeded draft (14:00 UTC on 1 July) shows as 10:00 in New York.
         QCOMPARE(expiry->dateTime().time(), QTime(10, 0));
+        // Written like every date with a time: the system's locale, not the language's.
+        QCOMPARE(expiry->displayFormat(), DateDisplay::dateTimeFormat(QLocale::system()));
+        QCOMPARE(expiry->locale(), QLocale::system());
         expiry->setDateTime(QDateTime(QDate(2026, 12, 24), QTime(10, 0), QTimeZone::utc()));
         click(sheet->findChild<DSActionButton*>("createKeyButton"));
         QTRY_VERIFY(!screen->createSheet());
@@ -363,6 +367,9 @@ private Q_SLOTS:
         click(remove);
         QVERIFY(confirmation(sheet));
         QVERIFY(sheet->expiryEditor()->isEnabled());
+        // The sheet's editor writes the date as the creation form does.
+        QCOMPARE(sheet->expiryEditor()->displayFormat(),
+                 DateDisplay::dateTimeFormat(QLocale::system()));
         ctx->service.release();
     }
 };

@@ -87,7 +87,7 @@ private Q_SLOTS:
         screen->setPackages(samplePackages());
         typeText(screen->searchField()->lineEdit(), search);
         QCOMPARE(shownNames(screen->model()), names);
-        QCOMPARE(screen->countsText(), "4 " + text("Packages") + "|2 " + text("Maintenance"));
+        QCOMPARE(screen->countsText(), QString::fromUtf8("4 Package|2 đang bảo trì"));
         QCOMPARE(screen->listPanel()->showsEmpty(), names.isEmpty());
         if (names.isEmpty()) {
             QCOMPARE(screen->listPanel()->emptyTitle(), QStringLiteral("No matching packages"));
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(screen->listPanel()->emptyTitle(), QStringLiteral("Chưa có package nào."));
         QCOMPARE(screen->listPanel()->emptyMessage(),
                  QStringLiteral("Create a package to start managing keys."));
-        QCOMPARE(screen->countsText(), "0 " + text("Packages") + "|0 " + text("Maintenance"));
+        QCOMPARE(screen->countsText(), QString::fromUtf8("0 Package|0 đang bảo trì"));
     }
 
     void createSendsTheFormAndResets() {
