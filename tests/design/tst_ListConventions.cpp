@@ -1,4 +1,5 @@
 #include "DSActionButton.h"
+#include "DSAlertBox.h"
 #include "DateDisplay.h"
 #include "DesignTestSupport.h"
 #include "DetailSheet.h"
@@ -239,6 +240,8 @@ private Q_SLOTS:
         QTest::newRow("Enter") << int(Qt::Key_Return) << false;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
         QTest::newRow("Xóa") << 0 << true;
+        // Enter while "Xóa" has the keyboard focus still answers with "Hủy".
+        QTest::newRow("Enter on Xóa") << -1 << false;
     }
     void deleteConfirmationNeverDeletesByEnterOrEscape() {
         QFETCH(int, key);
@@ -259,8 +262,19 @@ private Q_SLOTS:
         QCOMPARE(box->informativeText(), QStringLiteral("Hành động này không thể hoàn tác."));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("Hủy"));
         QCOMPARE(box->escapeButton(), box->defaultButton());
+        // The design system's look: no stock icon, the title in the body, "Xóa" drawn as a
+        // destructive action.
+        QVERIFY(qobject_cast<DSAlertBox*>(box));
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QVERIFY(box->iconPixmap().isNull());
+        auto* remove = box->findChild<QPushButton*>("confirmDelete");
+        QCOMPARE(remove->property("dsRole").toString(), QStringLiteral("destructive"));
         QPointer<QMessageBox> alive(box);
-        if (key)
+        if (key == -1) {
+            remove->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(remove->hasFocus());
+            QTest::keyClick(remove, Qt::Key_Return);
+        } else if (key)
             QTest::keyClick(box, Qt::Key(key));
         else
             QTest::mouseClick(box->findChild<QPushButton*>("confirmDelete"), Qt::LeftButton);
