@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 namespace {
@@ -42,7 +43,16 @@ void DSAlertBox::changeEvent(QEvent* event) {
         refreshLook();
 }
 
+void DSAlertBox::showEvent(QShowEvent* event) {
+    refreshLook();
+    QMessageBox::showEvent(event);
+}
+
 void DSAlertBox::refreshLook() {
+    // The room of the design's sheets around the texts and the buttons (Qt lays the box out anew
+    // when its texts change).
+    if (layout())
+        layout()->setContentsMargins(24, 20, 24, 18);
     // Qt builds the message label only once a message is set; both are styled on every change.
     if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->setTextFormat(Qt::PlainText);

@@ -39,6 +39,20 @@ void paintField(QPainter* painter, const QStyleOption* option) {
         DSPaint::focusRing(painter, QRectF(option->rect), DSControlStyle::fieldRadius);
 }
 
+// Whether a field control draws its own input row; a frameless one sits in an input row of
+// its own. Asked of the widget where there is one: not every option a field fills says it.
+bool isFramed(const QStyleOption* option, const QWidget* widget) {
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
+        return spin->hasFrame();
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return combo->hasFrame();
+    if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option))
+        return spin->frame;
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option))
+        return combo->frame;
+    return true;
+}
+
 QString buttonRole(const QWidget* widget) {
     return widget ? widget->property("dsRole").toString() : QString();
 }
@@ -120,10 +134,12 @@ QSize DSControlStyle::sizeFromContents(ContentsType type, const QStyleOption* op
     QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
     switch (type) {
     case CT_ComboBox:
-        result.setWidth(size.width() + 2 * fieldPadding + comboArrowWidth);
-        result.setHeight(std::max(result.height(), fieldHeight));
-        break;
     case CT_SpinBox:
+        // A frameless field takes the height of its text; its input row gives the room.
+        if (!isFramed(option, widget))
+            break;
+        if (type == CT_ComboBox)
+            result.setWidth(size.width() + 2 * fieldPadding + comboArrowWidth);
         result.setHeight(std::max(result.height(), fieldHeight));
         break;
     case CT_PushButton:
@@ -178,9 +194,12 @@ QRect DSControlStyle::subControlRect(ComplexControl control, const QStyleOptionC
         case SC_ComboBoxArrow:
             rect = QRect(r.right() - comboArrowWidth + 1, r.top(), comboArrowWidth, r.height());
             break;
-        case SC_ComboBoxEditField:
-            rect = r.adjusted(fieldPadding, 2, -comboArrowWidth, -2);
+        case SC_ComboBoxEditField: {
+            // A frameless field sits in a frame of its own (an input row) that pads it already.
+            rect = isFramed(option, widget) ? r.adjusted(fieldPadding, 2, -comboArrowWidth, -2)
+                                            : r.adjusted(0, 0, -comboArrowWidth, 0);
             break;
+        }
         default:
             return QProxyStyle::subControlRect(control, option, subControl, widget);
         }
@@ -208,8 +227,10 @@ QRect DSControlStyle::subControlRect(ComplexControl control, const QStyleOptionC
                 rect = QRect(QPoint(buttonLeft, middle), QPoint(r.right() - 3, r.bottom() - 3));
                 break;
             case SC_SpinBoxEditField:
-                rect =
-                    r.adjusted(fieldPadding, 2, buttons ? -spinButtonWidth - 2 : -fieldPadding, -2);
+                rect = isFramed(spin, widget)
+                           ? r.adjusted(fieldPadding, 2,
+                                        buttons ? -spinButtonWidth - 2 : -fieldPadding, -2)
+                           : r.adjusted(0, 0, buttons ? -spinButtonWidth - 2 : 0, 0);
                 break;
             default:
                 return QProxyStyle::subControlRect(control, option, subControl, widget);
@@ -245,7 +266,8 @@ void DSControlStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            paintField(painter, combo);
+            if (isFramed(combo, widget))
+                paintField(painter, combo);
             const QRect arrow = subControlRect(CC_ComboBox, combo, SC_ComboBoxArrow, widget);
             QColor ink = DS::textSub().color();
             if (!isEnabled(combo))
@@ -260,7 +282,8 @@ void DSControlStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option)) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
-            paintField(painter, spin);
+            if (isFramed(spin, widget))
+                paintField(painter, spin);
             if (spin->buttonSymbols != QAbstractSpinBox::NoButtons) {
                 const auto drawStep = [&](SubControl part, QAbstractSpinBox::StepEnabledFlag flag,
                                           const char* symbol) {

@@ -7,8 +7,9 @@
 // one place where they get it; no screen styles them itself.
 //
 // - Combo boxes, spin boxes and date fields are input rows: DS.elevated, 1-point DS.border
-//   outline, rounded corners, a "chevron" symbol instead of arrow boxes. A combo box's list
-//   opens under the field and shows at most its maxVisibleItems rows.
+//   outline, rounded corners, a "chevron" symbol instead of arrow boxes; without a frame (inside
+//   an input row of dsInputStyle()) only their text and chevrons. A combo box's list opens under
+//   the field and shows at most its maxVisibleItems rows, drawn by DSPopupItemDelegate.
 // - Push buttons are secondary action buttons; the dynamic property "dsRole" set to
 //   "destructive" gives the destructive look (DS.danger on DS.danger at 10 %), "primary" the
 //   accent fill.
