@@ -218,8 +218,8 @@ QMessageBox* DetailSheet::openDeleteConfirmation(QWidget* parent, const QString&
     auto* box = new DSAlertBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setTexts(AppLocalizer::localized(title),
-                  AppLocalizer::localized("Hành động này không thể hoàn tác."));
+    const QString message = AppLocalizer::localized("Hành động này không thể hoàn tác.");
+    box->setTexts(AppLocalizer::localized(title), message);
     QPushButton* remove =
         box->addStyledButton(AppLocalizer::localized("Xóa"), QMessageBox::DestructiveRole,
                              QStringLiteral("destructive"));

@@ -16,6 +16,8 @@
 #include <QCoro/QCoroTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -281,6 +283,42 @@ private Q_SLOTS:
         QTRY_VERIFY(!alive || !alive->isVisible());
         QCOMPARE(deleted, deletes ? 1 : 0);
         QVERIFY(sheet->isVisible());
+    }
+
+    // A sheet opens tall enough to show its last action without scrolling, within the screen.
+    void sheetOpensTallEnoughForItsActions_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("a few") << 3;
+        QTest::newRow("taller than its minimum") << 9;
+        QTest::newRow("taller than the screen") << 60;
+    }
+    void sheetOpensTallEnoughForItsActions() {
+        QFETCH(int, buttons);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        auto* sheet = new DetailSheet("Sheet", DSText::Lookup::verbatim, QSize(360, 480), &window);
+        DSActionButton* last = nullptr;
+        for (int i = 0; i < buttons; ++i) {
+            last = new DSActionButton(QStringLiteral("Action %1").arg(i), "checkmark");
+            sheet->addSection(last);
+        }
+        sheet->open();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        const int screenHeight = sheet->screen()->availableGeometry().height();
+        QVERIFY(sheet->height() >= 480);
+        QVERIFY(sheet->height() <= std::max(480, screenHeight - DetailSheet::screenMargin));
+        auto* scroll = sheet->findChild<QScrollArea*>();
+        const QRect lastInViewport(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        const bool fits = sheet->height() < screenHeight - DetailSheet::screenMargin;
+        if (fits) {
+            // Everything is in view: the last action too, and nothing scrolls.
+            QVERIFY(scroll->viewport()->rect().contains(lastInViewport));
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        }
+        sheet->close();
     }
 
     void busyFlagFollowsTheActionWhateverItsOutcome() {

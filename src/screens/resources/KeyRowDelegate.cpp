@@ -106,12 +106,17 @@ bool KeyRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     const auto* model = qobject_cast<const KeyListModel*>(index.model());
     if (!event || !model || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const RowLayout layout(QRectF(option.rect), model->keyAt(index.row()), model->nowMSecs());
-    if (layout.dotBox().contains(event->pos()))
-        QToolTip::showText(event->globalPos(), DSBadge::toolTipFor(layout.status), view);
+    const LicenseKey& key = model->keyAt(index.row());
+    if (dotRect(QRectF(option.rect), key, model->nowMSecs()).contains(event->pos()))
+        QToolTip::showText(event->globalPos(),
+                           DSBadge::toolTipFor(KeyStatus::word(key, model->nowMSecs())), view);
     else
         QToolTip::hideText();
     return true;
+}
+
+QRectF KeyRowDelegate::dotRect(const QRectF& row, const LicenseKey& key, qint64 nowMSecs) {
+    return RowLayout(row, key, nowMSecs).dotBox();
 }
 
 QSize KeyRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

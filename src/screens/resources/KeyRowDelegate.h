@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LicenseKey.h"
+
 #include <QStyledItemDelegate>
 
 // Paints a key row: the "key.horizontal" icon; a mask where the code would be, over the package
@@ -19,4 +21,6 @@ public:
                    const QModelIndex& index) override;
 
     static constexpr int contentHeight = 54;
+    // Where the status dot of `key` lies in a row drawn in `row`.
+    static QRectF dotRect(const QRectF& row, const LicenseKey& key, qint64 nowMSecs);
 };

@@ -84,16 +84,19 @@ QSize PackageRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInde
     return {0, ListRowPaint::rowHeight(contentHeight)};
 }
 
+QRectF PackageRowDelegate::dotRect(const QRectF& row, const AdminPackage& package) {
+    const ListRowPaint::Columns c = columnsOf(row, package);
+    const QSize dot = DSBadge::sizeFor(badgeWord(package));
+    return {c.right.right() - dot.width(), badgeTop(c), qreal(dot.width()), qreal(dot.height())};
+}
+
 bool PackageRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
     const auto* model = qobject_cast<const PackageListModel*>(index.model());
     if (!event || !model || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const AdminPackage& package = model->packageAt(index.row());
-    const ListRowPaint::Columns c = columnsOf(QRectF(option.rect), package);
-    const QSize dot = DSBadge::sizeFor(badgeWord(package));
-    const QRectF dotBox(c.right.right() - dot.width(), badgeTop(c), dot.width(), dot.height());
-    if (dotBox.contains(event->pos()))
+    if (dotRect(QRectF(option.rect), package).contains(event->pos()))
         QToolTip::showText(event->globalPos(), DSBadge::toolTipFor(badgeWord(package)), view);
     else
         QToolTip::hideText();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AdminPackage.h"
+
 #include <QStyledItemDelegate>
 
 // Paints a package row: the "shippingbox" icon; the name over the contact link (or "No link");
@@ -18,4 +20,6 @@ public:
                    const QModelIndex& index) override;
 
     static constexpr int contentHeight = 40;
+    // Where the status dot of `package` lies in a row drawn in `row`.
+    static QRectF dotRect(const QRectF& row, const AdminPackage& package);
 };
