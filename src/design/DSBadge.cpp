@@ -56,6 +56,17 @@ bool DSBadge::isStatusWord(const QString& text) {
     return words.contains(text);
 }
 
+AdaptiveColor DSBadge::dotColor(const QString& text) {
+    // Locked and Expired must not look alike in a list: each takes the token of its meaning.
+    if (text == u"Active")
+        return DS::accentAlt();
+    if (text == u"Locked")
+        return DS::danger();
+    if (text == u"Expired")
+        return DS::warning();
+    return DS::textSub();
+}
+
 QSize DSBadge::sizeFor(const QString& text) {
     if (isStatusWord(text))
         return QSize(int(dotBox), int(dotBox));
@@ -67,7 +78,7 @@ void DSBadge::paint(QPainter* painter, const QRectF& rect, const QString& text,
                     Qt::Alignment alignment) {
     painter->save();
     if (isStatusWord(text)) {
-        const QColor fill = text == u"Active" ? DS::accentAlt().color() : DS::textSub().color();
+        const QColor fill = dotColor(text).color();
         QRectF box(0, 0, std::max(dotBox, std::min(rect.width(), dotBox)), dotBox);
         box.moveCenter(rect.center());
         if (alignment & Qt::AlignLeft)

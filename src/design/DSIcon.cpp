@@ -26,7 +26,9 @@ const QHash<QString, char16_t>& table() {
         {QStringLiteral("chart.bar.xaxis"), 0xe26b},         // bar_chart
         {QStringLiteral("checkmark"), 0xe5ca},               // check
         {QStringLiteral("checkmark.shield.fill"), 0xe8e8},   // verified_user
+        {QStringLiteral("chevron.down"), 0xe5cf},            // expand_more
         {QStringLiteral("chevron.right"), 0xe5cc},           // chevron_right
+        {QStringLiteral("chevron.up"), 0xe5ce},              // expand_less
         {QStringLiteral("chevron.up.chevron.down"), 0xe5d7}, // unfold_more
         {QStringLiteral("clock"), 0xe8b5},                   // schedule
         {QStringLiteral("curlybraces"), 0xe86f},             // code

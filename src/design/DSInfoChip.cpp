@@ -27,6 +27,21 @@ QFont labelFont() {
 QFont valueFont() {
     return DSFont::system(14, QFont::DemiBold);
 }
+// A status value is its dot followed by the looked-up word: the dot's 20-point box starts this
+// far left of the value column, so the dot itself lines up with the label's symbol.
+constexpr int dotBoxOverhang = 6;
+constexpr int dotWordGap = 6;
+QString statusWord(const QString& value) {
+    return AppLocalizer::localized(value);
+}
+int statusWordLeft() {
+    return 20 - 2 * dotBoxOverhang + dotWordGap;
+}
+QSize statusSize(const QString& value) {
+    const QFontMetrics metrics(valueFont());
+    return {statusWordLeft() + metrics.horizontalAdvance(statusWord(value)) + 1,
+            std::max(20, metrics.height())};
+}
 int headerHeight() {
     return std::max(QFontMetrics(labelFont()).height(),
                     int(std::ceil(QFontMetricsF(DSIcon::font(iconSize)).height())));
@@ -69,7 +84,7 @@ QSize DSInfoChip::sizeHint() const {
     const int header = iconWidth + headerSpacing +
                        labelMetrics.horizontalAdvance(AppLocalizer::localized(m_label).toUpper());
     const QSize value = showsBadge()
-                            ? DSBadge::sizeFor(m_value)
+                            ? statusSize(m_value)
                             : QSize(QFontMetrics(valueFont()).horizontalAdvance(m_value) + 1,
                                     QFontMetrics(valueFont()).height());
     return {std::max(header, value.width()) + 2 * padding,
@@ -105,8 +120,18 @@ void DSInfoChip::paintEvent(QPaintEvent*) {
 
     const QRect value = valueRect();
     if (showsBadge()) {
-        DSBadge::paint(&painter, QRectF(value.left(), value.top(), 20, 20), m_value,
-                       Qt::AlignLeft | Qt::AlignVCenter);
+        const int rowHeight = statusSize(m_value).height();
+        DSBadge::paint(
+            &painter,
+            QRectF(value.left() - dotBoxOverhang, value.top() + (rowHeight - 20) / 2.0, 20, 20),
+            m_value, Qt::AlignLeft | Qt::AlignVCenter);
+        painter.setFont(valueFont());
+        painter.setPen(DS::textPrimary().color());
+        const QRect word(value.left() + statusWordLeft(), value.top(),
+                         value.width() - statusWordLeft(), rowHeight);
+        painter.drawText(word, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QFontMetrics(valueFont())
+                             .elidedText(statusWord(m_value), Qt::ElideRight, word.width()));
     } else {
         painter.setFont(valueFont());
         painter.setPen(DS::textPrimary().color());
@@ -121,7 +146,7 @@ bool DSInfoChip::event(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QRect value = valueRect();
         QString tip;
-        if (showsBadge() && QRect(value.topLeft(), QSize(20, 20)).contains(help->pos()))
+        if (showsBadge() && QRect(value.topLeft(), statusSize(m_value)).contains(help->pos()))
             tip = DSBadge::toolTipFor(m_value);
         else if (!showsBadge() && value.contains(help->pos()) &&
                  QFontMetrics(valueFont()).horizontalAdvance(m_value) > value.width())
@@ -133,4 +158,8 @@ bool DSInfoChip::event(QEvent* event) {
         return true;
     }
     return QWidget::event(event);
+}
+
+QString DSInfoChip::shownValue() const {
+    return showsBadge() ? statusWord(m_value) : m_value;
 }

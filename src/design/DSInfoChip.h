@@ -6,7 +6,8 @@
 
 // One labelled fact of a detail sheet: a symbol in `tint` and the looked-up, upper-cased label
 // above the value. The value is data and shown as given, except under the label "Status", where
-// it is a status badge. The chip fills the width offered to it.
+// it is a status word: its badge dot followed by the looked-up word. The chip fills the width
+// offered to it.
 class DSInfoChip : public QWidget {
     Q_OBJECT
 
@@ -20,6 +21,8 @@ public:
     void setValue(const QString& value);
     void setTint(const AdaptiveColor& tint);
     bool showsBadge() const { return m_label == u"Status"; }
+    // What the value reads as shown: a status word looked up, any other value as given.
+    QString shownValue() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

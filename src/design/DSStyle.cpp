@@ -1,11 +1,11 @@
 #include "DSStyle.h"
 
 #include "DS.h"
+#include "DSControlStyle.h"
 #include "DSIcon.h"
 #include "PreferenceNotifier.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QWidget>
 
 namespace DSStyle {
@@ -45,7 +45,7 @@ QPalette palette(ColorScheme scheme) {
 void install(QApplication& app) {
     // Creating the notifier first lets it read the platform's own palette.
     PreferenceNotifier* notifier = PreferenceNotifier::instance();
-    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setStyle(new DSControlStyle);
     DSIcon::loadFont();
     app.setPalette(palette(notifier->colorScheme()));
     QObject::connect(notifier, &PreferenceNotifier::colorSchemeChanged, &app, [&app, notifier] {

@@ -3,6 +3,7 @@
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
+#include "DSAlertBox.h"
 #include "DSFont.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -103,6 +105,7 @@ DetailSheet::DetailSheet(const QString& title, DSText::Lookup titleLookup, const
     outer->addWidget(toolbar);
 
     auto* scroll = new QScrollArea;
+    m_canvasScroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -121,6 +124,29 @@ DetailSheet::DetailSheet(const QString& title, DSText::Lookup titleLookup, const
 
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
     refreshTitle();
+}
+
+QSize DetailSheet::openingSize() const {
+    // Tall enough for the whole column, so the actions at its end are in view; never taller
+    // than the screen leaves room for (the column then scrolls).
+    const QSize minimum = minimumSize();
+    QWidget* canvas = m_canvasScroll->widget();
+    const int width = minimum.width() + 60;
+    const int contentHeight =
+        canvas->hasHeightForWidth() ? canvas->heightForWidth(width) : canvas->sizeHint().height();
+    int height = std::max(minimum.height(), SheetChrome::toolbarHeight + contentHeight);
+    const QScreen* shown = parentWidget() ? parentWidget()->screen() : screen();
+    if (shown)
+        height = std::min(height, shown->availableGeometry().height() - screenMargin);
+    return {width, std::max(height, minimum.height())};
+}
+
+void DetailSheet::showEvent(QShowEvent* event) {
+    if (!m_sized) {
+        m_sized = true;
+        resize(openingSize());
+    }
+    QDialog::showEvent(event);
 }
 
 void DetailSheet::refreshTitle() {
@@ -189,21 +215,17 @@ QMessageBox* DetailSheet::confirmDelete(const QString& title, std::function<void
 
 QMessageBox* DetailSheet::openDeleteConfirmation(QWidget* parent, const QString& title,
                                                  std::function<void()> onConfirm) {
-    auto* box = new QMessageBox(parent);
+    auto* box = new DSAlertBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setText(AppLocalizer::localized(title));
-    box->setInformativeText(AppLocalizer::localized("Hành động này không thể hoàn tác."));
-    box->setWindowTitle(AppLocalizer::localized(title));
-    // Keeps the message on one line instead of a narrow column.
-    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: 240px; }"));
+    const QString message = AppLocalizer::localized("Hành động này không thể hoàn tác.");
+    box->setTexts(AppLocalizer::localized(title), message);
     QPushButton* remove =
-        box->addButton(AppLocalizer::localized("Xóa"), QMessageBox::DestructiveRole);
+        box->addStyledButton(AppLocalizer::localized("Xóa"), QMessageBox::DestructiveRole,
+                             QStringLiteral("destructive"));
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    QPushButton* cancel = box->addButton(AppLocalizer::localized("Hủy"), QMessageBox::RejectRole);
+    QPushButton* cancel =
+        box->addStyledButton(AppLocalizer::localized("Hủy"), QMessageBox::RejectRole, QString());
     cancel->setObjectName(QStringLiteral("cancelDelete"));
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

@@ -12,12 +12,14 @@
 
 class DSActionButton;
 class DSTextButton;
+class QScrollArea;
 class QVBoxLayout;
 
 // The frame of a detail sheet: a window-modal dialog (open it with open(), never exec()) with a
 // toolbar holding the close item "Đóng" and the title, and a scrolling column (spacing 20,
-// padding 20) on DS.bg for the sheet's sections. It has a minimum size, not a fixed one, and is
-// deleted when closed, so every presentation builds a new sheet from a copy of its item.
+// padding 20) on DS.bg for the sheet's sections. It has a minimum size, not a fixed one, opens
+// tall enough for all its sections (within the screen), and is deleted when closed, so every
+// presentation builds a new sheet from a copy of its item.
 //
 // It also carries the sheet's busy flag (one Bool, not a count) and the delete confirmation.
 class DetailSheet : public QDialog {
@@ -57,11 +59,17 @@ public:
     static QMessageBox* openDeleteConfirmation(QWidget* parent, const QString& title,
                                                std::function<void()> onConfirm);
 
+    // The size the sheet opens at: a little wider than its minimum, as tall as its sections
+    // need, at most the height of the screen less `screenMargin`.
+    QSize openingSize() const;
+    static constexpr int screenMargin = 60;
+
 Q_SIGNALS:
     void savingChanged(bool saving);
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refreshTitle();
@@ -69,6 +77,8 @@ private:
     QString m_title;
     DSText::Lookup m_titleLookup;
     DSTextButton* m_close;
+    QScrollArea* m_canvasScroll = nullptr;
+    bool m_sized = false;
     DSText* m_titleText;
     QVBoxLayout* m_content;
     bool m_saving = false;

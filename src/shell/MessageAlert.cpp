@@ -2,9 +2,9 @@
 
 #include "AppLocalizer.h"
 #include "AppState.h"
+#include "DSAlertBox.h"
 #include "ShellPreferences.h"
 
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -55,34 +55,20 @@ void MessageAlert::update() {
         return;
     }
     if (!m_box) {
-        m_box = new QMessageBox(m_window);
+        m_box = new DSAlertBox(m_window);
         m_box->setObjectName(QStringLiteral("messageAlert"));
-        m_box->setTextFormat(Qt::PlainText);
         m_box->setStandardButtons(QMessageBox::Ok);
         m_box->setEscapeButton(QMessageBox::Ok);
-        m_box->setIcon(QMessageBox::NoIcon);
+        QAbstractButton* ok = m_box->button(QMessageBox::Ok);
+        ok->setProperty("dsRole", QStringLiteral("primary"));
+        ok->setText(QStringLiteral("OK"));
+        ok->setIcon(QIcon());
 
         // Any way of closing it, the button, Escape or the window's close box, clears both texts.
         QObject::connect(m_box, &QMessageBox::finished, m_box, [this] { dismiss(); });
         m_box->open();
     }
-    m_box->setWindowTitle(title(error));
-    m_box->setText(title(error));
-    m_box->setInformativeText(message(error, success));
-    // A message from the service is shown as it was sent, never interpreted as markup.
-    if (auto* label = m_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-        label->setTextFormat(Qt::PlainText);
-        // Wide enough for a sentence on one or two lines.
-        label->setMinimumWidth(320);
-    }
-    if (auto* label = m_box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    QAbstractButton* ok = m_box->button(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
-    ok->setIcon(QIcon());
+    m_box->setTexts(title(error), message(error, success));
 }
 
 void MessageAlert::dismiss() {

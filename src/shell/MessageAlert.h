@@ -5,6 +5,7 @@
 #include <optional>
 
 class AppState;
+class DSAlertBox;
 class QMessageBox;
 class QWidget;
 
@@ -34,5 +35,5 @@ private:
 
     AppState* m_appState;
     QWidget* m_window;
-    QPointer<QMessageBox> m_box;
+    QPointer<DSAlertBox> m_box;
 };

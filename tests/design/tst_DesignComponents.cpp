@@ -1,11 +1,14 @@
 #include "DS.h"
 #include "DSActionButton.h"
+#include "DSAlignedCaptions.h"
 #include "DSBadge.h"
 #include "DSCard.h"
+#include "DSFont.h"
 #include "DSIcon.h"
 #include "DSInfoChip.h"
 #include "DSInputFrame.h"
 #include "DSLabel.h"
+#include "DSText.h"
 #include "DesignTestSupport.h"
 #include "WorkspacePage.h"
 
@@ -13,6 +16,7 @@
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestDesignComponents : public QObject {
     Q_OBJECT
@@ -101,6 +105,12 @@ private Q_SLOTS:
                                      << "dark";
         QTest::newRow("Expired dark") << "Expired"
                                       << "dark";
+        QTest::newRow("Locked dark") << "Locked"
+                                     << "dark";
+        QTest::newRow("Expired light") << "Expired"
+                                       << "light";
+        QTest::newRow("Maintenance light") << "Maintenance"
+                                           << "light";
     }
     void badgeDotColourDependsOnTheWordOnly() {
         QFETCH(QString, text);
@@ -109,8 +119,87 @@ private Q_SLOTS:
         DSBadge badge(text, DS::danger()); // the caller's colour is never drawn
         badge.resize(badge.sizeHint());
         const QColor centre = render(&badge).pixelColor(10, 10);
-        const AdaptiveColor& expected = text == u"Active" ? DS::accentAlt() : DS::textSub();
+        // Locked and Expired differ, each in the token of its meaning.
+        const AdaptiveColor expected = text == u"Active"    ? DS::accentAlt()
+                                       : text == u"Locked"  ? DS::danger()
+                                       : text == u"Expired" ? DS::warning()
+                                                            : DS::textSub();
         QVERIFY2(near(centre, expected.color()), qPrintable(centre.name()));
+    }
+
+    // The status chip of a detail sheet reads as its word, in the chosen language, after the dot.
+    void statusChipShowsTheWord_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("shown");
+        // The Vietnamese words are the text tables' own; each must be a translation.
+        for (const char* word : {"Active", "Locked", "Expired"}) {
+            const QString vi = AppLocalizer::localized(word, AppLanguage::vi);
+            QVERIFY(vi != QLatin1String(word));
+            QTest::addRow("vi %s", word) << "vi" << QString::fromLatin1(word) << vi;
+        }
+        QTest::newRow("en Active") << "en"
+                                   << "Active"
+                                   << "Active";
+        QTest::newRow("en Locked") << "en"
+                                   << "Locked"
+                                   << "Locked";
+        QTest::newRow("en Expired") << "en"
+                                    << "Expired"
+                                    << "Expired";
+    }
+    void statusChipShowsTheWord() {
+        QFETCH(QString, language);
+        QFETCH(QString, value);
+        QFETCH(QString, shown);
+        setLanguagePreference(language);
+        DSInfoChip chip(QStringLiteral("lock.fill"), QStringLiteral("Status"), value,
+                        DS::textSub());
+        QCOMPARE(chip.shownValue(), shown);
+        QVERIFY(chip.accessibleName().endsWith(QStringLiteral(": ") + shown));
+        // Wide enough for the word, which is drawn: the value area has ink beyond the dot.
+        QVERIFY(chip.sizeHint().width() >=
+                QFontMetrics(DSFont::system(14, QFont::DemiBold)).horizontalAdvance(shown) + 24);
+        chip.resize(260, chip.sizeHint().height());
+        const QImage image = render(&chip);
+        const int valueTop = chip.height() - 12 - 20;
+        int ink = 0;
+        for (int y = valueTop; y < chip.height() - 12; ++y)
+            for (int x = 12 + 20; x < chip.width() - 12; ++x)
+                if (near(image.pixelColor(x, y), DS::textPrimary().color(), 40))
+                    ++ink;
+        QVERIFY2(ink > 20, "the status word is not drawn");
+        // A switch of language rewrites the word in place.
+        setLanguagePreference(language == u"vi" ? QStringLiteral("en") : QStringLiteral("vi"));
+        QVERIFY(chip.shownValue() != shown);
+    }
+
+    // Controls after captions of one form column start at the same x, in either language.
+    void alignedCaptionsLineUpTheirControls() {
+        setLanguagePreference(QStringLiteral("en"));
+        QWidget form;
+        auto* column = new QVBoxLayout(&form);
+        QList<QWidget*> captions;
+        QList<QWidget*> controls;
+        for (const char* text : {"Max Devices:", "Days:"}) {
+            auto* row = new QHBoxLayout;
+            auto* caption = new DSText(QString::fromUtf8(text), DSText::Lookup::localized,
+                                       DSFont::system(13), DS::textPrimary());
+            auto* control = new QLabel(QStringLiteral("10"));
+            row->addWidget(caption);
+            row->addWidget(control);
+            row->addStretch(1);
+            column->addLayout(row);
+            captions.append(caption);
+            controls.append(control);
+        }
+        DSAlignedCaptions::align(captions);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTRY_COMPARE(controls[0]->x(), controls[1]->x());
+        setLanguagePreference(QStringLiteral("vi"));
+        QTRY_COMPARE(captions[1]->minimumWidth(), captions[0]->sizeHint().width());
+        QTRY_COMPARE(controls[0]->x(), controls[1]->x());
     }
 
     void chipShowsStatusAsBadge() {
@@ -123,10 +212,10 @@ private Q_SLOTS:
         QVERIFY(
             status.accessibleName().endsWith(AppLocalizer::localized("Expired", AppLanguage::vi)));
         status.resize(240, status.sizeHint().height());
-        // The dot sits at the value's place, drawn in DS.textSub.
+        // The dot sits at the start of the value, under the label's symbol, in its status colour.
         const QImage image = render(&status);
         const int top = status.sizeHint().height() - 12 - 20;
-        QVERIFY(near(image.pixelColor(12 + 10, top + 10), DS::textSub().color()));
+        QVERIFY(near(image.pixelColor(12 + 4, top + 10), DS::warning().color()));
 
         // Any other label shows the value as data, even a status word.
         DSInfoChip other(QStringLiteral("shippingbox"), QStringLiteral("Package"),

@@ -1,4 +1,5 @@
 #include "DS.h"
+#include "DSControlStyle.h"
 #include "DSFont.h"
 #include "DSPaint.h"
 #include "DSStyle.h"
@@ -7,7 +8,9 @@
 #include "UITheme.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 using TokenGetter = const AdaptiveColor& (*)();
@@ -152,6 +155,39 @@ private Q_SLOTS:
         setAppearancePreference(QStringLiteral("light"));
         QCOMPARE(QApplication::palette().color(QPalette::Window),
                  DS::bg().resolve(ColorScheme::light));
+    }
+
+    // Scroll bars of pages, lists and sheets are the slim kind: no arrow buttons, a thin thumb
+    // that a drag still moves, and pickers that open a short list under their field.
+    void stockControlsTakeTheDesignLook() {
+        DSStyle::install(*qApp);
+        QScrollBar bar(Qt::Vertical);
+        bar.setRange(0, 1000);
+        bar.setPageStep(100);
+        bar.resize(bar.sizeHint().width(), 400);
+        QCOMPARE(bar.sizeHint().width(), DSControlStyle::scrollBarExtent);
+        QStyleOptionSlider option;
+        option.initFrom(&bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = 0;
+        option.maximum = 1000;
+        option.pageStep = 100;
+        option.sliderPosition = 0;
+        option.rect = bar.rect();
+        QStyle* style = bar.style();
+        for (const auto arrow : {QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine})
+            QVERIFY(style->subControlRect(QStyle::CC_ScrollBar, &option, arrow, &bar).isEmpty());
+        const QRect thumb =
+            style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+        QCOMPARE(thumb.top(), 0);
+        QVERIFY(thumb.height() >= 28 && thumb.height() < 60);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QTest::mousePress(&bar, Qt::LeftButton, {}, thumb.center());
+        QTest::mouseMove(&bar, thumb.center() + QPoint(0, 100));
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb.center() + QPoint(0, 100));
+        QVERIFY(bar.value() > 0);
+        QVERIFY(!style->styleHint(QStyle::SH_ComboBox_Popup));
     }
 
     void continuousCorners() {

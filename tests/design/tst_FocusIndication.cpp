@@ -7,15 +7,20 @@
 #include "DSLinkButton.h"
 #include "DSPlainButton.h"
 #include "DSSegmentedControl.h"
+#include "DSStyle.h"
 #include "DSSymbolView.h"
 #include "DSTextButton.h"
 #include "DesignTestSupport.h"
 #include "WorkspacePage.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,6 +67,7 @@ class TestFocusIndication : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         useIsolatedSettings();
+        DSStyle::install(*qApp);
         // A steady caret, so that renderings taken apart in time compare.
         QApplication::setCursorFlashTime(0);
     }
@@ -165,6 +171,84 @@ private Q_SLOTS:
         QTest::keyClick(focused, Qt::Key_Backtab);
         QTRY_VERIFY(before->hasFocus());
         QCOMPARE(changedPixels(unfocused, render(control), band), 0);
+    }
+
+    // The stock controls among the components (the settings' pickers, the package pickers, the
+    // forms' steppers and date fields, the alerts' buttons) draw the same ring, through the
+    // application's style.
+    void stockControlsDrawTheDesignRing_data() {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("scheme");
+        const QList<std::pair<const char*, Factory>> controls{
+            {"combo box",
+             [] {
+                 auto* combo = new QComboBox;
+                 combo->addItems({QStringLiteral("Theo hệ thống"), QStringLiteral("English")});
+                 return combo;
+             }},
+            {"editable combo box",
+             [] {
+                 auto* combo = new QComboBox;
+                 combo->setEditable(true);
+                 combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+                 return combo;
+             }},
+            {"spin box",
+             [] {
+                 auto* spin = new QSpinBox;
+                 spin->setRange(1, 10);
+                 return spin;
+             }},
+            {"date field",
+             [] {
+                 auto* date = new QDateTimeEdit(QDateTime(QDate(2027, 1, 16), QTime(7, 14)));
+                 date->setCalendarPopup(true);
+                 return date;
+             }},
+            {"push button", [] { return new QPushButton(QStringLiteral("Hủy")); }},
+        };
+        for (const char* scheme : {"light", "dark"})
+            for (const auto& [name, make] : controls)
+                QTest::addRow("%s, %s", name, scheme) << make << QString::fromLatin1(scheme);
+    }
+    void stockControlsDrawTheDesignRing() {
+        QFETCH(Factory, make);
+        QFETCH(QString, scheme);
+        setAppearancePreference(scheme);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit;
+        layout->addWidget(before);
+        QWidget* control = make();
+        control->setMinimumWidth(160);
+        layout->addWidget(control, 0, Qt::AlignLeft);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        // The design's ring is DS.accent along the control's edge.
+        const auto ringPixels = [control] {
+            const QImage image = render(control);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const bool edge =
+                        x < 3 || y < 3 || x >= image.width() - 3 || y >= image.height() - 3;
+                    if (edge && near(image.pixelColor(x, y), DS::accent().color(), 24))
+                        ++count;
+                }
+            return count;
+        };
+        QCOMPARE(ringPixels(), 0);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && (focused == control || control->isAncestorOf(focused)));
+        const int perimeter = control->width() + control->height();
+        QVERIFY2(ringPixels() > perimeter, qPrintable(QString::number(ringPixels())));
+        QTest::keyClick(focused, Qt::Key_Backtab);
+        QTRY_VERIFY(before->hasFocus());
+        QCOMPARE(ringPixels(), 0);
     }
 
     void pagesScrollWithoutTakingTheFocus() {

@@ -1,4 +1,5 @@
 #include "DSActionButton.h"
+#include "DSAlertBox.h"
 #include "DateDisplay.h"
 #include "DesignTestSupport.h"
 #include "DetailSheet.h"
@@ -16,6 +17,8 @@
 #include <QDateTimeEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -257,6 +260,8 @@ private Q_SLOTS:
         QTest::newRow("Enter") << int(Qt::Key_Return) << false;
         QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
         QTest::newRow("Xóa") << 0 << true;
+        // Enter while "Xóa" has the keyboard focus still answers with "Hủy".
+        QTest::newRow("Enter on Xóa") << -1 << false;
     }
     void deleteConfirmationNeverDeletesByEnterOrEscape() {
         QFETCH(int, key);
@@ -277,14 +282,61 @@ private Q_SLOTS:
         QCOMPARE(box->informativeText(), QStringLiteral("Hành động này không thể hoàn tác."));
         QCOMPARE(box->defaultButton()->text(), QStringLiteral("Hủy"));
         QCOMPARE(box->escapeButton(), box->defaultButton());
+        // The design system's look: no stock icon, the title in the body, "Xóa" drawn as a
+        // destructive action.
+        QVERIFY(qobject_cast<DSAlertBox*>(box));
+        QCOMPARE(box->icon(), QMessageBox::NoIcon);
+        QVERIFY(box->iconPixmap().isNull());
+        auto* remove = box->findChild<QPushButton*>("confirmDelete");
+        QCOMPARE(remove->property("dsRole").toString(), QStringLiteral("destructive"));
         QPointer<QMessageBox> alive(box);
-        if (key)
+        if (key == -1) {
+            remove->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(remove->hasFocus());
+            QTest::keyClick(remove, Qt::Key_Return);
+        } else if (key)
             QTest::keyClick(box, Qt::Key(key));
         else
             QTest::mouseClick(box->findChild<QPushButton*>("confirmDelete"), Qt::LeftButton);
         QTRY_VERIFY(!alive || !alive->isVisible());
         QCOMPARE(deleted, deletes ? 1 : 0);
         QVERIFY(sheet->isVisible());
+    }
+
+    // A sheet opens tall enough to show its last action without scrolling, within the screen.
+    void sheetOpensTallEnoughForItsActions_data() {
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("a few") << 3;
+        QTest::newRow("taller than its minimum") << 9;
+        QTest::newRow("taller than the screen") << 60;
+    }
+    void sheetOpensTallEnoughForItsActions() {
+        QFETCH(int, buttons);
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        auto* sheet = new DetailSheet("Sheet", DSText::Lookup::verbatim, QSize(360, 480), &window);
+        DSActionButton* last = nullptr;
+        for (int i = 0; i < buttons; ++i) {
+            last = new DSActionButton(QStringLiteral("Action %1").arg(i), "checkmark");
+            sheet->addSection(last);
+        }
+        sheet->open();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        const int screenHeight = sheet->screen()->availableGeometry().height();
+        QVERIFY(sheet->height() >= 480);
+        QVERIFY(sheet->height() <= std::max(480, screenHeight - DetailSheet::screenMargin));
+        auto* scroll = sheet->findChild<QScrollArea*>();
+        const QRect lastInViewport(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        const bool fits = sheet->height() < screenHeight - DetailSheet::screenMargin;
+        if (fits) {
+            // Everything is in view: the last action too, and nothing scrolls.
+            QVERIFY(scroll->viewport()->rect().contains(lastInViewport));
+            QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        } else {
+            QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        }
+        sheet->close();
     }
 
     void busyFlagFollowsTheActionWhateverItsOutcome() {

@@ -50,7 +50,7 @@ private Q_SLOTS:
         openSheet();
         QCOMPARE(sheet->size(), QSize(500, 340));
         QCOMPARE(sheet->windowTitle(), AppLocalizer::localized("Settings", AppLanguage::vi));
-        auto* close = sheet->findChild<QPushButton*>("settingsClose");
+        auto* close = sheet->findChild<QAbstractButton*>("settingsClose");
         QCOMPARE(close->text(), QStringLiteral("Đóng"));
         QCOMPARE(language()->currentData().toString(), QStringLiteral("system"));
         QCOMPARE(appearance()->currentData().toString(), QStringLiteral("system"));

@@ -3,6 +3,7 @@
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
+#include "DSAlignedCaptions.h"
 #include "DSFont.h"
 #include "DSInputFrame.h"
 #include "DSSegmentedControl.h"
@@ -35,8 +36,10 @@ QWidget* labelled(const char* title, QWidget* control) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new DSText(key(title), DSText::Lookup::localized,
-                                 DSFont::style(DSFont::TextStyle::body), DS::textPrimary()));
+    auto* caption = new DSText(key(title), DSText::Lookup::localized,
+                               DSFont::style(DSFont::TextStyle::body), DS::textPrimary());
+    caption->setObjectName(QStringLiteral("caption"));
+    layout->addWidget(caption);
     layout->addWidget(control);
     layout->addStretch(1);
     return row;
@@ -136,6 +139,11 @@ void UsersView::presentCreate() {
     auto* keys = stepper(m_form.maxKeys);
     keys->setObjectName(QStringLiteral("createMaxKeys"));
     sheet->addWidget(labelled(QT_TRANSLATE_NOOP("AppLocalizer", "Max Keys:"), keys));
+    // The role picker and both steppers start at the same x.
+    const auto captionOf = [](QWidget* control) {
+        return control->parentWidget()->findChild<QWidget*>(QStringLiteral("caption"));
+    };
+    DSAlignedCaptions::align({captionOf(role), captionOf(packages), captionOf(keys)});
     sheet->addWidget(new DSText(key(QT_TRANSLATE_NOOP("AppLocalizer", "0 = không giới hạn")),
                                 DSText::Lookup::localized,
                                 DSFont::style(DSFont::TextStyle::caption), DS::textSub()));

@@ -211,6 +211,12 @@ QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return device.deviceName.isEmpty() ? AppLocalizer::localized("Device") : device.deviceName;
+    case Qt::AccessibleTextRole:
+        // The name (never the UDID) and the row's status dot read out as its word.
+        return QStringLiteral("%1 \u00B7 %2")
+            .arg(device.deviceName.isEmpty() ? AppLocalizer::localized("Device")
+                                             : device.deviceName,
+                 AppLocalizer::localized(device.isLocked ? "Locked" : "Active"));
     case PackageNameRole:
         return device.packageName;
     case IsLockedRole:

@@ -3,6 +3,7 @@
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
+#include "DSAlignedCaptions.h"
 #include "DSFont.h"
 #include "DSInputFrame.h"
 #include "DSSegmentedControl.h"
@@ -100,7 +101,9 @@ KeyCreateForm::KeyCreateForm(KeyFormData* form, QWidget* parent)
     m_days->setKeyboardTracking(false);
     m_days->setMinimumWidth(72);
     m_days->setValue(int(std::clamp<qint64>(m_form->dynamicDays, 1, 365)));
+    DSText* maxDevicesLabel = label;
     m_daysRow = stepperRow(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Days:")), m_days, &label);
+    DSAlignedCaptions::align({maxDevicesLabel, label});
     column->addWidget(m_daysRow);
 
     // The expiry as New York wall-clock time; the editor holds a plain wall-clock value.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LicenseKey.h"
+
 #include <QStyledItemDelegate>
 
 // Paints a key row: the "key.horizontal" icon; a mask where the code would be, over the package
@@ -14,6 +16,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The status dot's tooltip is its looked-up word.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     static constexpr int contentHeight = 54;
+    // Where the status dot of `key` lies in a row drawn in `row`.
+    static QRectF dotRect(const QRectF& row, const LicenseKey& key, qint64 nowMSecs);
 };

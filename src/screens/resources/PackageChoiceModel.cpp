@@ -42,7 +42,7 @@ QVariant PackageChoiceModel::data(const QModelIndex& index, int role) const {
     int row = index.row();
     if (m_includesAll) {
         if (row == 0) {
-            if (role == Qt::DisplayRole)
+            if (role == Qt::DisplayRole || role == Qt::EditRole)
                 return AppLocalizer::localized("Tất cả");
             if (role == IdRole)
                 return qint64(0);
@@ -53,7 +53,8 @@ QVariant PackageChoiceModel::data(const QModelIndex& index, int role) const {
     if (row >= m_packages.size())
         return {};
     const AdminPackage& package = m_packages.at(row);
-    if (role == Qt::DisplayRole)
+    // The edit role is what a searchable picker shows in its field and matches typing against.
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
         return package.name;
     if (role == IdRole)
         return package.id;

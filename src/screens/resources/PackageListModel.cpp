@@ -1,5 +1,6 @@
 #include "PackageListModel.h"
 
+#include "AppLocalizer.h"
 #include "ListClock.h"
 #include "ListIndexing.h"
 #include "SearchFold.h"
@@ -66,8 +67,14 @@ void PackageListModel::refilter() {
 QVariant PackageListModel::itemData(int sourceIndex, int role) const {
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return m_packages.at(sourceIndex).name;
+    case Qt::AccessibleTextRole: {
+        // The row's status dot is read out with its word.
+        const AdminPackage& package = m_packages.at(sourceIndex);
+        return QStringLiteral("%1 \u00B7 %2")
+            .arg(package.name,
+                 AppLocalizer::localized(package.maintenanceEnabled ? "Maintenance" : "Active"));
+    }
     default:
         return {};
     }

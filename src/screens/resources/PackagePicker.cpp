@@ -1,9 +1,15 @@
 #include "PackagePicker.h"
 
+#include "AppLocalizer.h"
+#include "DSPopupItemDelegate.h"
 #include "PackageChoiceModel.h"
+#include "PreferenceNotifier.h"
 
+#include <QCompleter>
+#include <QLineEdit>
 #include <QListView>
 #include <QSignalBlocker>
+#include <QTimer>
 
 PackagePicker::PackagePicker(PackageChoiceModel* model, QWidget* parent)
     : QComboBox(parent)
@@ -11,10 +17,34 @@ PackagePicker::PackagePicker(PackageChoiceModel* model, QWidget* parent)
     setModel(model);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(18);
-    setMaxVisibleItems(16);
+    setMaxVisibleItems(visibleRows);
     // 10 000 packages: the popup lays its rows out without measuring each one.
     if (auto* list = qobject_cast<QListView*>(view()))
         list->setUniformItemSizes(true);
+
+    // Searchable: typing narrows the packages to the names that contain the text, in a list of
+    // at most `visibleRows` rows; choosing one is the same as choosing it from the list. The
+    // typed text never becomes a package of its own.
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    auto* completer = new QCompleter(model, this);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setFilterMode(Qt::MatchContains);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setMaxVisibleItems(visibleRows);
+    if (auto* list = qobject_cast<QListView*>(completer->popup())) {
+        list->setUniformItemSizes(true);
+        list->setItemDelegate(new DSPopupItemDelegate(list));
+    }
+    setCompleter(completer);
+    const auto placeholder = [this] {
+        lineEdit()->setPlaceholderText(AppLocalizer::localized("Search packages"));
+    };
+    placeholder();
+    PreferenceNotifier::watch(this, placeholder);
+    // Leaving the field shows the chosen package again, whatever was typed.
+    connect(lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { QTimer::singleShot(0, this, [this] { restoreText(); }); });
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         // Keeps the choice across the rebuild without telling anyone.
         setProperty("pendingId", selectedId() ? QVariant(*selectedId()) : QVariant());
@@ -35,6 +65,20 @@ PackagePicker::PackagePicker(PackageChoiceModel* model, QWidget* parent)
 void PackagePicker::selectId(std::optional<qint64> id) {
     const QSignalBlocker blocker(this);
     setCurrentIndex(id ? m_choices->rowOfId(*id) : -1);
+    restoreText();
+}
+
+void PackagePicker::restoreText() {
+    if (lineEdit()->hasFocus() && completer()->popup()->isVisible())
+        return;
+    const QString shown = currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+    if (lineEdit()->text() != shown)
+        lineEdit()->setText(shown);
+}
+
+void PackagePicker::focusOutEvent(QFocusEvent* event) {
+    QComboBox::focusOutEvent(event);
+    restoreText();
 }
 
 std::optional<qint64> PackagePicker::selectedId() const {

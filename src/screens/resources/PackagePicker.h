@@ -9,6 +9,10 @@ class PackageChoiceModel;
 // A picker of packages over a PackageChoiceModel. A refresh of the packages never changes the
 // choice: the model is rebuilt with the picker's signals blocked and the item with the chosen id
 // selected again (none when that package is gone). Only the user's choices are reported.
+//
+// With thousands of packages it is searched, not scrolled: the field takes typing, and a list of
+// the packages whose name contains the text (ignoring letter case) offers them to choose from.
+// Both lists show at most `visibleRows` rows.
 class PackagePicker : public QComboBox {
     Q_OBJECT
 
@@ -20,9 +24,17 @@ public:
     void selectId(std::optional<qint64> id);
     std::optional<qint64> selectedId() const;
 
+    static constexpr int visibleRows = 12;
+
 Q_SIGNALS:
     void packageChosen(qint64 id);
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
+    // Shows the chosen package's name in the field (empty when none is chosen).
+    void restoreText();
+
     PackageChoiceModel* m_choices;
 };
