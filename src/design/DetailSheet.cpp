@@ -9,6 +9,7 @@
 #include "DSTextButton.h"
 #include "PreferenceNotifier.h"
 #include "SheetChrome.h"
+#include "SheetFocus.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -106,8 +107,11 @@ DetailSheet::DetailSheet(const QString& title, DSText::Lookup titleLookup, const
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The column scrolls with the wheel and follows the focus; Tab skips the scroll area itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* canvas = new SheetChrome::Canvas;
+    m_canvas = canvas;
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(20);
@@ -132,6 +136,14 @@ void DetailSheet::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         update();
+}
+
+void DetailSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    SheetFocus::focusFirstField(m_canvas);
 }
 
 void DetailSheet::addSection(QWidget* section, int stretch) {

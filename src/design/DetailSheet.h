@@ -62,6 +62,8 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The first field, when the sheet has one, takes the focus when the sheet first shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refreshTitle();
@@ -71,6 +73,8 @@ private:
     DSTextButton* m_close;
     DSText* m_titleText;
     QVBoxLayout* m_content;
+    QWidget* m_canvas = nullptr;
+    bool m_shown = false;
     bool m_saving = false;
     QPointer<QMessageBox> m_confirmation;
 };

@@ -37,6 +37,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The first field takes the focus when the sheet first shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
@@ -45,6 +47,8 @@ private:
 
     QString m_title;
     QPointer<AppState> m_appState;
+    QWidget* m_canvas = nullptr;
+    bool m_shown = false;
     DSText* m_titleText;
     DSTextButton* m_cancel;
     QVBoxLayout* m_content;
