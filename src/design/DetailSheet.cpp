@@ -138,6 +138,14 @@ void DetailSheet::changeEvent(QEvent* event) {
         update();
 }
 
+void DetailSheet::setVisible(bool visible) {
+    // Showing a dialog selects the text of its focused field; a sheet keeps it whole.
+    const bool opening = visible && !m_shown;
+    QDialog::setVisible(visible);
+    if (opening)
+        SheetFocus::keepFieldText(this);
+}
+
 void DetailSheet::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_shown)

@@ -31,6 +31,7 @@ public:
     void addSection(QWidget* section, int stretch = 0);
     QVBoxLayout* contentLayout() const { return m_content; }
     DSTextButton* closeButton() const { return m_close; }
+    void setVisible(bool visible) override;
 
     // The header tile: a 64 × 64 rounded square (radius 18) of `fill` at `fillOpacity` with the
     // symbol in 26-point semibold `symbolColor`, centred in the width, 4 from the top. `badge`,

@@ -1,6 +1,7 @@
 #include "SheetFocus.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -27,6 +28,13 @@ QWidget* firstField(QWidget* content) {
 void focusFirstField(QWidget* content) {
     if (QWidget* field = firstField(content))
         field->setFocus(Qt::OtherFocusReason);
+}
+
+void keepFieldText(QWidget* sheet) {
+    if (auto* edit = qobject_cast<QLineEdit*>(sheet->focusWidget())) {
+        edit->deselect();
+        edit->end(false);
+    }
 }
 
 } // namespace SheetFocus

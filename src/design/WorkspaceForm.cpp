@@ -119,6 +119,14 @@ bool WorkspaceForm::showsError() const {
     return !m_errorRow->isHidden();
 }
 
+void WorkspaceForm::setVisible(bool visible) {
+    // Showing a dialog selects the text of its focused field; a sheet keeps it whole.
+    const bool opening = visible && !m_shown;
+    QDialog::setVisible(visible);
+    if (opening)
+        SheetFocus::keepFieldText(this);
+}
+
 void WorkspaceForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_shown)

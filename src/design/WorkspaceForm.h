@@ -31,6 +31,7 @@ public:
     AppState* appState() const;
     QString shownErrorMessage() const;
     bool showsError() const;
+    void setVisible(bool visible) override;
 
     static constexpr int sheetWidth = 520;
     static constexpr int sheetHeight = 560;

@@ -309,11 +309,12 @@ private Q_SLOTS:
             QVERIFY2(!qobject_cast<DSActionButton*>(focused), qPrintable(describe(focused)));
         } else {
             QVERIFY2(focused && focused->objectName() == firstField, qPrintable(describe(focused)));
-            // What is typed at once lands in it.
+            // What is typed at once lands in it, after the text it holds.
             if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
-                edit->selectAll();
+                const QString before = edit->text();
+                QVERIFY(!edit->hasSelectedText());
                 QTest::keyClicks(edit, QStringLiteral("7"));
-                QCOMPARE(edit->text(), QStringLiteral("7"));
+                QCOMPARE(edit->text(), before + QStringLiteral("7"));
             }
         }
 
