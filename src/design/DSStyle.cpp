@@ -3,6 +3,7 @@
 #include "DS.h"
 #include "DSControlStyle.h"
 #include "DSIcon.h"
+#include "KeyboardNavigation.h"
 #include "PreferenceNotifier.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ void install(QApplication& app) {
     app.setStyle(new DSControlStyle);
     DSIcon::loadFont();
     app.setPalette(palette(notifier->colorScheme()));
+    KeyboardNavigation::install(app);
     QObject::connect(notifier, &PreferenceNotifier::colorSchemeChanged, &app, [&app, notifier] {
         app.setPalette(palette(notifier->colorScheme()));
         for (QWidget* widget : QApplication::allWidgets())

@@ -10,6 +10,7 @@
 #include "DSTextButton.h"
 #include "PreferenceNotifier.h"
 #include "SheetChrome.h"
+#include "SheetFocus.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -109,8 +110,11 @@ DetailSheet::DetailSheet(const QString& title, DSText::Lookup titleLookup, const
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The column scrolls with the wheel and follows the focus; Tab skips the scroll area itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* canvas = new SheetChrome::Canvas;
+    m_canvas = canvas;
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(20);
@@ -141,14 +145,6 @@ QSize DetailSheet::openingSize() const {
     return {width, std::max(height, minimum.height())};
 }
 
-void DetailSheet::showEvent(QShowEvent* event) {
-    if (!m_sized) {
-        m_sized = true;
-        resize(openingSize());
-    }
-    QDialog::showEvent(event);
-}
-
 void DetailSheet::refreshTitle() {
     setWindowTitle(m_titleLookup == DSText::Lookup::localized ? AppLocalizer::localized(m_title)
                                                               : m_title);
@@ -158,6 +154,26 @@ void DetailSheet::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         update();
+}
+
+void DetailSheet::setVisible(bool visible) {
+    // Showing a dialog selects the text of its focused field; a sheet keeps it whole.
+    const bool opening = visible && !m_shown;
+    QDialog::setVisible(visible);
+    if (opening)
+        SheetFocus::keepFieldText(this);
+}
+
+void DetailSheet::showEvent(QShowEvent* event) {
+    if (!m_sized) {
+        m_sized = true;
+        resize(openingSize());
+    }
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    SheetFocus::focusFirstField(m_canvas);
 }
 
 void DetailSheet::addSection(QWidget* section, int stretch) {

@@ -33,6 +33,7 @@ public:
     void addSection(QWidget* section, int stretch = 0);
     QVBoxLayout* contentLayout() const { return m_content; }
     DSTextButton* closeButton() const { return m_close; }
+    void setVisible(bool visible) override;
 
     // The header tile: a 64 × 64 rounded square (radius 18) of `fill` at `fillOpacity` with the
     // symbol in 26-point semibold `symbolColor`, centred in the width, 4 from the top. `badge`,
@@ -69,6 +70,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The first field, when the sheet has one, takes the focus when the sheet first shows.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -81,6 +83,8 @@ private:
     bool m_sized = false;
     DSText* m_titleText;
     QVBoxLayout* m_content;
+    QWidget* m_canvas = nullptr;
+    bool m_shown = false;
     bool m_saving = false;
     QPointer<QMessageBox> m_confirmation;
 };

@@ -6,9 +6,33 @@
 #include "PreferenceNotifier.h"
 #include "ResourceListView.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QVBoxLayout>
+
+// Lies over the header and the rows and draws the ring above them; clicks pass through.
+class ListCard::FocusRing : public QWidget {
+public:
+    explicit FocusRing(ListCard* card)
+        : QWidget(card)
+        , m_card(card) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!m_card->showsFocusRing())
+            return;
+        QPainter painter(this);
+        DSPaint::focusRing(&painter, QRectF(rect()), 10);
+    }
+
+private:
+    ListCard* m_card;
+};
 
 ListCard::ListCard(const QString& leading, const QString& trailing, QWidget* parent)
     : QWidget(parent) {
@@ -27,7 +51,23 @@ ListCard::ListCard(const QString& leading, const QString& trailing, QWidget* par
         updateGeometry();
         Q_EMIT fullHeightChanged();
     });
-    PreferenceNotifier::watch(this, [this] { update(); });
+    m_ring = new FocusRing(this);
+    m_view->installEventFilter(this);
+    PreferenceNotifier::watch(this, [this] {
+        update();
+        m_ring->update();
+    });
+}
+
+bool ListCard::showsFocusRing() const {
+    return DSPaint::showsFocus(m_view);
+}
+
+bool ListCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_view &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_ring->update();
+    return QWidget::eventFilter(watched, event);
 }
 
 int ListCard::fullHeight() const {
@@ -49,6 +89,8 @@ void ListCard::resizeEvent(QResizeEvent* event) {
     // Rows are clipped to the rounded card.
     const QPainterPath path = DSPaint::continuousRoundedRect(QRectF(rect()), 10);
     setMask(QRegion(path.toFillPolygon().toPolygon()));
+    m_ring->setGeometry(rect());
+    m_ring->raise();
 }
 
 void ListCard::paintEvent(QPaintEvent*) {

@@ -9,7 +9,8 @@ class ResourceListView;
 // corners of radius 10 and a 1-point DS.border outline. The card grows with the room it is given
 // up to the height all its rows need (its maximum height); with less room the list scrolls
 // inside it. Its size hint asks for a few rows only, so a page never takes its height from a
-// list of 100 000 rows.
+// list of 100 000 rows. While its list holds the keyboard focus the card draws the focus ring
+// around its whole outline.
 class ListCard : public QWidget {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ public:
     QSize minimumSizeHint() const override;
     // The height every row needs, header and outline included.
     int fullHeight() const;
+    // Whether the card shows the keyboard focus ring now.
+    bool showsFocusRing() const;
 
 Q_SIGNALS:
     void fullHeightChanged();
@@ -28,8 +31,12 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class FocusRing;
+
     ListHeaderRow* m_header;
     ResourceListView* m_view;
+    FocusRing* m_ring;
 };

@@ -2,6 +2,7 @@
 
 #include "ResourceListModel.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -60,7 +61,8 @@ void ResourceListView::restoreTop() {
     if (m_currentId) {
         const int row = list->rowOfId(*m_currentId);
         if (row >= 0)
-            selectionModel()->setCurrentIndex(list->index(row), QItemSelectionModel::NoUpdate);
+            selectionModel()->setCurrentIndex(list->index(row),
+                                              QItemSelectionModel::ClearAndSelect);
     }
     if (!m_topId) {
         scrollToTop();
@@ -96,6 +98,20 @@ QSize ResourceListView::sizeHint() const {
 
 QSize ResourceListView::minimumSizeHint() const {
     return {0, contentHeight(3)};
+}
+
+void ResourceListView::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // A click makes its own row current; the keyboard gets the current row, or the top one.
+    if (event->reason() == Qt::MouseFocusReason || !model() || !selectionModel())
+        return;
+    QModelIndex current = currentIndex();
+    if (!current.isValid())
+        current = indexAt(QPoint(1, 1));
+    if (!current.isValid())
+        current = model()->index(0, 0);
+    if (current.isValid())
+        selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void ResourceListView::keyPressEvent(QKeyEvent* event) {

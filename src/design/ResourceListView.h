@@ -11,6 +11,9 @@
 // is the only signal a screen connects (never both clicked and activated, which would open two
 // sheets on styles that activate on a single click). Across a model reset (a refresh or a new
 // filter) the item that was the top row stays at the top when it is still shown, found by id.
+//
+// Tabbing into the list makes a row current at once (the first one shown, unless one already
+// is), so the keyboard user sees where Enter and the arrow keys will act.
 class ResourceListView : public QListView {
     Q_OBJECT
 
@@ -32,6 +35,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void rememberTop();

@@ -9,6 +9,7 @@
 #include "DSTextButton.h"
 #include "PreferenceNotifier.h"
 #include "SheetChrome.h"
+#include "SheetFocus.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -51,7 +52,10 @@ WorkspaceForm::WorkspaceForm(const QString& title, AppState* appState, QWidget* 
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The column scrolls with the wheel and follows the focus; Tab skips the scroll area itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* canvas = new SheetChrome::Canvas;
+    m_canvas = canvas;
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(20);
@@ -113,6 +117,22 @@ QString WorkspaceForm::shownErrorMessage() const {
 
 bool WorkspaceForm::showsError() const {
     return !m_errorRow->isHidden();
+}
+
+void WorkspaceForm::setVisible(bool visible) {
+    // Showing a dialog selects the text of its focused field; a sheet keeps it whole.
+    const bool opening = visible && !m_shown;
+    QDialog::setVisible(visible);
+    if (opening)
+        SheetFocus::keepFieldText(this);
+}
+
+void WorkspaceForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    SheetFocus::focusFirstField(m_canvas);
 }
 
 void WorkspaceForm::paintEvent(QPaintEvent*) {

@@ -31,12 +31,15 @@ public:
     AppState* appState() const;
     QString shownErrorMessage() const;
     bool showsError() const;
+    void setVisible(bool visible) override;
 
     static constexpr int sheetWidth = 520;
     static constexpr int sheetHeight = 560;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The first field takes the focus when the sheet first shows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
@@ -45,6 +48,8 @@ private:
 
     QString m_title;
     QPointer<AppState> m_appState;
+    QWidget* m_canvas = nullptr;
+    bool m_shown = false;
     DSText* m_titleText;
     DSTextButton* m_cancel;
     QVBoxLayout* m_content;

@@ -63,6 +63,18 @@ void WorkspacePage::setScrollable(bool scrollable) {
     // Without scrolling the children themselves share the page's height.
     m_outer->setStretch(0, scrollable ? 0 : 1);
     m_outer->setStretch(1, scrollable ? 1 : 0);
+    fitToHeight();
+}
+
+void WorkspacePage::fitToHeight() {
+    // Content whose height follows its width would be given its preferred height and scroll
+    // under a page that does not scroll; it gets the page's height instead, or its minimum when
+    // the window is shorter than that.
+    const int height = m_scrollable ? QWIDGETSIZE_MAX
+                                    : std::max(m_canvas->minimumSizeHint().height(),
+                                               maximumViewportSize().height());
+    if (m_canvas->maximumHeight() != height)
+        m_canvas->setMaximumHeight(height);
 }
 
 int WorkspacePage::pageMargin() const {
@@ -80,5 +92,6 @@ void WorkspacePage::updateMargins() {
 
 void WorkspacePage::resizeEvent(QResizeEvent* event) {
     updateMargins();
+    fitToHeight();
     QScrollArea::resizeEvent(event);
 }

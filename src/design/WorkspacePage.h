@@ -33,6 +33,7 @@ protected:
 
 private:
     void updateMargins();
+    void fitToHeight();
 
     QWidget* m_canvas;
     QWidget* m_columnWidget;

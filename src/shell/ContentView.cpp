@@ -9,6 +9,7 @@
 #include "DashboardView.h"
 #include "DeviceManagementView.h"
 #include "KeyManagementView.h"
+#include "KeyboardNavigation.h"
 #include "LoginView.h"
 #include "MessageAlert.h"
 #include "PackageManagementView.h"
@@ -28,6 +29,7 @@
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 ContentView::ContentView(AppState* appState, QWidget* parent)
     : QWidget(parent)
@@ -96,6 +98,9 @@ void ContentView::updateFace() {
         m_workspace = buildWorkspace();
         m_faces->addWidget(m_workspace);
         m_faces->setCurrentWidget(m_workspace);
+        // The focus lands on the workspace because the sign-in screen went, not because the
+        // user moved it there: no row shows a ring until the keyboard moves the focus.
+        KeyboardNavigation::hideFocusRing(window());
     } else if (!signedIn && !m_loginView) {
         if (m_workspace) {
             m_faces->removeWidget(m_workspace);
@@ -178,13 +183,57 @@ void ContentView::toggleSidebar() {
     if (!m_sidebar)
         return;
     const bool shown = m_columnVisibility != ColumnVisibility::detailOnly;
-    m_sidebar->setVisible(shown);
-    // Shown again after being dragged shut, it comes back at its first width.
-    if (shown && m_sidebar->width() == 0) {
-        if (auto* split = qobject_cast<QSplitter*>(m_sidebar->parentWidget()))
-            split->setSizes({m_sidebar->idealWidth(),
-                             std::max(1, split->width() - m_sidebar->idealWidth() - 1)});
+    const bool animating = isSidebarAnimating();
+    if (m_sidebarAnimation)
+        m_sidebarAnimation->stop();
+    const int from = m_sidebar->isHidden() ? 0 : m_sidebar->width();
+    // A width caught halfway through the slide is not one to come back to.
+    if (!shown && !animating && from > 0)
+        m_sidebarWidth = from;
+    const int to = shown ? (m_sidebarWidth > 0 ? m_sidebarWidth : m_sidebar->idealWidth()) : 0;
+    if (!shellSplitter() || !isVisible() || from == to) {
+        finishSidebarToggle(shown, to);
+        return;
     }
+    // While it slides, the column may be narrower than its contents allow.
+    m_sidebar->setMinimumWidth(0);
+    m_sidebar->setSizePolicy(QSizePolicy::Ignored, m_sidebar->sizePolicy().verticalPolicy());
+    m_sidebar->setVisible(true);
+    setSidebarWidth(from);
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(220);
+    animation->setEasingCurve(QEasingCurve::InOutCubic);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { setSidebarWidth(value.toInt()); });
+    connect(animation, &QVariantAnimation::finished, this,
+            [this, shown, to] { finishSidebarToggle(shown, to); });
+    m_sidebarAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool ContentView::isSidebarAnimating() const {
+    return m_sidebarAnimation && m_sidebarAnimation->state() == QAbstractAnimation::Running;
+}
+
+QSplitter* ContentView::shellSplitter() const {
+    return m_sidebar ? qobject_cast<QSplitter*>(m_sidebar->parentWidget()) : nullptr;
+}
+
+void ContentView::setSidebarWidth(int width) {
+    if (QSplitter* split = shellSplitter())
+        split->setSizes({width, std::max(1, split->width() - width - split->handleWidth())});
+}
+
+void ContentView::finishSidebarToggle(bool shown, int width) {
+    if (!m_sidebar)
+        return;
+    m_sidebar->setSizePolicy(QSizePolicy::Preferred, m_sidebar->sizePolicy().verticalPolicy());
+    m_sidebar->setMinimumWidth(WorkspaceSidebar::minimumColumnWidth);
+    m_sidebar->setVisible(shown);
+    if (shown)
+        setSidebarWidth(std::max(width, int(WorkspaceSidebar::minimumColumnWidth)));
 }
 
 void ContentView::showSelectedSection() {

@@ -14,7 +14,9 @@
 class AppState;
 class LoginView;
 class MessageAlert;
+class QSplitter;
 class QStackedLayout;
+class QVariantAnimation;
 class QVBoxLayout;
 class WorkspaceHeaderBar;
 class WorkspaceSidebar;
@@ -37,7 +39,9 @@ public:
     std::optional<SidebarSection> selectedSection() const { return m_selectedSection; }
     void setSelectedSection(std::optional<SidebarSection> section);
     ColumnVisibility columnVisibility() const { return m_columnVisibility; }
+    // Shows or hides the sidebar, sliding its width open or shut.
     void toggleSidebar();
+    bool isSidebarAnimating() const;
 
     PackageFormData& packageForm() { return m_packageForm; }
     KeyFormData& keyForm() { return m_keyForm; }
@@ -68,6 +72,9 @@ private:
     QWidget* keysScreen();
     void reload();
     void onSessionChanged();
+    QSplitter* shellSplitter() const;
+    void setSidebarWidth(int width);
+    void finishSidebarToggle(bool shown, int width);
 
     AppState* m_appState;
 
@@ -86,5 +93,8 @@ private:
     QPointer<WorkspaceHeaderBar> m_headerBar;
     QPointer<QVBoxLayout> m_detailLayout;
     QPointer<QWidget> m_sectionScreen;
+    QPointer<QVariantAnimation> m_sidebarAnimation;
+    // The width the sidebar comes back at: the one it had when it was last hidden.
+    int m_sidebarWidth = 0;
     std::unique_ptr<MessageAlert> m_alert;
 };

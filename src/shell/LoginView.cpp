@@ -145,6 +145,7 @@ LoginView::LoginView(AppState* appState, QWidget* parent)
     applyMode();
     syncFromSession();
     updateFace();
+    putSettingsFirstInTabOrder();
 }
 
 LoginView::~LoginView() = default;
@@ -511,6 +512,23 @@ void LoginView::setFocusedField(Field field) {
         break;
     }
     target->setFocus(Qt::OtherFocusReason);
+}
+
+void LoginView::putSettingsFirstInTabOrder() {
+    // Tab follows the card from its top: the preferences button above the face comes first, the
+    // others keep their order after it.
+    QList<QWidget*> stops;
+    for (QWidget* widget = nextInFocusChain(); widget && widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (widget != m_settingsButton && isAncestorOf(widget) &&
+            (widget->focusPolicy() & Qt::TabFocus))
+            stops.append(widget);
+    }
+    QWidget* previous = m_settingsButton;
+    for (QWidget* stop : std::as_const(stops)) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }
 
 void LoginView::retranslate() {

@@ -53,6 +53,7 @@ private:
     void openSettings();
     void setFocusedField(Field field);
     void retranslate();
+    void putSettingsFirstInTabOrder();
     AppLanguage language() const;
 
     AppState* m_appState;

@@ -306,12 +306,31 @@ private Q_SLOTS:
     void sidebarToggleHidesAndShowsTheSidebar() {
         f->signInAsAdmin();
         QVERIFY(sidebar()->isVisible());
-        QTest::mouseClick(f->window->headerBar()->sidebarToggle(), Qt::LeftButton);
+        const int width = sidebar()->width();
+        QCOMPARE(width, sidebar()->idealWidth());
+        QWidget* toggle = f->window->headerBar()->sidebarToggle();
+        QTest::mouseClick(toggle, Qt::LeftButton);
         QCOMPARE(f->window->columnVisibility(), ContentView::ColumnVisibility::detailOnly);
-        QVERIFY(!sidebar()->isVisible());
-        QTest::mouseClick(f->window->headerBar()->sidebarToggle(), Qt::LeftButton);
+        // The sidebar slides shut: still there right after the click, gone at the end.
+        QVERIFY(f->window->isSidebarAnimating());
+        QVERIFY(sidebar()->isVisible());
+        QTRY_VERIFY(!sidebar()->isVisible());
+        QVERIFY(!f->window->isSidebarAnimating());
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
         QCOMPARE(f->window->columnVisibility(), ContentView::ColumnVisibility::all);
         QVERIFY(sidebar()->isVisible());
+        QTRY_VERIFY(!f->window->isSidebarAnimating());
+        QCOMPARE(sidebar()->width(), width);
+        QCOMPARE(sidebar()->minimumWidth(), int(WorkspaceSidebar::minimumColumnWidth));
+
+        // Turned back while it slides, it ends open at the same width.
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(f->window->columnVisibility(), ContentView::ColumnVisibility::all);
+        QTRY_VERIFY(!f->window->isSidebarAnimating());
+        QVERIFY(sidebar()->isVisible());
+        QCOMPARE(sidebar()->width(), width);
     }
 
     void alertShowsTheErrorFirstAndOkClearsBoth() {
