@@ -69,7 +69,6 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         index.locked.push_back(device.isLocked);
         index.packageNumber.push_back(number);
     }
-    index.text.squeeze();
     index.devices = std::move(devices);
     return index;
 }

@@ -36,7 +36,11 @@ void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
 KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     Index index;
     const qsizetype count = keys.size();
-    index.text.reserve(count * 40);
+    // Codes are ASCII and fold to their own length; names seldom change length when folded.
+    qsizetype length = 0;
+    for (const LicenseKey& key : std::as_const(keys))
+        length += key.code.size() + key.packageName.size() + 2;
+    index.text.reserve(length + length / 16);
     index.start.assign(size_t(count) + 1, 0);
     index.locked.assign(size_t(count), 0);
     index.activeUntil.assign(size_t(count), 0);
