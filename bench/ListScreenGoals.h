@@ -69,10 +69,10 @@ struct ShownList {
         view.show();
         settle();
     }
-    // Lays the rows out and paints what is visible, as the next frame would.
+    // Delivers what is queued (a finished index, the view's delayed layout) and paints what is
+    // visible, as the next frame would; a layout still pending runs before the paint.
     void settle() {
         QCoreApplication::processEvents();
-        view.doItemsLayout();
         view.viewport()->repaint();
     }
 };
