@@ -6,7 +6,8 @@
 // all keys, and a bare scan of the same pre-folded text. Prints model/proxy (target <= 0.25) and
 // model/scan (target <= 1.5). Then rebuilding the model and its fold index after a refresh
 // against decoding the same list from JSON (target <= 0.25), and showing the key form's package
-// picker with 10,000 packages.
+// picker with 10,000 packages. Last, the goals of the keys and devices lists with their views
+// attached (ListScreenGoals.h), one printGoal line each.
 
 #include "AdminPackage.h"
 #include "DeviceListBenchmarks.h"
@@ -18,6 +19,7 @@
 #include "KeyStatus.h"
 #include "LicenseKey.h"
 #include "ListClock.h"
+#include "ListScreenGoals.h"
 #include "PackagePicker.h"
 #include "SearchFold.h"
 
@@ -358,6 +360,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     printRatios();
     DeviceBench::printRatios();
+    ScreenGoals::keysGoals(data().keys, data().keysJson);
+    ScreenGoals::devicesGoals(DeviceBench::data().devices, DeviceBench::data().devicesJson);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

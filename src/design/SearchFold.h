@@ -10,6 +10,9 @@
 // is used as typed, never trimmed.
 namespace SearchFold {
 QString fold(const QString& text);
+// Appends fold(text) to `out`. ASCII text (codes, UDIDs, most names) is copied in one piece and
+// lower-cased in place; anything else goes through the full fold.
+void appendFolded(QString& out, const QString& text);
 // True when the folded `haystack` contains the folded `needle`; an empty needle matches all.
 inline bool contains(QStringView foldedHaystack, QStringView foldedNeedle) {
     return foldedNeedle.isEmpty() || foldedHaystack.contains(foldedNeedle, Qt::CaseSensitive);

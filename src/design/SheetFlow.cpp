@@ -22,8 +22,8 @@ void openCreate(AppState* appState, const std::function<void()>& prepare,
 
 namespace {
 QCoro::Task<> createTask(QPointer<AppState> appState, QPointer<DSActionButton> button,
-                         QPointer<QDialog> sheet, std::function<QCoro::Task<bool>()> send,
-                         std::function<void()> onCreated) {
+                         std::function<QDialog*()> openSheet,
+                         std::function<QCoro::Task<bool>()> send, std::function<void()> onCreated) {
     if (button)
         button->setLoading(true);
     if (appState) {
@@ -37,15 +37,16 @@ QCoro::Task<> createTask(QPointer<AppState> appState, QPointer<DSActionButton> b
         co_return;
     if (onCreated)
         onCreated();
-    if (sheet)
+    if (QDialog* sheet = openSheet ? openSheet() : nullptr)
         sheet->close();
 }
 } // namespace
 
-void runCreate(AppState* appState, QPointer<DSActionButton> button, QPointer<QDialog> sheet,
-               std::function<QCoro::Task<bool>()> send, std::function<void()> onCreated) {
+void runCreate(AppState* appState, QPointer<DSActionButton> button,
+               std::function<QDialog*()> openSheet, std::function<QCoro::Task<bool>()> send,
+               std::function<void()> onCreated) {
     // Runs to its end even when the sheet is closed meanwhile.
-    auto task = createTask(QPointer<AppState>(appState), std::move(button), std::move(sheet),
+    auto task = createTask(QPointer<AppState>(appState), std::move(button), std::move(openSheet),
                            std::move(send), std::move(onCreated));
     QCoro::connect(std::move(task), QCoreApplication::instance(), [] {});
 }

@@ -24,10 +24,14 @@ void openCreate(AppState* appState, const std::function<void()>& prepare,
 
 // The create button's flow, started as its own task: the button shows its loading state; both
 // messages are cleared; `send` is awaited; the button stops loading; when the request went
-// through, `onCreated` runs (the screen resets its form where it should) and then `sheet` closes
-// if it is still open. Otherwise the sheet stays open with the typed values and the error.
-void runCreate(AppState* appState, QPointer<DSActionButton> button, QPointer<QDialog> sheet,
-               std::function<QCoro::Task<bool>()> send, std::function<void()> onCreated);
+// through, `onCreated` runs (the screen resets its form where it should) and then the creation
+// sheet open at that moment, as `openSheet` finds it (null: none), closes. That is also a sheet
+// opened again after the one that started the request was cancelled: it shows values from before
+// the reset, and its button would send a form that no longer holds them. Otherwise the sheet
+// stays open with the typed values and the error.
+void runCreate(AppState* appState, QPointer<DSActionButton> button,
+               std::function<QDialog*()> openSheet, std::function<QCoro::Task<bool>()> send,
+               std::function<void()> onCreated);
 
 // The close-on-success rule of a detail sheet's action: awaits `action` and, when its request
 // went through, closes `sheet` — the sheet that started it, never another item's sheet that was

@@ -19,6 +19,8 @@ void UserListModel::setUsers(const QList<AdminUser>& users) {
         [this, generation](Index index) {
             if (generation == m_generation)
                 adopt(std::move(index));
+            else
+                ListIndexing::release(std::move(index));
         });
 }
 
@@ -26,7 +28,7 @@ UserListModel::Index UserListModel::buildIndex(QList<AdminUser> users) {
     Index index;
     index.foldedNames.reserve(users.size());
     index.foldedEmails.reserve(users.size());
-    for (const AdminUser& user : users) {
+    for (const AdminUser& user : std::as_const(users)) {
         index.foldedNames.append(SearchFold::fold(user.username));
         index.foldedEmails.append(SearchFold::fold(user.email));
     }

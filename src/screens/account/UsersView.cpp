@@ -195,7 +195,13 @@ void UsersView::create() {
     const CreateForm form = m_form;
     QPointer<UsersView> self(this);
     SheetFlow::runCreate(
-        m_appState, m_createButton, m_createSheet.data(),
+        m_appState, m_createButton,
+        [self]() -> QDialog* {
+            // The creation sheet open when the request ends, also one opened again meanwhile.
+            if (!self || !self->m_createSheet || !self->m_createSheet->isVisible())
+                return nullptr;
+            return self->m_createSheet;
+        },
         [onCreate = m_onCreate, form]() -> QCoro::Task<bool> {
             if (!onCreate)
                 co_return false;

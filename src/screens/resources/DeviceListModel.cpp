@@ -10,22 +10,6 @@ namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
 constexpr QChar separator = u'\n';
 
-// Appends `text` folded for search. Text in ASCII (UDIDs, key codes, most names) folds to its
-// lower case; anything else goes through the full fold.
-void appendFolded(QString& out, const QString& text) {
-    const QChar* chars = text.constData();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (chars[i].unicode() >= 0x80) {
-            out += SearchFold::fold(text);
-            return;
-        }
-    }
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = chars[i].unicode();
-        out += QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
-    }
-}
 } // namespace
 
 DeviceListModel::DeviceListModel(QObject* parent)
@@ -43,6 +27,8 @@ void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
         [this, generation](Index index) {
             if (generation == m_generation)
                 adopt(std::move(index));
+            else
+                ListIndexing::release(std::move(index));
         });
 }
 
@@ -54,7 +40,7 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     index.locked.reserve(index.order.size());
     index.packageNumber.reserve(index.order.size());
     qsizetype length = 0;
-    for (const DeviceRecord& device : devices)
+    for (const DeviceRecord& device : std::as_const(devices))
         length += device.deviceName.size() + device.uuid.size() + device.keyCode.size() +
                   device.packageName.size() + 4;
     index.text.reserve(length + length / 8);
@@ -70,11 +56,11 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
             number = int(index.packageNumbers.size());
             index.packageNumbers.insert(device.packageName, number);
             QString folded;
-            appendFolded(folded, device.packageName);
+            SearchFold::appendFolded(folded, device.packageName);
             foldedPackages.push_back(folded);
         }
         for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
-            appendFolded(index.text, *text);
+            SearchFold::appendFolded(index.text, *text);
             index.text += separator;
         }
         index.text += foldedPackages[number];
@@ -83,7 +69,6 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         index.locked.push_back(device.isLocked);
         index.packageNumber.push_back(number);
     }
-    index.text.squeeze();
     index.devices = std::move(devices);
     return index;
 }

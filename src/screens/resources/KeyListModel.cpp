@@ -15,25 +15,6 @@ namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
 constexpr char16_t separator = u'\u0001';
 
-// Appends the folded text; ASCII (key codes) is lower-cased in place without a temporary.
-void appendFolded(QString& out, const QString& text) {
-    const QChar* chars = text.constData();
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        if (chars[i].unicode() >= 0x80) {
-            out += SearchFold::fold(text);
-            return;
-        }
-    }
-    const qsizetype from = out.size();
-    out.append(text);
-    QChar* appended = out.data() + from;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = appended[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            appended[i] = QChar(char16_t(c + 32));
-    }
-}
 } // namespace
 
 void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
@@ -47,13 +28,19 @@ void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
         [this, generation](Index index) {
             if (generation == m_generation)
                 adopt(std::move(index));
+            else
+                ListIndexing::release(std::move(index));
         });
 }
 
 KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     Index index;
     const qsizetype count = keys.size();
-    index.text.reserve(count * 40);
+    // Codes are ASCII and fold to their own length; names seldom change length when folded.
+    qsizetype length = 0;
+    for (const LicenseKey& key : std::as_const(keys))
+        length += key.code.size() + key.packageName.size() + 2;
+    index.text.reserve(length + length / 16);
     index.start.assign(size_t(count) + 1, 0);
     index.locked.assign(size_t(count), 0);
     index.activeUntil.assign(size_t(count), 0);
@@ -62,7 +49,7 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     for (qsizetype i = 0; i < count; ++i) {
         const LicenseKey& key = keys.at(i);
         index.start[size_t(i)] = int(index.text.size());
-        appendFolded(index.text, key.code);
+        SearchFold::appendFolded(index.text, key.code);
         index.text += QChar(separator);
         auto name = foldedNames.find(key.packageID);
         if (name == foldedNames.end() || name.value().isNull())

@@ -116,18 +116,12 @@ KeyManagementView::KeyManagementView(AppState* appState, KeyFormData* form, Crea
     };
     accessibleName();
 
-    connect(m_search, &WorkspaceSearch::textChanged, this, [this](const QString& text) {
-        m_model->setSearch(text);
-        refreshList();
-    });
-    connect(m_status, &DSSegmentedControl::selectionChanged, this, [this](const QString& value) {
-        m_model->setStatus(value);
-        refreshList();
-    });
-    connect(m_packageFilter, &PackagePicker::packageChosen, this, [this](qint64 id) {
-        m_model->setPackageID(id);
-        refreshList();
-    });
+    connect(m_search, &WorkspaceSearch::textChanged, m_model, &KeyListModel::setSearch);
+    connect(m_status, &DSSegmentedControl::selectionChanged, m_model, &KeyListModel::setStatus);
+    connect(m_packageFilter, &PackagePicker::packageChosen, m_model, &KeyListModel::setPackageID);
+    // Every change of the shown rows ends in a reset, also when a long list's index is swapped
+    // in later: the panel and the count line follow the rows, not the calls that lead to them.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &KeyManagementView::refreshList);
     connect(m_panel->view(), &ResourceListView::rowActivated, this,
             [this](const QModelIndex& index) { openDetail(index.row()); });
     PreferenceNotifier::watch(this, [this, accessibleName] {
@@ -142,7 +136,6 @@ KeyManagementView::~KeyManagementView() = default;
 
 void KeyManagementView::setKeys(const QList<LicenseKey>& keys) {
     m_model->setKeys(keys);
-    refreshList();
 }
 
 void KeyManagementView::setPackages(const QList<AdminPackage>& packages) {
@@ -200,6 +193,14 @@ void KeyManagementView::openCreate() {
         });
 }
 
+std::function<QDialog*()> KeyManagementView::openCreateSheet() {
+    return [self = QPointer<KeyManagementView>(this)]() -> QDialog* {
+        if (!self || !self->m_createSheet || !self->m_createSheet->isVisible())
+            return nullptr;
+        return self->m_createSheet;
+    };
+}
+
 WorkspaceForm* KeyManagementView::buildCreateSheet() {
     auto* sheet = new WorkspaceForm(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo Key")),
                                     m_appState, this);
@@ -210,16 +211,15 @@ WorkspaceForm* KeyManagementView::buildCreateSheet() {
     sheet->addWidget(form);
     m_createForm = form;
 
-    QPointer<QDialog> guard(sheet);
     QPointer<KeyCreateForm> fields(form);
     DSActionButton* create = form->createButton();
-    connect(create, &QAbstractButton::clicked, sheet, [this, fields, create, guard] {
+    connect(create, &QAbstractButton::clicked, sheet, [this, fields, create] {
         if (create->isLoading() || !fields)
             return;
         fields->commitEdits();
         const KeyFormData values = *m_form;
         // The key form keeps its values after a creation.
-        SheetFlow::runCreate(m_appState, create, guard,
+        SheetFlow::runCreate(m_appState, create, openCreateSheet(),
                              [onCreate = m_onCreate, values] { return onCreate(values); }, {});
     });
     return sheet;

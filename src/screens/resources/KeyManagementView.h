@@ -64,6 +64,9 @@ public:
 private:
     void refreshList();
     WorkspaceForm* buildCreateSheet();
+    // Finds the creation sheet open at the moment it is called (null: none), while the screen
+    // lives.
+    std::function<QDialog*()> openCreateSheet();
 
     QPointer<AppState> m_appState;
     KeyFormData* m_form;

@@ -16,6 +16,8 @@ void PackageListModel::setPackages(const QList<AdminPackage>& packages) {
         [this, generation](Index index) {
             if (generation == m_generation)
                 adopt(std::move(index));
+            else
+                ListIndexing::release(std::move(index));
         });
 }
 
@@ -23,7 +25,7 @@ PackageListModel::Index PackageListModel::buildIndex(QList<AdminPackage> package
     Index index;
     index.foldedNames.reserve(packages.size());
     index.foldedLinks.reserve(packages.size());
-    for (const AdminPackage& package : packages) {
+    for (const AdminPackage& package : std::as_const(packages)) {
         index.foldedNames.append(SearchFold::fold(package.name));
         index.foldedLinks.append(SearchFold::fold(package.contactLink));
         if (package.maintenanceEnabled)

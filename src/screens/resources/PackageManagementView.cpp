@@ -107,9 +107,12 @@ PackageManagementView::PackageManagementView(AppState* appState, PackageFormData
     page->addWidget(m_panel, 1000);
     page->contentLayout()->addStretch(1);
 
-    connect(m_search, &WorkspaceSearch::textChanged, this, [this](const QString& text) {
-        m_model->setSearch(text);
+    connect(m_search, &WorkspaceSearch::textChanged, m_model, &PackageListModel::setSearch);
+    // Every change of the shown rows ends in a reset, also when a long list's index is swapped
+    // in later: the panel and the counts follow the model's list, not the calls that lead to it.
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         refreshList();
+        refreshCounts();
     });
     connect(m_panel->view(), &ResourceListView::rowActivated, this,
             [this](const QModelIndex& index) { openDetail(index.row()); });
@@ -125,8 +128,6 @@ PackageManagementView::~PackageManagementView() = default;
 
 void PackageManagementView::setPackages(const QList<AdminPackage>& packages) {
     m_model->setPackages(packages);
-    refreshList();
-    refreshCounts();
 }
 
 void PackageManagementView::refreshList() {
@@ -160,6 +161,14 @@ void PackageManagementView::openCreate() {
         m_createSheet = buildCreateSheet();
         m_createSheet->open();
     });
+}
+
+std::function<QDialog*()> PackageManagementView::openCreateSheet() {
+    return [self = QPointer<PackageManagementView>(this)]() -> QDialog* {
+        if (!self || !self->m_createSheet || !self->m_createSheet->isVisible())
+            return nullptr;
+        return self->m_createSheet;
+    };
 }
 
 WorkspaceForm* PackageManagementView::buildCreateSheet() {
@@ -213,13 +222,13 @@ WorkspaceForm* PackageManagementView::buildCreateSheet() {
     connect(guest, &QAbstractButton::toggled, sheet,
             [form](bool on) { form->guestModeEnabled = on; });
 
-    QPointer<QDialog> guard(sheet);
-    connect(create, &QAbstractButton::clicked, sheet, [this, form, create, guard] {
+    connect(create, &QAbstractButton::clicked, sheet, [this, form, create] {
         if (create->isLoading())
             return;
         const PackageFormData values = *form;
         SheetFlow::runCreate(
-            m_appState, create, guard, [onCreate = m_onCreate, values] { return onCreate(values); },
+            m_appState, create, openCreateSheet(),
+            [onCreate = m_onCreate, values] { return onCreate(values); },
             // A package the service created is not offered again: the draft starts empty.
             [form] { *form = PackageFormData{}; });
     });

@@ -61,6 +61,9 @@ private:
     void refreshList();
     void refreshCounts();
     WorkspaceForm* buildCreateSheet();
+    // Finds the creation sheet open at the moment it is called (null: none), while the screen
+    // lives.
+    std::function<QDialog*()> openCreateSheet();
 
     QPointer<AppState> m_appState;
     PackageFormData* m_form;
