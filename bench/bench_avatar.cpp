@@ -2,15 +2,18 @@
 // writing a JPEG of quality 86.
 //
 // Times the preparation of a 4000 × 3000 PNG and of a 12-megapixel JPEG, with the peak memory
-// it takes beyond what was resident before (peak_MiB), and the avatar view's decoding of the
-// uploaded bytes. Then runs the account screen's upload from the picked file to the request's
-// multipart form on an offscreen window and prints the longest time the GUI thread was blocked,
-// as a ratio to one frame at 60 Hz (target: at most 1).
+// it takes beyond what was resident before (peak_MiB). Then runs the account screen's upload on
+// an offscreen window from the picked file to the request's multipart form and on until the
+// three avatar views of the account (header, sidebar footer, account screen) draw the uploaded
+// picture, and prints the longest time the GUI thread was blocked on that road, in frames at
+// 60 Hz (goal: at most 1). Last, the GUI-thread time the three views take to draw bytes they
+// have never seen (an upload they were not told about before).
 
 #include "AccountAvatar.h"
 #include "AccountDetailView.h"
 #include "AvatarForm.h"
 #include "AvatarUpload.h"
+#include "BenchGoal.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -146,61 +150,119 @@ struct Block {
     double cpuMs = 0;  // the most GUI-thread time spent in one such stretch
 };
 
-// From the pick to the request's multipart form, on a window of the account screen.
+// Measures the stretches between event-loop turns while it lives.
+class TurnClock {
+public:
+    TurnClock() {
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { turn(); });
+        m_tick.setInterval(0);
+        m_clock.start();
+        m_lastCpu = threadCpuNs();
+        m_tick.start();
+    }
+    void turn() {
+        const qint64 wall = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
+        m_block.wallMs = std::max(m_block.wallMs, (wall - m_lastWall) / 1e6);
+        m_block.cpuMs = std::max(m_block.cpuMs, (cpu - m_lastCpu) / 1e6);
+        m_lastWall = wall;
+        m_lastCpu = cpu;
+    }
+    Block block() const { return m_block; }
+
+private:
+    QTimer m_tick;
+    QElapsedTimer m_clock;
+    qint64 m_lastWall = 0;
+    qint64 m_lastCpu = 0;
+    Block m_block;
+};
+
+// The avatar views of the header bar and the sidebar footer; the account screen has the third.
+struct OtherViews {
+    AccountAvatar header{QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, std::nullopt,
+                         26};
+    AccountAvatar sidebar{QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, std::nullopt,
+                          34};
+
+    OtherViews() {
+        header.show();
+        sidebar.show();
+    }
+    void setAvatarData(const QByteArray& bytes) {
+        header.setAvatarData(bytes);
+        sidebar.setAvatarData(bytes);
+    }
+    bool drawPicture() const {
+        return !header.shownPicture().isNull() && !sidebar.shownPicture().isNull();
+    }
+};
+
+// Shows the windows and paints them once, so that their first paint (backing store, glyph
+// caches) is not counted as the upload's.
+void settle(std::initializer_list<QWidget*> windows) {
+    for (QWidget* window : windows) {
+        window->show();
+        window->repaint();
+    }
+    QCoreApplication::processEvents();
+}
+
+// Runs the event loop until `done` holds.
+template <typename Done> void spinUntil(Done done) {
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(1);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+}
+
+// From the pick to the request's multipart form and on until every view of the account draws the
+// uploaded picture, on a window of the account screen.
 Block longestBlock(const QString& path) {
     bool called = false;
+    AccountDetailView* screen = nullptr;
+    OtherViews views;
     AccountDetailView::Callbacks callbacks;
-    // Stands for the store's action: the client writes the multipart form and sends it at once.
-    callbacks.onUploadAvatar = [&called](QByteArray data, QString fileName) -> QCoro::Task<bool> {
+    // Stands for the store's action: the client writes the multipart form and sends it at once,
+    // then the store publishes the uploaded bytes to every view of the account.
+    callbacks.onUploadAvatar = [&called, &screen, &views](QByteArray data,
+                                                          QString fileName) -> QCoro::Task<bool> {
         const QByteArray form = AvatarForm::body(AvatarForm::makeBoundary(), data, fileName,
                                                  QStringLiteral("image/jpeg"));
         benchmark::DoNotOptimize(form.data());
+        AccountDetailView::Data published = screen->data();
+        published.avatarData = data;
+        screen->setData(published);
+        views.setAvatarData(data);
         called = true;
         co_return true;
     };
     AccountDetailView view(AccountDetailTab::account, {}, std::move(callbacks), nullptr);
+    screen = &view;
     view.resize(1000, 800);
-    view.show();
-    QCoreApplication::processEvents();
+    settle({&view, &views.header, &views.sidebar});
 
-    QElapsedTimer clock;
-    qint64 lastWall = 0;
-    qint64 lastCpu = threadCpuNs();
-    Block block;
-    const auto turn = [&] {
-        const qint64 wall = clock.nsecsElapsed();
-        const qint64 cpu = threadCpuNs();
-        block.wallMs = std::max(block.wallMs, (wall - lastWall) / 1e6);
-        block.cpuMs = std::max(block.cpuMs, (cpu - lastCpu) / 1e6);
-        lastWall = wall;
-        lastCpu = cpu;
-    };
-    QTimer tick;
-    tick.setInterval(0);
-    QObject::connect(&tick, &QTimer::timeout, turn);
-    QEventLoop loop;
-    QTimer done;
-    done.setInterval(1);
-    QObject::connect(&done, &QTimer::timeout, [&] {
-        if (called && !view.isUploadingAvatar())
-            loop.quit();
-    });
-    clock.start();
-    tick.start();
-    done.start();
+    TurnClock clock;
     QTimer::singleShot(0, &view, [&] {
-        turn();
+        clock.turn();
         view.uploadFile(path);
-        turn();
+        clock.turn();
     });
-    loop.exec();
-    turn();
-    return block;
+    spinUntil([&] {
+        return called && !view.isUploadingAvatar() && views.drawPicture() &&
+               !view.avatar()->shownPicture().isNull();
+    });
+    clock.turn();
+    return clock.block();
 }
 
-// After the upload the avatar views draw the uploaded bytes, which they decode on the GUI thread.
-// Every iteration gets bytes of its own (a few bytes more past the end of the JPEG), as a new
-// upload would, so that nothing decoded before is reused.
+// Every run gets bytes of its own (a few bytes more past the end of the JPEG), as a new upload
+// would, so that nothing decoded before is reused.
 QByteArray freshUpload(const QByteArray& data) {
     static int uploads = 0;
     QByteArray bytes = data;
@@ -208,35 +270,28 @@ QByteArray freshUpload(const QByteArray& data) {
     return bytes;
 }
 
-void BM_AvatarViewDecodesTheUpload(benchmark::State& state) {
-    const auto upload = AvatarUpload::normalizedAvatarUpload(jpegBytes(), QStringLiteral("p.jpg"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray bytes = freshUpload(upload->data);
-        state.ResumeTiming();
-        AccountAvatar avatar(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
-                             112, true, true);
-        benchmark::DoNotOptimize(avatar.shownPicture());
-    }
-    state.counters["upload_MiB"] = upload->data.size() / 1048576.0;
-}
-BENCHMARK(BM_AvatarViewDecodesTheUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
+struct ViewsTime {
+    double longestMs = 0; // GUI-thread time of the longest stretch without an event-loop turn
+    double totalMs = 0;   // GUI-thread time from handing the bytes over to all views drawing them
+};
 
-// The header bar, the sidebar footer and the account screen all draw the one upload.
-void BM_ThreeAvatarViewsDrawOneUpload(benchmark::State& state) {
-    const auto upload = AvatarUpload::normalizedAvatarUpload(jpegBytes(), QStringLiteral("p.jpg"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QByteArray bytes = freshUpload(upload->data);
-        state.ResumeTiming();
-        for (const qreal side : {26.0, 34.0, 112.0}) {
-            AccountAvatar avatar(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
-                                 side);
-            benchmark::DoNotOptimize(avatar.shownPicture());
-        }
-    }
+// Three views get bytes they have never seen and draw them.
+ViewsTime viewsDrawNewBytes(const QByteArray& bytes) {
+    OtherViews views;
+    AccountAvatar account(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, std::nullopt,
+                          112, true, true);
+    settle({&account, &views.header, &views.sidebar});
+    const qint64 start = threadCpuNs();
+    TurnClock clock;
+    views.setAvatarData(bytes);
+    account.setAvatarData(bytes);
+    // Drawing asks for the pictures, as a paint would.
+    benchmark::DoNotOptimize(account.shownPicture());
+    clock.turn();
+    spinUntil([&] { return views.drawPicture() && !account.shownPicture().isNull(); });
+    clock.turn();
+    return {clock.block().cpuMs, (threadCpuNs() - start) / 1e6};
 }
-BENCHMARK(BM_ThreeAvatarViewsDrawOneUpload)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -256,20 +311,41 @@ int main(int argc, char** argv) {
         file.write(bytes);
         return path;
     };
-    std::printf("\nGUI thread from pick to request, worst of 5 runs (one 60 Hz frame = %.1f ms).\n"
+    std::printf("\nGUI thread from pick to request and to the three views drawing the upload,\n"
+                "worst of 5 runs (one 60 Hz frame = %.1f ms).\n"
                 "cpu: GUI-thread time in the longest stretch without an event-loop turn;\n"
                 "wall: that stretch on the clock, with the machine's other work in it.\n",
                 frameMs);
+    double worstFrames = 0;
     for (const auto& [label, path] : {std::pair{"4000x3000 PNG", write("photo.png", pngBytes())},
                                       std::pair{"12 MP JPEG", write("photo.jpg", jpegBytes())}}) {
         Block worst;
         for (int run = 0; run < 5; ++run) {
             const Block block = longestBlock(path);
+            // Each run's figures, to tell a lasting stall from the machine's noise.
+            if (qEnvironmentVariableIsSet("BENCH_AVATAR_RUNS"))
+                std::printf("    run %d: cpu %.2f ms, wall %.2f ms\n", run, block.cpuMs,
+                            block.wallMs);
             worst.wallMs = std::max(worst.wallMs, block.wallMs);
             worst.cpuMs = std::max(worst.cpuMs, block.cpuMs);
         }
-        std::printf("  %-14s cpu %.2f ms = %.2f frames (target <= 1), wall %.2f ms\n", label,
-                    worst.cpuMs, worst.cpuMs / frameMs, worst.wallMs);
+        std::printf("  %-14s cpu %.2f ms = %.2f frames, wall %.2f ms\n", label, worst.cpuMs,
+                    worst.cpuMs / frameMs, worst.wallMs);
+        worstFrames = std::max(worstFrames, worst.cpuMs / frameMs);
     }
+
+    const auto upload = AvatarUpload::normalizedAvatarUpload(jpegBytes(), QStringLiteral("p.jpg"));
+    ViewsTime views;
+    for (int run = 0; run < 3; ++run) {
+        const ViewsTime time = viewsDrawNewBytes(freshUpload(upload->data));
+        views.longestMs = std::max(views.longestMs, time.longestMs);
+        views.totalMs = std::max(views.totalMs, time.totalMs);
+    }
+    std::printf("\nThree views drawing a %.1f MiB upload they have not seen, worst of 3 runs:\n"
+                "  longest GUI-thread stretch %.2f ms, GUI-thread time in all %.2f ms\n",
+                upload->data.size() / 1048576.0, views.longestMs, views.totalMs);
+
+    printGoal("avatar_upload_gui_stall_frames", worstFrames, 1);
+    printGoal("avatar_views_new_bytes_gui_stall_frames", views.longestMs / frameMs, 1);
     return 0;
 }

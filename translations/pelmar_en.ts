@@ -772,6 +772,10 @@
         <translation>The chosen file is not a picture that can be read.</translation>
     </message>
     <message>
+        <source>Ảnh quá lớn để xử lý: hãy chọn ảnh dưới 64 megapixel.</source>
+        <translation>The picture is too large to prepare: choose one under 64 megapixels.</translation>
+    </message>
+    <message>
         <source>Max Packages</source>
         <translation>Max Packages</translation>
     </message>

@@ -772,6 +772,10 @@
         <translation>Tệp đã chọn không phải là ảnh đọc được.</translation>
     </message>
     <message>
+        <source>Ảnh quá lớn để xử lý: hãy chọn ảnh dưới 64 megapixel.</source>
+        <translation>Ảnh quá lớn để xử lý: hãy chọn ảnh dưới 64 megapixel.</translation>
+    </message>
+    <message>
         <source>Max Packages</source>
         <translation>Số package tối đa</translation>
     </message>

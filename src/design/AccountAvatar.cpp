@@ -1,5 +1,6 @@
 #include "AccountAvatar.h"
 
+#include "AvatarDecodedPictures.h"
 #include "AvatarImageLoader.h"
 #include "AvatarImageMemoryCache.h"
 #include "AvatarPictureDecoder.h"
@@ -85,6 +86,8 @@ AccountAvatar::AccountAvatar(const QString& username, const QString& role,
     , m_square(square)
     , m_loader(new AvatarImageLoader(this)) {
     connect(m_loader, &AvatarImageLoader::imageChanged, this, qOverload<>(&QWidget::update));
+    connect(&AvatarDecodedPictures::shared(), &AvatarDecodedPictures::decoded, this,
+            &AccountAvatar::bytesDecoded);
     PreferenceNotifier::watch(this, [this] { update(); });
     updateSize();
 }
@@ -169,26 +172,25 @@ void AccountAvatar::paint(QPainter* painter, const QPointF& topLeft, qreal size,
     painter->restore();
 }
 
-QImage AccountAvatar::decodedData() const {
+AvatarDecodedPictures::Picture AccountAvatar::decodedData() const {
     if (!m_avatarData || m_avatarData->isEmpty())
         return {};
-    // Decoded again only when the bytes or the size they are needed at change; the kept copy
-    // holds the buffer, so the same pointer means the same bytes.
-    const QByteArray& data = *m_avatarData;
-    const int side = AvatarPictureDecoder::neededSide(m_size);
-    const bool same = !m_decodedFrom.isNull() && (m_decodedFrom.constData() == data.constData()
-                                                      ? m_decodedFrom.size() == data.size()
-                                                      : m_decodedFrom == data);
-    if (!same || m_decodedSide < side) {
-        m_decodedFrom = data;
-        m_decodedSide = side;
-        m_decoded = AvatarPictureDecoder::sharedDecode(data, side);
-    }
-    return m_decoded;
+    // Views of the same bytes share one decode; a large picture is decoded off the GUI thread.
+    return AvatarDecodedPictures::shared().picture(*m_avatarData,
+                                                   AvatarPictureDecoder::neededSide(m_size));
+}
+
+void AccountAvatar::bytesDecoded() {
+    if (!m_avatarData || m_avatarData->isEmpty())
+        return;
+    update();
+    if (m_refreshRunning && m_waitingForData)
+        refreshAvatar();
 }
 
 QImage AccountAvatar::shownPicture() const {
-    const QImage data = decodedData();
+    // While the bytes are being decoded the view goes on drawing what the loader shows.
+    const QImage data = decodedData().image;
     if (!data.isNull())
         return data;
     return m_loader->imageFor(resolvedAvatarURL());
@@ -260,11 +262,15 @@ void AccountAvatar::refreshAvatar() {
     m_refreshRunning = true;
     m_runningID = avatarLoadID();
     const std::optional<QUrl> url = resolvedAvatarURL();
-    const QImage data = decodedData();
-    if (!data.isNull()) {
-        m_loader->show(url, data);
+    const AvatarDecodedPictures::Picture data = decodedData();
+    // Ends here for now; bytesDecoded() runs the refresh again once the decode is done.
+    m_waitingForData = data.decoding;
+    if (data.decoding)
+        return;
+    if (!data.image.isNull()) {
+        m_loader->show(url, data.image);
         if (url)
-            AvatarImageMemoryCache::shared().insert(*url, data);
+            AvatarImageMemoryCache::shared().insert(*url, data.image);
         return;
     }
     m_loader->load(url);
@@ -278,5 +284,6 @@ void AccountAvatar::showEvent(QShowEvent* event) {
 void AccountAvatar::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_refreshRunning = false;
+    m_waitingForData = false;
     m_loader->cancel();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AvatarDecodedPictures.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QUrl>
@@ -12,7 +14,9 @@ class QPainter;
 // The picture of an account: bytes the caller holds (a picture just uploaded), else the remote
 // picture of the account's avatar path or URL fetched by the view's own loader, else the
 // account's initial on a gradient chosen by its role. A circle, or a square with corner radius
-// 10; an optional camera badge marks it as changeable.
+// 10; an optional camera badge marks it as changeable. Bytes of a large picture are decoded off
+// the GUI thread; until they are, the view draws what it drew before (the remote picture or the
+// initial).
 //
 // The view occupies `size` × `size`; with the badge it grows by the badge's overhang at the
 // bottom and trailing edges so the badge is not cut off.
@@ -71,7 +75,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QImage decodedData() const;
+    AvatarDecodedPictures::Picture decodedData() const;
+    void bytesDecoded();
     void identityMayHaveChanged();
     void refreshAvatar();
     void updateSize();
@@ -86,7 +91,6 @@ private:
     AvatarImageLoader* m_loader;
     QString m_runningID;
     bool m_refreshRunning = false;
-    mutable QByteArray m_decodedFrom;
-    mutable int m_decodedSide = 0;
-    mutable QImage m_decoded;
+    // The refresh waits for the bytes to be decoded.
+    bool m_waitingForData = false;
 };

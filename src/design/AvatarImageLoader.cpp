@@ -4,9 +4,11 @@
 #include "AvatarPictureDecoder.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -56,6 +58,8 @@ QImage AvatarImageLoader::imageFor(const std::optional<QUrl>& url) const {
 }
 
 bool AvatarImageLoader::isDownloading() const {
+    if (isDecoding())
+        return true;
     for (const QPointer<QNetworkReply>& reply : m_downloads)
         if (reply && reply->isRunning())
             return true;
@@ -111,6 +115,7 @@ void AvatarImageLoader::load(const std::optional<QUrl>& url) {
 }
 
 void AvatarImageLoader::cancel() {
+    ++m_generation;
     const auto downloads = m_downloads;
     for (const QPointer<QNetworkReply>& reply : downloads) {
         if (reply && reply->isRunning()) {
@@ -137,12 +142,25 @@ void AvatarImageLoader::finished(QNetworkReply* reply, const QUrl& url) {
     }
     if (reply->property(cancelledProperty).toBool() || !stillWanted)
         return;
-    // Kept no larger than any avatar draws it: a full-size photo would cost the GUI thread a
-    // full decode and stay in the shared cache for the life of the process.
-    const QImage picture =
-        AvatarPictureDecoder::decode(reply->readAll(), AvatarPictureDecoder::neededSide());
-    if (picture.isNull())
-        return;
-    AvatarImageMemoryCache::shared().insert(url, picture);
-    setImage(picture);
+    decode(reply->readAll(), url);
+}
+
+void AvatarImageLoader::decode(QByteArray bytes, const QUrl& url) {
+    // Kept no larger than any avatar draws it: a full-size photo would stay in the shared cache
+    // for the life of the process. Decoded off the GUI thread, which goes on handling events.
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    m_decodes.append(watcher);
+    const int generation = m_generation;
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, url, generation] {
+        m_decodes.removeOne(watcher);
+        watcher->deleteLater();
+        const QImage picture = watcher->result();
+        if (generation != m_generation || m_loadedURL != url || picture.isNull())
+            return;
+        AvatarImageMemoryCache::shared().insert(url, picture);
+        setImage(picture);
+    });
+    watcher->setFuture(QtConcurrent::run(AvatarPictureDecoder::threadPool(),
+                                         &AvatarPictureDecoder::decode, std::move(bytes),
+                                         AvatarPictureDecoder::neededSide()));
 }

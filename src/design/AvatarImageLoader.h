@@ -14,11 +14,12 @@ class QNetworkReply;
 // Fetches the picture of one URL at a time for one avatar view and keeps it in `image`. A
 // download is a plain GET without any credentials (no token, no cookies), bypassing the
 // network cache, with a 60-second idle time-out. Pictures already in AvatarImageMemoryCache are
-// shown without a request; downloaded ones are added to it, decoded by AvatarPictureDecoder no
-// larger than an avatar is drawn.
+// shown without a request; downloaded ones are decoded by AvatarPictureDecoder on the picture
+// threads, never on the GUI thread, no larger than an avatar is drawn, and added to it.
 //
 // Of loads of different URLs the last one wins: a download whose URL is no longer `loadedURL`,
-// or that was cancelled, is dropped without touching `image` or the cache. Failures are silent.
+// or that was cancelled, is dropped without touching `image` or the cache, also when it is
+// being decoded. Failures, refused pictures included, are silent.
 class AvatarImageLoader : public QObject {
     Q_OBJECT
 
@@ -34,9 +35,11 @@ public:
     void load(const std::optional<QUrl>& url);
     // Shows a picture the caller already holds as the one of `url`.
     void show(const std::optional<QUrl>& url, const QImage& image);
-    // Aborts the downloads under way; their results are dropped.
+    // Aborts the downloads under way and drops the pictures being decoded.
     void cancel();
+    // A download, or the decode of one, is under way.
     bool isDownloading() const;
+    bool isDecoding() const { return !m_decodes.isEmpty(); }
 
     // The network access manager of the application; without one the loader makes its own.
     static void setNetworkAccessManager(QNetworkAccessManager* manager);
@@ -51,8 +54,12 @@ Q_SIGNALS:
 private:
     void setImage(const QImage& image);
     void finished(QNetworkReply* reply, const QUrl& url);
+    void decode(QByteArray bytes, const QUrl& url);
 
     QImage m_image;
     std::optional<QUrl> m_loadedURL;
     QList<QPointer<QNetworkReply>> m_downloads;
+    QList<QObject*> m_decodes;
+    // Bumped by cancel(): a decode started before it is dropped.
+    int m_generation = 0;
 };

@@ -1,27 +1,52 @@
 #include "AvatarPictureDecoder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QList>
+#include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <cmath>
 
 namespace {
 
-struct Decoded {
-    QByteArray bytes;
-    int side = 0;
-    QImage image;
+// Deep enough for 16-bit channels with alpha, the widest format the raster readers produce.
+constexpr qint64 widestPixelBytes = 8;
+
+struct Probe {
+    QSize stored;
+    bool scalesWhileReading = false;
 };
 
-constexpr qsizetype keptDecodes = 4;
-
-// The kept copy also keeps the buffer alive, so an equal pointer means equal bytes.
-bool sameBytes(const QByteArray& a, const QByteArray& b) {
-    if (a.size() != b.size())
+// A reader of exactly the recognised format: no other handler (no vector one) gets the bytes.
+bool openReader(QBuffer& buffer, QImageReader& reader, const QByteArray& bytes) {
+    const QByteArray format = AvatarPictureDecoder::rasterFormat(bytes);
+    if (format.isEmpty())
         return false;
-    return a.constData() == b.constData() || a == b;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    reader.setDevice(&buffer);
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    return reader.canRead();
+}
+
+// Memory the reader will take for a picture of `stored` pixels read at `wanted`. Only the JPEG
+// reader scales while it decodes; the others (PNG too) decode the whole picture first.
+qint64 readAllocation(const QSize& stored, const QSize& wanted, const QByteArray& format) {
+    const qint64 storedPixels = qint64(stored.width()) * stored.height();
+    if (format != "jpeg" || wanted == stored)
+        return storedPixels * widestPixelBytes;
+    // It divides each side by at most 8 and keeps it at least the wanted length, so it never
+    // decodes more than the larger of those.
+    const qint64 eighth = storedPixels / 64 + stored.width() + stored.height();
+    const qint64 twiceWanted = qint64(2 * wanted.width()) * (2 * wanted.height());
+    return std::max(eighth, twiceWanted) * widestPixelBytes;
 }
 
 } // namespace
@@ -48,21 +73,45 @@ QSize AvatarPictureDecoder::decodedSize(const QSize& stored, int side) {
     return {scaled(stored.width()), scaled(stored.height())};
 }
 
-QImage AvatarPictureDecoder::decode(const QByteArray& bytes, int side) {
-    if (bytes.isEmpty())
-        return {};
+QByteArray AvatarPictureDecoder::rasterFormat(const QByteArray& bytes) {
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "png";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "gif";
+    if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "webp";
+    if (bytes.startsWith("BM"))
+        return "bmp";
+    return {};
+}
+
+bool AvatarPictureDecoder::isSmallPicture(const QByteArray& bytes) {
     QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(false);
+    QImageReader reader;
+    if (!openReader(buffer, reader, bytes))
+        return false;
     const QSize stored = reader.size();
+    return stored.isValid() && qint64(stored.width()) * stored.height() <= smallPicturePixels;
+}
+
+QImage AvatarPictureDecoder::decode(const QByteArray& bytes, int side) {
+    QBuffer buffer;
+    QImageReader reader;
+    if (!openReader(buffer, reader, bytes))
+        return {};
+    // Without a size from the header nothing bounds what the reader would take.
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty() ||
+        qint64(stored.width()) * stored.height() > maximumStoredPixels)
+        return {};
     const QSize wanted = decodedSize(stored, side);
-    const bool smaller = stored.isValid() && wanted != stored;
     // The reader's own fallback scaling is not smooth: only handlers that scale well are asked.
     const bool readerScales = reader.supportsOption(QImageIOHandler::ScaledSize);
-    if (smaller && readerScales)
+    if (readAllocation(stored, wanted, reader.format()) > allocationLimitBytes)
+        return {};
+    if (wanted != stored && readerScales)
         reader.setScaledSize(wanted);
     QImage image = reader.read();
     if (image.isNull())
@@ -73,24 +122,19 @@ QImage AvatarPictureDecoder::decode(const QByteArray& bytes, int side) {
     return image;
 }
 
-QImage AvatarPictureDecoder::sharedDecode(const QByteArray& bytes, int side) {
-    static QList<Decoded> kept;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (!sameBytes(kept.at(i).bytes, bytes))
-            continue;
-        const Decoded& hit = kept.at(i);
-        // A picture decoded whole, or not at all, would not come out larger either.
-        const bool whole =
-            hit.image.isNull() || std::min(hit.image.width(), hit.image.height()) < hit.side;
-        if (hit.side < side && !whole)
-            break;
-        kept.move(i, 0);
-        return kept.first().image;
+QThreadPool* AvatarPictureDecoder::threadPool() {
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setObjectName(QStringLiteral("avatarPictures"));
+        pool->setMaxThreadCount(2);
     }
-    Decoded decoded{bytes, side, decode(bytes, side)};
-    kept.removeIf([&bytes](const Decoded& d) { return sameBytes(d.bytes, bytes); });
-    kept.prepend(std::move(decoded));
-    if (kept.size() > keptDecodes)
-        kept.resize(keptDecodes);
-    return kept.first().image;
+    return pool;
+}
+
+void AvatarPictureDecoder::raiseReaderAllocationLimit(int mebibytes) {
+    const int current = QImageReader::allocationLimit();
+    // 0 means no limit at all.
+    if (current != 0 && current < mebibytes)
+        QImageReader::setAllocationLimit(mebibytes);
 }

@@ -4,14 +4,27 @@
 #include <QImage>
 #include <QSize>
 
+class QThreadPool;
+
 // Decodes avatar pictures no larger than they are ever drawn. A JPEG is decoded straight at the
-// smaller size, so a 12-megapixel photo costs the GUI thread a few milliseconds instead of a full
-// decode, and the picture kept takes kilobytes instead of 48 MB. Orientation metadata is not
-// applied, as with QImage::fromData.
+// smaller size, so a 12-megapixel photo costs a few milliseconds instead of a full decode, and
+// the picture kept takes kilobytes instead of 48 MB. Orientation metadata is not applied, as with
+// QImage::fromData.
+//
+// Only raster formats are read, recognised by their first bytes (PNG, JPEG, GIF, WebP, BMP):
+// a vector picture (SVG above all) can take any time and memory to draw, whatever its file size.
+// A picture whose decode would need more than allocationLimitBytes, or that has more than
+// maximumStoredPixels, is not decoded at all.
 class AvatarPictureDecoder {
 public:
     // The largest side, in points, an avatar is drawn at.
     static constexpr qreal largestDrawnSide = 112;
+    // Memory a decode may take before scaling down (16-bit channels count 8 bytes a pixel).
+    static constexpr qint64 allocationLimitBytes = 128LL * 1024 * 1024;
+    // Beyond this even a format that decodes straight at a smaller size takes too long.
+    static constexpr qint64 maximumStoredPixels = 100'000'000;
+    // Pictures this small decode in well under a millisecond: the GUI thread may do it.
+    static constexpr qint64 smallPicturePixels = 256 * 256;
 
     // Pixels the shorter side of a picture needs to fill a square of `drawnSide` points (at
     // least the largest drawn side, so that views of one picture share one decode) on the
@@ -20,9 +33,18 @@ public:
     // `stored` scaled down, keeping its aspect ratio, until its shorter side is `side`; a
     // picture already that small keeps its size.
     static QSize decodedSize(const QSize& stored, int side);
-    // The picture of `bytes` at decodedSize(…, side); null when the bytes are no picture.
+    // "png", "jpeg", "gif", "webp" or "bmp" by the first bytes; empty for anything else.
+    static QByteArray rasterFormat(const QByteArray& bytes);
+    // The picture of `bytes` at decodedSize(…, side); null when the bytes are no raster picture
+    // or the picture is over the limits. Any thread.
     static QImage decode(const QByteArray& bytes, int side);
-    // decode(), shared: the last few results are kept with their bytes, so the views that draw
-    // one upload decode it once. GUI thread only.
-    static QImage sharedDecode(const QByteArray& bytes, int side);
+    // Whether `bytes` hold a raster picture of at most smallPicturePixels, read from its header.
+    static bool isSmallPicture(const QByteArray& bytes);
+
+    // The threads where pictures are decoded and prepared, apart from the application's other
+    // work. GUI thread only.
+    static QThreadPool* threadPool();
+    // Raises Qt's limit of memory for one decoded picture to `mebibytes`, never lowers it. Call
+    // on the GUI thread before a decode that needs it is started on another thread.
+    static void raiseReaderAllocationLimit(int mebibytes);
 };

@@ -5,12 +5,15 @@
 #include "AvatarPictureSource.h"
 #include "DS.h"
 #include "DesignTestSupport.h"
+#include "LargePictures.h"
 #include "PictureServer.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -460,6 +463,8 @@ private Q_SLOTS:
                              26);
         AccountAvatar account(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
                               112, true, true);
+        // Decoded off the GUI thread.
+        QTRY_VERIFY(!account.shownPicture().isNull());
         const QImage shown = account.shownPicture();
         QCOMPARE(std::min(shown.width(), shown.height()), side);
         QVERIFY(qAbs(qreal(shown.width()) / shown.height() -
@@ -491,6 +496,134 @@ private Q_SLOTS:
         QCOMPARE(loader.image().size(), shown.size());
         for (int i = 0; i < 4; ++i)
             QVERIFY(near(quarterColours(loader.image()).at(i), expected.at(i), 12));
+    }
+
+    // --- pictures that must not freeze the window ---
+
+    // A downloaded picture is decoded on the picture threads: while they are busy the window goes
+    // on handling events, and the picture arrives once they are free, no larger than drawn.
+    void downloadsAreDecodedWhileTheWindowRuns() {
+        PictureServer::Route route;
+        route.body = LargePictures::redBluePng(4000, 3000);
+        m_server->setRoute(QStringLiteral("/photo.png"), route);
+        AccountAvatar avatar(QStringLiteral("lan"), QStringLiteral("user"),
+                             m_server->url(QStringLiteral("/photo.png")).toString(), std::nullopt,
+                             112, true, true);
+        LargePictures::PictureThreadGate gate;
+        avatar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&avatar));
+        QTRY_VERIFY(avatar.loader()->isDecoding());
+        bool fired = false;
+        QTimer::singleShot(0, &avatar, [&fired] { fired = true; });
+        QTRY_VERIFY(fired);
+        QVERIFY(avatar.loader()->isDecoding());
+        QVERIFY(avatar.shownPicture().isNull());
+        gate.release();
+        QTRY_VERIFY(!avatar.shownPicture().isNull());
+        const QImage shown = avatar.shownPicture();
+        QCOMPARE(std::min(shown.width(), shown.height()), AvatarPictureDecoder::neededSide());
+        QVERIFY(near(shown.pixelColor(shown.width() / 4, shown.height() / 2), Qt::red, 8));
+        QVERIFY(near(shown.pixelColor(shown.width() * 3 / 4, shown.height() / 2), Qt::blue, 8));
+    }
+
+    // Vector pictures, pictures too large to decode and bytes that are no picture are refused:
+    // the view keeps its initial on the gradient, the window runs on, nothing is cached.
+    void hostilePicturesShowThePlaceholder_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("qtWouldDecodeIt");
+        const QByteArray smallSvg = LargePictures::circlesSvg(3);
+        QTest::newRow("svg") << smallSvg << QByteArray("image/svg+xml") << true;
+        QTest::newRow("svg sent as png") << smallSvg << QByteArray("image/png") << true;
+        QTest::newRow("svg of 100000 translucent circles")
+            << LargePictures::circlesSvg(100000) << QByteArray("image/svg+xml") << true;
+        QTest::newRow("8000x8000 png")
+            << LargePictures::greyPng(8000, 8000) << QByteArray("image/png") << true;
+        QTest::newRow("garbage") << QByteArray(4096, '\x5a') << QByteArray("image/jpeg") << false;
+        QTest::newRow("png cut after its header")
+            << LargePictures::redBluePng(400, 300).left(60) << QByteArray("image/png") << false;
+    }
+    void hostilePicturesShowThePlaceholder() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, qtWouldDecodeIt);
+        // As after a large photo was uploaded: the avatars keep their own, smaller limit.
+        AvatarPictureDecoder::raiseReaderAllocationLimit(512);
+        if (qtWouldDecodeIt) {
+            // Qt itself would decode it, given the time and memory.
+            QBuffer buffer(&body);
+            buffer.open(QIODevice::ReadOnly);
+            QVERIFY(QImageReader(&buffer).canRead());
+        }
+        static int served = 0;
+        const QString path = QStringLiteral("/hostile-%1").arg(++served);
+        PictureServer::Route route;
+        route.body = body;
+        route.contentType = contentType;
+        m_server->setRoute(path, route);
+        const QUrl url = m_server->url(path);
+        AccountAvatar avatar(QStringLiteral("lan"), QStringLiteral("user"), url.toString(),
+                             std::nullopt, 112, false, true);
+        LargePictures::PictureThreadGate gate;
+        avatar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&avatar));
+        QTRY_VERIFY(avatar.loader()->isDecoding());
+        bool fired = false;
+        QTimer::singleShot(0, &avatar, [&fired] { fired = true; });
+        QTRY_VERIFY(fired);
+        gate.release();
+        QTRY_VERIFY(!avatar.loader()->isDownloading());
+        QVERIFY(avatar.shownPicture().isNull());
+        QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
+        const QImage drawn = render(&avatar);
+        QVERIFY(near(drawn.pixelColor(14, 14), DS::accent().color(), 30));
+        QVERIFY(near(drawn.pixelColor(97, 97), DS::accentAlt().color(), 30));
+    }
+
+    void onlyRasterFormatsAreRecognised_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("png") << png(Qt::red) << QByteArray("png");
+        QTest::newRow("jpeg") << encoded(Qt::red, "JPEG") << QByteArray("jpeg");
+        // Qt writes no GIF: one red pixel, by hand.
+        QTest::newRow("gif") << QByteArray::fromHex("474946383961010001008000"
+                                                    "00ff0000000000"
+                                                    "2c00000000010001000002024401003b")
+                             << QByteArray("gif");
+        QTest::newRow("webp") << encoded(Qt::red, "WEBP") << QByteArray("webp");
+        QTest::newRow("bmp") << bmp(Qt::red) << QByteArray("bmp");
+        QTest::newRow("svg") << LargePictures::circlesSvg(1) << QByteArray();
+        QTest::newRow("compressed svg") << QByteArray("\x1f\x8b\x08\x00", 4) << QByteArray();
+        QTest::newRow("tiff") << encoded(Qt::red, "TIFF") << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+    }
+    void onlyRasterFormatsAreRecognised() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, format);
+        QCOMPARE(AvatarPictureDecoder::rasterFormat(bytes), format);
+        QCOMPARE(!AvatarPictureDecoder::decode(bytes, 224).isNull(), !format.isEmpty());
+    }
+
+    // Bytes the caller holds that are too large to decode at once are decoded off the GUI thread;
+    // the views of the same bytes share the one decode.
+    void largeBytesAreDecodedWhileTheWindowRuns() {
+        const QByteArray bytes = LargePictures::redBluePng(3000, 2000);
+        LargePictures::PictureThreadGate gate;
+        AccountAvatar account(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
+                              112, true, true);
+        AccountAvatar header(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
+                             26);
+        account.show();
+        header.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&account));
+        bool fired = false;
+        QTimer::singleShot(0, &account, [&fired] { fired = true; });
+        QTRY_VERIFY(fired);
+        QVERIFY(account.shownPicture().isNull());
+        gate.release();
+        QTRY_VERIFY(!account.shownPicture().isNull() && !header.shownPicture().isNull());
+        QCOMPARE(header.shownPicture().cacheKey(), account.shownPicture().cacheKey());
+        QVERIFY(near(render(&account).pixelColor(30, 56), Qt::red, 12));
     }
 
     void decodedSizes_data() {

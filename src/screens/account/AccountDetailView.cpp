@@ -8,6 +8,8 @@
 #include "AccountInfoRow.h"
 #include "AppLocalizer.h"
 #include "AppState.h"
+#include "AvatarDecodedPictures.h"
+#include "AvatarPictureDecoder.h"
 #include "AvatarUpload.h"
 #include "DS.h"
 #include "DSBadge.h"
@@ -324,17 +326,40 @@ void AccountDetailView::uploadFile(const QString& path) {
     if (m_uploadingAvatar || path.isEmpty())
         return;
     setUploadingAvatar(true);
-    QCoro::Task<> task = upload(path, this, m_appState, m_callbacks.onUploadAvatar);
+    // The picture belongs to the session it was picked in.
+    const QString token =
+        m_appState ? m_appState->session().bearerToken : m_data.session.bearerToken;
+    QCoro::Task<> task = upload(path, token, this, m_appState, m_callbacks.onUploadAvatar);
     QCoro::connect(std::move(task), this, [] {});
 }
 
+bool AccountDetailView::sessionStillOpen(const QString& pickedToken,
+                                         const QPointer<AccountDetailView>& view,
+                                         const QPointer<AppState>& appState, bool hadStore) {
+    if (hadStore)
+        return appState && appState->session().bearerToken == pickedToken;
+    return !view || view->m_data.session.bearerToken == pickedToken;
+}
+
 QCoro::Task<>
-AccountDetailView::upload(QString path, QPointer<AccountDetailView> view,
+AccountDetailView::upload(QString path, QString pickedToken, QPointer<AccountDetailView> view,
                           QPointer<AppState> appState,
                           std::function<QCoro::Task<bool>(QByteArray, QString)> onUploadAvatar) {
-    // Reading and decoding a large photo takes longer than a frame: done off the GUI thread.
-    QFuture<AvatarUpload::Prepared> preparing = QtConcurrent::run(&AvatarUpload::prepare, path);
+    const bool hadStore = !appState.isNull();
+    // Reading, decoding and writing a large photo takes far longer than a frame: done on the
+    // picture threads, which also decode it the way the avatar views draw it.
+    const int previewSide = AvatarPictureDecoder::neededSide();
+    AvatarUpload::allowLargePictures();
+    QFuture<AvatarUpload::Prepared> preparing = QtConcurrent::run(
+        AvatarPictureDecoder::threadPool(), &AvatarUpload::prepare, path, previewSide);
     const AvatarUpload::Prepared prepared = co_await preparing;
+    // Signed out, or signed in again (perhaps as someone else), while the picture was being
+    // prepared: it is not sent with another session's token, and nothing is said about it.
+    if (!sessionStillOpen(pickedToken, view, appState, hadStore)) {
+        if (view)
+            view->setUploadingAvatar(false);
+        co_return;
+    }
     if (!prepared.upload) {
         const char* reason = AvatarUpload::refusalText(prepared.refusal);
         if (reason && appState)
@@ -343,6 +368,10 @@ AccountDetailView::upload(QString path, QPointer<AccountDetailView> view,
             view->setUploadingAvatar(false);
         co_return;
     }
+    // The views that draw the uploaded bytes find them decoded.
+    if (!prepared.preview.isNull())
+        AvatarDecodedPictures::shared().remember(prepared.upload->data, previewSide,
+                                                 prepared.preview);
     if (onUploadAvatar) {
         QCoro::Task<bool> sending =
             onUploadAvatar(prepared.upload->data, prepared.upload->fileName);

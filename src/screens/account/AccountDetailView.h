@@ -70,7 +70,8 @@ public:
 
     // Uploads the picture file at `path`, as a pick in the file dialog does: read and normalised
     // off the GUI thread, then handed to the upload callback. A file that is too large or not a
-    // picture is refused with a message and nothing is sent.
+    // picture is refused with a message and nothing is sent. When the session the file was
+    // picked in has ended by then (signed out, or signed in again), it is dropped silently.
     void uploadFile(const QString& path);
 
     WorkspaceHeading* heading() const { return m_heading; }
@@ -98,8 +99,14 @@ private:
     void setUploadingAvatar(bool uploading);
     // Runs on after the screen has gone: an upload under way is not dropped with the screen.
     static QCoro::Task<>
-    upload(QString path, QPointer<AccountDetailView> view, QPointer<AppState> appState,
+    upload(QString path, QString pickedToken, QPointer<AccountDetailView> view,
+           QPointer<AppState> appState,
            std::function<QCoro::Task<bool>(QByteArray, QString)> onUploadAvatar);
+    // Whether the session with `pickedToken` is still the one in place: the store's, or without
+    // a store the one last handed to the screen.
+    static bool sessionStillOpen(const QString& pickedToken,
+                                 const QPointer<AccountDetailView>& view,
+                                 const QPointer<AppState>& appState, bool hadStore);
 
     Data m_data;
     Callbacks m_callbacks;

@@ -1,5 +1,7 @@
 #include "AvatarUpload.h"
 
+#include "AvatarPictureDecoder.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QFile>
@@ -14,14 +16,25 @@ namespace AvatarUpload {
 
 namespace {
 
-QImage decode(const QByteArray& data) {
+QImage decode(const QByteArray& data, Refusal* refusal) {
+    *refusal = Refusal::notAnImage;
     QBuffer buffer;
     buffer.setData(data);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    return reader.read();
+    // Refused before anything is decoded; the picture is sent at its own pixel size, so there is
+    // no smaller way to read it.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > maximumPixels) {
+        *refusal = Refusal::tooManyPixels;
+        return {};
+    }
+    QImage image = reader.read();
+    if (!image.isNull())
+        *refusal = Refusal::none;
+    return image;
 }
 
 // Transparent pixels would come out black in a JPEG; over white they look as they did.
@@ -39,39 +52,49 @@ QImage flattenedOnWhite(const QImage& image) {
 
 } // namespace
 
-std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QString& fileName) {
-    QImage image = decode(data);
+void allowLargePictures() {
+    AvatarPictureDecoder::raiseReaderAllocationLimit(readerAllocationMiB);
+}
+
+Prepared normalize(const QByteArray& data, const QString& fileName) {
+    allowLargePictures();
+    Refusal refusal = Refusal::none;
+    QImage image = decode(data, &refusal);
     if (image.isNull())
-        return std::nullopt;
+        return {std::nullopt, refusal, {}};
     image = flattenedOnWhite(image);
     QByteArray jpeg;
     QBuffer out(&jpeg);
     if (!out.open(QIODevice::WriteOnly))
-        return Upload{data, fileName};
+        return {Upload{data, fileName}, Refusal::none, {}};
     QImageWriter writer(&out, "jpeg");
     writer.setQuality(jpegQuality);
     if (!writer.write(image))
-        return Upload{data, fileName};
+        return {Upload{data, fileName}, Refusal::none, {}};
     out.close();
-    return Upload{jpeg, QString::fromLatin1(uploadFileName)};
+    return {Upload{jpeg, QString::fromLatin1(uploadFileName)}, Refusal::none, {}};
 }
 
-Prepared prepare(const QString& path) {
+std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QString& fileName) {
+    return normalize(data, fileName).upload;
+}
+
+Prepared prepare(const QString& path, int previewSide) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, Refusal::unreadable};
+        return {std::nullopt, Refusal::unreadable, {}};
     if (file.size() > maximumFileBytes)
-        return {std::nullopt, Refusal::tooLarge};
+        return {std::nullopt, Refusal::tooLarge, {}};
     // Read one byte past the limit, so that a file without a known size cannot fill memory.
     const QByteArray data = file.read(maximumFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, Refusal::unreadable};
+        return {std::nullopt, Refusal::unreadable, {}};
     if (data.size() > maximumFileBytes)
-        return {std::nullopt, Refusal::tooLarge};
-    std::optional<Upload> upload = normalizedAvatarUpload(data, QFileInfo(path).fileName());
-    if (!upload)
-        return {std::nullopt, Refusal::notAnImage};
-    return {std::move(upload), Refusal::none};
+        return {std::nullopt, Refusal::tooLarge, {}};
+    Prepared prepared = normalize(data, QFileInfo(path).fileName());
+    if (prepared.upload && previewSide > 0)
+        prepared.preview = AvatarPictureDecoder::decode(prepared.upload->data, previewSide);
+    return prepared;
 }
 
 const char* refusalText(Refusal refusal) {
@@ -80,6 +103,9 @@ const char* refusalText(Refusal refusal) {
         return QT_TRANSLATE_NOOP("AppLocalizer", "Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.");
     case Refusal::notAnImage:
         return QT_TRANSLATE_NOOP("AppLocalizer", "Tệp đã chọn không phải là ảnh đọc được.");
+    case Refusal::tooManyPixels:
+        return QT_TRANSLATE_NOOP("AppLocalizer",
+                                 "Ảnh quá lớn để xử lý: hãy chọn ảnh dưới 64 megapixel.");
     case Refusal::none:
     case Refusal::unreadable:
         break;

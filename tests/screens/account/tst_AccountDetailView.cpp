@@ -1,5 +1,7 @@
 #include "AccountScreenFixture.h"
 
+#include "../../design/LargePictures.h"
+
 #include "AccountAvatar.h"
 #include "AccountButton.h"
 #include "AccountInfoRow.h"
@@ -13,8 +15,10 @@
 #include "SensitiveField.h"
 #include "WorkspaceHeading.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 using namespace StoreFixture;
@@ -341,6 +345,8 @@ private Q_SLOTS:
             << AvatarPictures::transparentPng() << QColor(Qt::white) << QSize(16, 16) << 200;
         QTest::newRow("upload fails")
             << AvatarPictures::png() << QColor(Qt::red) << QSize(40, 20) << 500;
+        QTest::newRow("48-megapixel photo")
+            << LargePictures::redBluePng(8064, 6048) << QColor(Qt::red) << QSize(8064, 6048) << 200;
     }
     void pickedPictureIsUploadedAsJpeg() {
         QFETCH(QByteArray, picture);
@@ -356,13 +362,18 @@ private Q_SLOTS:
         scriptRefresh(s->ctx.service, uploaded);
         QVERIFY(uploadIdle());
         pick(pictureFile(QStringLiteral("picked.png"), picture));
-        // "File" is off and the indicator on exactly while the upload runs.
-        QTRY_COMPARE(s->ctx.service.requestCount(), 1);
+        // "File" is off and the indicator on exactly while the upload runs. A large photo takes
+        // a while to prepare on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(s->ctx.service.requestCount(), 1, 60000);
         QVERIFY(uploadShown());
         const auto [fileName, bytes] = uploadedPicture(s->ctx.service.lastRequest());
         QCOMPARE(fileName, QByteArray("avatar.jpg"));
-        const QImage sent = QImage::fromData(bytes, "JPEG");
-        QCOMPARE(sent.size(), size);
+        QBuffer sentBytes;
+        sentBytes.setData(bytes);
+        sentBytes.open(QIODevice::ReadOnly);
+        QImageReader reader(&sentBytes, "jpeg");
+        QCOMPARE(reader.size(), size);
+        const QImage sent = reader.read();
         QVERIFY(AvatarPictures::near(sent.pixelColor(1, 1), corner));
         s->ctx.service.release();
         QTRY_VERIFY(uploadIdle());
@@ -387,6 +398,57 @@ private Q_SLOTS:
         QCOMPARE(view.avatar()->avatarURL(), std::optional<QString>("/avatars/7-new.jpg"));
     }
 
+    // A photo picked in one session is never sent in another: signing out (and perhaps in as
+    // someone else) while it is being prepared drops it without a word.
+    void aPhotoPickedBeforeSigningOutIsDropped_data() {
+        QTest::addColumn<bool>("signInAgain");
+        QTest::addColumn<bool>("closeScreen");
+        QTest::newRow("signed out") << false << false;
+        QTest::newRow("signed in as another user") << true << false;
+        QTest::newRow("screen closed, signed in as another user") << true << true;
+    }
+    void aPhotoPickedBeforeSigningOutIsDropped() {
+        QFETCH(bool, signInAgain);
+        QFETCH(bool, closeScreen);
+        signedIn();
+        AppState& state = *s->ctx.state;
+        s->ctx.service.setAnswer("POST", avatarPath,
+                                 TestService::json(200, account({{"avatar_url", "/a/new.jpg"}})));
+        std::optional<LargePictures::PictureThreadGate> gate(std::in_place);
+        pick(pictureFile(QStringLiteral("mine.png"), AvatarPictures::png()));
+        QVERIFY(uploadShown());
+
+        QTest::mouseClick(s->view->signOutButton(), Qt::LeftButton);
+        QVERIFY(state.session().bearerToken.isEmpty());
+        if (closeScreen)
+            s->view.reset();
+        if (signInAgain) {
+            const QByteArray binh = account({{"id", 8}, {"username", "binh"}, {"role", "user"}});
+            s->ctx.service.setAnswer("POST", path("login.php"),
+                                     TestService::json(200, signedInJson("tok-B", "binh", "user")));
+            scriptRefresh(s->ctx.service, binh);
+            state.setUsername(QStringLiteral("binh"));
+            state.setPassword(QStringLiteral("pw"));
+            run(state.authenticate());
+            QCOMPARE(state.session().bearerToken, QStringLiteral("tok-B"));
+        }
+        state.clearMessages();
+        gate.reset(); // the picture is prepared now
+        if (s->view) {
+            QTRY_VERIFY(uploadIdle());
+        } else {
+            // A refresh after the prepared picture had its chance to be sent.
+            QCoreApplication::processEvents();
+            if (signInAgain)
+                QVERIFY(run(state.loadAll()));
+        }
+        QCOMPARE(countOf(s->ctx.service, "POST", avatarPath), 0);
+        QCOMPARE(state.errorMessage(), std::nullopt);
+        QCOMPARE(state.currentAvatarData(), std::nullopt);
+        if (s->view)
+            QCOMPARE(s->view->avatar()->avatarData(), std::nullopt);
+    }
+
     void refusedFilesSendNothingAndSayWhy_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("size");
@@ -397,6 +459,9 @@ private Q_SLOTS:
         QTest::newRow("over the size limit")
             << AvatarPictures::png() << AvatarUpload::maximumFileBytes + 1
             << AppLocalizer::localized("Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.");
+        QTest::newRow("over the pixel limit")
+            << LargePictures::blackBitmapPng(10000, 10000) << qint64(0)
+            << AppLocalizer::localized("Ảnh quá lớn để xử lý: hãy chọn ảnh dưới 64 megapixel.");
     }
     void refusedFilesSendNothingAndSayWhy() {
         QFETCH(QByteArray, bytes);

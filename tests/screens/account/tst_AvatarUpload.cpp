@@ -1,7 +1,10 @@
+#include "../../design/LargePictures.h"
 #include "AvatarPictures.h"
 #include "AvatarUpload.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +87,50 @@ private Q_SLOTS:
         QCOMPARE(AvatarUpload::refusalText(prepared.refusal) != nullptr,
                  refusal == int(AvatarUpload::Refusal::notAnImage) ||
                      refusal == int(AvatarUpload::Refusal::tooLarge));
+    }
+
+    // A 48-megapixel phone photo is sent at its own size; a picture over the pixel limit is
+    // refused before it is decoded, with a message of its own.
+    void photosUpToTheLimitAreSentWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("48 megapixels, 8064x6048")
+            << LargePictures::redBluePng(8064, 6048) << QSize(8064, 6048)
+            << int(AvatarUpload::Refusal::none);
+        QTest::newRow("100 megapixels")
+            << LargePictures::blackBitmapPng(10000, 10000) << QSize(10000, 10000)
+            << int(AvatarUpload::Refusal::tooManyPixels);
+    }
+    void photosUpToTheLimitAreSentWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(int, refusal);
+        QVERIFY(bytes.size() < AvatarUpload::maximumFileBytes);
+        const AvatarUpload::Prepared prepared =
+            AvatarUpload::prepare(write(QStringLiteral("large.png"), bytes), 224);
+        QCOMPARE(int(prepared.refusal), refusal);
+        if (refusal != int(AvatarUpload::Refusal::none)) {
+            QVERIFY(!prepared.upload);
+            QVERIFY(prepared.preview.isNull());
+            const char* text = AvatarUpload::refusalText(prepared.refusal);
+            QVERIFY(text);
+            QVERIFY(qstrcmp(text, AvatarUpload::refusalText(AvatarUpload::Refusal::notAnImage)));
+            return;
+        }
+        QVERIFY(prepared.upload);
+        QCOMPARE(prepared.upload->fileName, QStringLiteral("avatar.jpg"));
+        QBuffer buffer;
+        buffer.setData(prepared.upload->data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader sent(&buffer, "jpeg");
+        QCOMPARE(sent.size(), size);
+        sent.setScaledSize(size / 8);
+        const QImage small = sent.read();
+        QVERIFY(near(small.pixelColor(10, 10), Qt::red));
+        QVERIFY(near(small.pixelColor(small.width() - 10, small.height() - 10), Qt::blue));
+        // The views' picture comes along, decoded no larger than they draw it.
+        QCOMPARE(std::min(prepared.preview.width(), prepared.preview.height()), 224);
     }
 
     void aMissingFileIsDroppedSilently() {
