@@ -29,6 +29,8 @@ struct SessionPersistence::Queue {
     std::optional<SessionState> stored;
     // Delete the token store's item unless a saved session points to it by then.
     bool purgeOrphan = false;
+    // The deletion waits for the start to finish (see restore()).
+    bool purgeScheduled = false;
     bool running = false;
 };
 
@@ -37,6 +39,16 @@ namespace {
 SessionState storedForm(SessionState session) {
     session.password.clear();
     return session;
+}
+
+// Whether the preferences still hold what a save of `record` writes there (another program, or
+// the user, may have changed them). Reading them costs no disk access.
+bool preferencesHold(const SessionState& record) {
+    QSettings settings;
+    return settings.value(QString::fromLatin1(SessionPersistence::recordKey)).toByteArray() ==
+               SessionPersistence::encodeRecord(record) &&
+           settings.value(QString::fromLatin1(SessionPersistence::keychainFlagKey)).toBool() ==
+               !record.bearerToken.isEmpty();
 }
 
 // Whether the preferences hold a session whose token is in the token store.
@@ -88,8 +100,7 @@ std::optional<SessionState> SessionPersistence::restore() {
         session = decodeRecord(stored.toByteArray());
     if (!session) {
         // No saved session: a token in the store belongs to nobody.
-        m_queue->purgeOrphan = true;
-        startDrain();
+        schedulePurge();
         return std::nullopt;
     }
     session->password.clear();
@@ -102,10 +113,9 @@ std::optional<SessionState> SessionPersistence::restore() {
     } else if (session->bearerToken.isEmpty()) {
         // Signed out, or the run that signed in ended before the flag was written: a token in
         // the store is an orphan either way.
-        m_queue->purgeOrphan = true;
         if (recordAsWritten)
             m_queue->stored = *session;
-        startDrain();
+        schedulePurge();
     }
     return session;
 }
@@ -116,7 +126,7 @@ void SessionPersistence::save(const SessionState& session) {
     // The state that storage reaches once the saves asked for so far are written.
     const std::optional<SessionState>& latest =
         queue.pending ? queue.pending : (queue.running ? queue.writing : queue.stored);
-    if (latest == record)
+    if (latest == record && (queue.pending || queue.running || preferencesHold(record)))
         return;
     if (record.bearerToken.isEmpty()) {
         // Without a token the flag ends up false whatever the keychain answers; storing it now
@@ -128,16 +138,33 @@ void SessionPersistence::save(const SessionState& session) {
 }
 
 bool SessionPersistence::isSaving() const {
-    return m_queue->running;
+    return m_queue->running || m_queue->purgeScheduled;
+}
+
+void SessionPersistence::schedulePurge() {
+    m_queue->purgeOrphan = true;
+    m_queue->purgeScheduled = true;
+    // Reaching the keychain loads its libraries and starts threads; at start-up that would
+    // hold up the first window, and the orphan can wait a moment. A save asked for meanwhile
+    // takes care of it first.
+    QTimer::singleShot(orphanCheckDelay, this, [this] {
+        m_queue->purgeScheduled = false;
+        if (m_queue->running)
+            return;
+        if (m_queue->purgeOrphan)
+            startDrain();
+        else
+            Q_EMIT saved();
+    });
 }
 
 QCoro::Task<> SessionPersistence::waitUntilSaved() {
-    if (m_queue->running)
+    if (isSaving())
         co_await qCoro(this, &SessionPersistence::saved);
 }
 
 bool SessionPersistence::finishSaving(std::chrono::milliseconds limit) {
-    if (!m_queue->running)
+    if (!isSaving())
         return true;
     QEventLoop loop;
     QTimer deadline;
@@ -147,7 +174,7 @@ bool SessionPersistence::finishSaving(std::chrono::milliseconds limit) {
     deadline.start(limit);
     // Nothing the user does counts any more while the last saves are written.
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return !m_queue->running;
+    return !isSaving();
 }
 
 void SessionPersistence::startDrain() {

@@ -20,6 +20,7 @@ class SessionPersistence : public QObject {
 public:
     static constexpr char recordKey[] = "Pelmar.session";
     static constexpr char keychainFlagKey[] = "Pelmar.session.keychain";
+    static constexpr std::chrono::milliseconds orphanCheckDelay{1000};
 
     explicit SessionPersistence(std::shared_ptr<TokenStore> tokens, QObject* parent = nullptr);
 
@@ -28,7 +29,8 @@ public:
     // (older records kept it there). Blocks on the token store: call it only at start-up.
     //
     // A token that no saved session points to (left by a run that ended between writing the
-    // token and the record) is deleted from the token store in the background.
+    // token and the record) is deleted from the token store in the background, orphanCheckDelay
+    // later.
     std::optional<SessionState> restore();
 
     // Saves the session in the background: token first, then the flag, then the record. Saves
@@ -37,6 +39,7 @@ public:
     // even when this object goes away before the token store has answered.
     void save(const SessionState& session);
 
+    // Also while the check for an orphaned token waits for its turn.
     bool isSaving() const;
     // Resumes once every save asked for so far has been written.
     QCoro::Task<> waitUntilSaved();
@@ -57,6 +60,7 @@ Q_SIGNALS:
 private:
     struct Queue;
 
+    void schedulePurge();
     // Starts the writer unless it runs already.
     void startDrain();
     // Outlives this object while a save is under way: everything it needs is its own.
