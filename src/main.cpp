@@ -1,6 +1,7 @@
 #include "ContentView.h"
 #include "DSStyle.h"
 #include "PelmarApp.h"
+#include "StartupProbe.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char* argv[]) {
     DSStyle::install(app);
 
     PelmarApp pelmar;
-    pelmar.openWindow()->show();
+    QWidget* window = pelmar.openWindow();
+    StartupProbe::watch(window);
+    window->show();
     return app.exec();
 }

@@ -200,6 +200,10 @@
         <translation>Security</translation>
     </message>
     <message>
+        <source>Kết nối tới máy chủ bị ngắt khi đang gửi yêu cầu nên thay đổi có thể chưa được thực hiện. Hãy kiểm tra lại trước khi thử lại.</source>
+        <translation>The connection to the server was lost while the request was being sent, so the change may not have been made. Check before you try again.</translation>
+    </message>
+    <message>
         <source>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</source>
         <translation>Could not connect to the server. Check your network connection and try again.</translation>
     </message>

@@ -200,6 +200,10 @@
         <translation>Bảo mật</translation>
     </message>
     <message>
+        <source>Kết nối tới máy chủ bị ngắt khi đang gửi yêu cầu nên thay đổi có thể chưa được thực hiện. Hãy kiểm tra lại trước khi thử lại.</source>
+        <translation>Kết nối tới máy chủ bị ngắt khi đang gửi yêu cầu nên thay đổi có thể chưa được thực hiện. Hãy kiểm tra lại trước khi thử lại.</translation>
+    </message>
+    <message>
         <source>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</source>
         <translation>Không kết nối được máy chủ. Kiểm tra kết nối mạng và thử lại.</translation>
     </message>

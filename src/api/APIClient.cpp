@@ -311,7 +311,8 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
                                                    std::optional<QByteArray> body,
                                                    qint64 maxAnswerBytes) {
     QNetworkReply* started = nullptr;
-    if (method == "GET" && !body) {
+    const bool write = method != "GET" || body;
+    if (!write) {
         // A read that Qt repeats on a dropped connection changes nothing.
         started = network->get(request);
     } else {
@@ -345,6 +346,13 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
     // Qt reports 4xx and 5xx answers as errors too; only the status tells an answer from a
     // failed transfer. An error answer cut short is still an answer.
     if (!statusAttribute.isValid() || (isTransportError(error) && !limit->errorBodyCut())) {
+        // The connection closed before any answer: Qt would have sent the write again (it
+        // cannot, see above). A kept-alive connection that the service or a proxy closed just as
+        // the write went out ends this way without the service having seen it; one that broke
+        // after the service acted ends the same way. Nobody can tell which from here.
+        if (write && (error == QNetworkReply::ContentReSendError ||
+                      error == QNetworkReply::RemoteHostClosedError))
+            throw APIError::unconfirmedWrite(error, reply->errorString());
         if (error != QNetworkReply::NoError)
             throw APIError::network(error, reply->errorString());
         throw APIError(APIClientError::invalidResponse);

@@ -30,6 +30,13 @@ APIError APIError::network(QNetworkReply::NetworkError networkError, QString det
     return error;
 }
 
+APIError APIError::unconfirmedWrite(QNetworkReply::NetworkError networkError, QString detail) {
+    APIError error = network(networkError, std::move(detail));
+    error.m_unconfirmedWrite = true;
+    error.m_what += " (write unconfirmed)";
+    return error;
+}
+
 APIError APIError::encoding(QString detail) {
     APIError error(Kind::encoding);
     error.m_message = std::move(detail);

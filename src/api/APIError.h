@@ -29,6 +29,9 @@ public:
     APIError(APIClientError clientError);
     static APIError http(int status, QString message, std::optional<QString> apiErrorCode = {});
     static APIError network(QNetworkReply::NetworkError error, QString detail);
+    // A network error of a write whose connection closed before any answer came: the service
+    // may or may not have carried it out.
+    static APIError unconfirmedWrite(QNetworkReply::NetworkError error, QString detail);
     static APIError encoding(QString detail);
     static APIError decoding(QString detail);
 
@@ -38,6 +41,7 @@ public:
     }
     std::optional<APIClientError> clientError() const;
     bool isURLLoadingError() const { return m_kind == Kind::network; }
+    bool isUnconfirmedWrite() const { return m_unconfirmedWrite; }
 
     // "APIClient" for an http error, empty otherwise.
     QString domain() const;
@@ -62,5 +66,6 @@ private:
     QString m_message;
     std::optional<QString> m_apiErrorCode;
     QNetworkReply::NetworkError m_networkError = QNetworkReply::NoError;
+    bool m_unconfirmedWrite = false;
     QByteArray m_what;
 };

@@ -34,6 +34,17 @@ template <typename T> bool assign(QList<T>& member, const QList<T>& value) {
     return true;
 }
 
+// A write whose connection closed before its answer: the service may or may not have done it.
+bool isUnconfirmedWrite(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const APIError& apiError) {
+        return apiError.isUnconfirmedWrite();
+    } catch (...) {
+    }
+    return false;
+}
+
 bool quotaFull(qint64 limit, qint64 used) {
     return limit > 0 && used >= limit;
 }
@@ -528,6 +539,17 @@ QCoro::Task<bool> AppState::completeAction(QCoro::Task<T> request, QString reque
 }
 
 QCoro::Task<bool> AppState::finishAction(std::exception_ptr error, QString requestToken) {
+    if (error && isUnconfirmedWrite(error)) {
+        QPointer<AppState> self(this);
+        // The lists as the service has them now show whether the change was made.
+        if (m_session.bearerToken == requestToken && !m_session.bearerToken.isEmpty()) {
+            co_await loadAll();
+            if (!self)
+                co_return false;
+        }
+        reportUnconfirmedWrite();
+        co_return false;
+    }
     if (error) {
         handleError(error, requestToken);
         co_return false;
@@ -536,6 +558,12 @@ QCoro::Task<bool> AppState::finishAction(std::exception_ptr error, QString reque
     if (m_session.bearerToken != requestToken)
         co_return false;
     co_return co_await loadAll();
+}
+
+void AppState::reportUnconfirmedWrite() {
+    setErrorMessage(AppLocalizer::localized(
+        "Kết nối tới máy chủ bị ngắt khi đang gửi yêu cầu nên thay đổi có thể chưa được thực "
+        "hiện. Hãy kiểm tra lại trước khi thử lại."));
 }
 
 void AppState::confirm(const QString& success) {
@@ -707,6 +735,10 @@ QCoro::Task<bool> AppState::changeCurrentPassword(QString currentPassword, QStri
         m_apiClient.changePassword(session, currentPassword, newPassword, retypePassword));
     if (!self)
         co_return !outcome.error;
+    if (outcome.error && isUnconfirmedWrite(outcome.error)) {
+        reportUnconfirmedWrite();
+        co_return false;
+    }
     if (outcome.error) {
         handleError(outcome.error, session.bearerToken);
         co_return false;

@@ -170,6 +170,8 @@ private:
     template <typename T>
     QCoro::Task<bool> completeAction(QCoro::Task<T> request, QString requestToken,
                                      const char* successText);
+    // Says that a write may not have been carried out: its connection closed before the answer.
+    void reportUnconfirmedWrite();
     // Sets the success text, then clears the error.
     void confirm(const QString& success);
     // For a step of the refresh: reports a failure or notices a changed session, and then ends

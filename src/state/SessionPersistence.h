@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -19,19 +20,27 @@ class SessionPersistence : public QObject {
 public:
     static constexpr char recordKey[] = "Pelmar.session";
     static constexpr char keychainFlagKey[] = "Pelmar.session.keychain";
+    static constexpr std::chrono::milliseconds orphanCheckDelay{1000};
 
     explicit SessionPersistence(std::shared_ptr<TokenStore> tokens, QObject* parent = nullptr);
 
     // The saved session with an empty password, or nothing when no readable record is stored.
     // The token comes from the token store when the flag says it is there, else from the record
     // (older records kept it there). Blocks on the token store: call it only at start-up.
+    //
+    // A token that no saved session points to (left by a run that ended between writing the
+    // token and the record) is deleted from the token store in the background, orphanCheckDelay
+    // later.
     std::optional<SessionState> restore();
 
     // Saves the session in the background: token first, then the flag, then the record. Saves
-    // run one at a time in the order asked; one still waiting is replaced by a newer one.
+    // run one at a time in the order asked; one still waiting is replaced by a newer one. A save
+    // of what is already stored (or on its way there) does nothing. A save under way finishes
+    // even when this object goes away before the token store has answered.
     void save(const SessionState& session);
 
-    bool isSaving() const { return m_running; }
+    // Also while the check for an orphaned token waits for its turn.
+    bool isSaving() const;
     // Resumes once every save asked for so far has been written.
     QCoro::Task<> waitUntilSaved();
     // For quitting: runs the event loop until every save asked for so far has been written, or
@@ -49,9 +58,15 @@ Q_SIGNALS:
     void saved();
 
 private:
-    QCoro::Task<> drain(std::shared_ptr<TokenStore> tokens);
+    struct Queue;
+
+    void schedulePurge();
+    // Starts the writer unless it runs already.
+    void startDrain();
+    // Outlives this object while a save is under way: everything it needs is its own.
+    static QCoro::Task<> drain(std::shared_ptr<Queue> queue, std::shared_ptr<TokenStore> tokens,
+                               QPointer<SessionPersistence> owner);
 
     std::shared_ptr<TokenStore> m_tokens;
-    std::optional<SessionState> m_pending;
-    bool m_running = false;
+    std::shared_ptr<Queue> m_queue;
 };

@@ -644,6 +644,74 @@ private Q_SLOTS:
             QCOMPARE(writes.first().connection, m_service.requests().first().connection);
     }
 
+    // The service closes an idle kept-alive connection just as a write goes out on it, so the
+    // write never reaches it: the write is not sent again, and the error says that its outcome
+    // is unknown (a break after the service acted looks the same from here).
+    void writeOnAClosedKeptAliveConnection_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::newRow("POST with body") << QByteArray("POST") << true;
+        QTest::newRow("POST without body") << QByteArray("POST") << false;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << true;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << false;
+    }
+    void writeOnAClosedKeptAliveConnection() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        QNetworkAccessManager network;
+        const APIClient client(m_service.url(QStringLiteral("/api/admin")), QString(), &network);
+        const int dropped = m_service.droppedCount();
+        TestService::Answer open = TestService::json(200, "{\"id\":1}");
+        open.keepAlive = true;
+        m_service.setAnswer("GET", "/api/admin/first", open);
+        QVERIFY(!errorOf(run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                    QStringLiteral("first"), "GET")));
+        TestService::Answer answer = TestService::json(200, "{\"id\":2}");
+        answer.dropOnReusedConnection = true;
+        m_service.setAnswer(method, "/api/admin/write", answer);
+
+        std::variant<Probe, APIError> outcome = APIError(APIClientError::invalidResponse);
+        if (withBody)
+            outcome = outcomeOf(APIClientTestAccess::request<Probe, ProbeBody>(
+                client, sessionWithToken(QStringLiteral("t")), QStringLiteral("write"), method,
+                ProbeBody{QStringLiteral("once")}, true));
+        else
+            outcome = run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                 QStringLiteral("write"), method);
+        QVERIFY(errorOf(outcome));
+        QVERIFY2(errorOf(outcome)->isUnconfirmedWrite(), errorOf(outcome)->what());
+        QVERIFY(errorOf(outcome)->isURLLoadingError());
+        QCOMPARE(m_service.droppedCount(), dropped + 1);
+        QCOMPARE(m_service.requestCount(), 1);
+        // A read on the same manager afterwards: had Qt queued the write again, it would have
+        // gone out first.
+        m_service.setAnswer("GET", "/api/admin/after", TestService::json(200, "{\"id\":3}"));
+        QVERIFY(!errorOf(run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                    QStringLiteral("after"), "GET")));
+        QCOMPARE(m_service.requestCount(), 2);
+        QCOMPARE(m_service.droppedCount(), dropped + 1);
+    }
+
+    // A read in the same situation is simply sent again on a new connection.
+    void readOnAClosedKeptAliveConnectionIsRepeated() {
+        QNetworkAccessManager network;
+        const APIClient client(m_service.url(QStringLiteral("/api/admin")), QString(), &network);
+        const int dropped = m_service.droppedCount();
+        TestService::Answer open = TestService::json(200, "{\"id\":1}");
+        open.keepAlive = true;
+        m_service.setAnswer("GET", "/api/admin/first", open);
+        QVERIFY(!errorOf(run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                    QStringLiteral("first"), "GET")));
+        TestService::Answer answer = TestService::json(200, "{\"id\":2}");
+        answer.dropOnReusedConnection = true;
+        m_service.setAnswer("GET", "/api/admin/read", answer);
+        const auto outcome = run<Probe>(client, sessionWithToken(QStringLiteral("t")),
+                                        QStringLiteral("read"), "GET");
+        QVERIFY2(!errorOf(outcome), errorOf(outcome) ? errorOf(outcome)->what() : "");
+        QCOMPARE(m_service.droppedCount(), dropped + 1);
+        QCOMPARE(m_service.requestCount(), 2);
+    }
+
     void aTaskOutlivesItsClient() {
         TestService::Answer late = TestService::json(200, "{\"id\": 4}");
         late.delayMs = 100;

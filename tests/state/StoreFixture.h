@@ -75,14 +75,21 @@ inline QByteArray path(const char* resource) {
     return adminBase + resource;
 }
 
-// Answers every request of a full refresh.
-inline void scriptRefresh(TestService& service, const QByteArray& me = meJson()) {
-    service.setAnswer("GET", path("dashboard"), TestService::json(200, dashboardJson));
-    service.setAnswer("GET", path("packages"), TestService::json(200, packagesJson));
-    service.setAnswer("GET", path("keys"), TestService::json(200, keysJson));
-    service.setAnswer("GET", path("devices"), TestService::json(200, devicesJson));
-    service.setAnswer("GET", path("me"), TestService::json(200, me));
-    service.setAnswer("GET", path("users"), TestService::json(200, usersJson));
+// Answers every request of a full refresh; with keepAlive the connections stay open for the
+// client's next requests.
+inline void scriptRefresh(TestService& service, const QByteArray& me = meJson(),
+                          bool keepAlive = false) {
+    const auto answer = [keepAlive](const QByteArray& body) {
+        TestService::Answer ok = TestService::json(200, body);
+        ok.keepAlive = keepAlive;
+        return ok;
+    };
+    service.setAnswer("GET", path("dashboard"), answer(dashboardJson));
+    service.setAnswer("GET", path("packages"), answer(packagesJson));
+    service.setAnswer("GET", path("keys"), answer(keysJson));
+    service.setAnswer("GET", path("devices"), answer(devicesJson));
+    service.setAnswer("GET", path("me"), answer(me));
+    service.setAnswer("GET", path("users"), answer(usersJson));
 }
 
 inline QStringList requestedPaths(const TestService& service) {

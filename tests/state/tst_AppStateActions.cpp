@@ -197,6 +197,43 @@ private Q_SLOTS:
         QCOMPARE(state.successMessage(), QStringLiteral("kept"));
     }
 
+    // The service closes the kept-alive connection just as the action's request goes out on
+    // it, so the request never reaches the service. The action is not sent again, the lists
+    // are reloaded to show the service's state, and the message says the change may not have
+    // been made.
+    void writeOnAClosedKeptAliveConnectionIsReported_data() { everyAction_data(); }
+    void writeOnAClosedKeptAliveConnectionIsReported() {
+        QFETCH(Action, action);
+        QFETCH(QString, request);
+        QFETCH(bool, refreshes);
+        AppState& state = ready();
+        // A refresh that leaves its connection open and idle.
+        scriptRefresh(ctx->service, meJson(), true);
+        QVERIFY(run(state.loadAll()));
+        ctx->service.clearRequests();
+        const QStringList parts = request.split(' ');
+        TestService::Answer answer = TestService::json(200, "{}");
+        answer.dropOnReusedConnection = true;
+        ctx->service.setAnswer(parts[0].toUtf8(), parts[1].toUtf8(), answer);
+
+        QVERIFY(!run(perform(state, action)));
+        QCOMPARE(ctx->service.droppedCount(), 1);
+        const QStringList paths = requestedPaths(ctx->service);
+        QVERIFY(!paths.contains(request));
+        QCOMPARE(paths.size(), refreshes ? 6 : 0);
+        const char* message = "Kết nối tới máy chủ bị ngắt khi đang gửi yêu cầu nên thay đổi có "
+                              "thể chưa được thực hiện. Hãy kiểm tra lại trước khi thử lại.";
+        QCOMPARE(state.errorMessage(), text(message));
+        QCOMPARE(AppLocalizer::localized(message, AppLanguage::en),
+                 QStringLiteral("The connection to the server was lost while the request was "
+                                "being sent, so the change may not have been made. Check before "
+                                "you try again."));
+        QVERIFY(!state.successMessage());
+        QVERIFY(!state.isLoading());
+        QCOMPARE(state.packages().size(), 2);
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-A"));
+    }
+
     void expiredSessionSignsOutWithoutRefresh() {
         AppState& state = ready();
         ctx->service.setAnswer("DELETE", path("keys/10"), TestService::json(401, errorJson("x")));

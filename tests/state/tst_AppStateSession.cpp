@@ -61,6 +61,68 @@ private Q_SLOTS:
         QCOMPARE(next.session(), (SessionState{"an", "", "", "admin"}));
     }
 
+    // A previous run was killed after the token of a sign-in reached the keychain and before
+    // the session record did: the next start deletes the token nobody can use.
+    void restartDeletesAnOrphanedToken_data() {
+        QTest::addColumn<bool>("earlierRecord");
+        QTest::newRow("first sign-in") << false;
+        QTest::newRow("signed out before") << true;
+    }
+    void restartDeletesAnOrphanedToken() {
+        QFETCH(bool, earlierRecord);
+        if (earlierRecord) {
+            QSettings().setValue(SessionPersistence::recordKey,
+                                 SessionPersistence::encodeRecord({"an", "", "", "admin"}));
+            QSettings().setValue(SessionPersistence::keychainFlagKey, false);
+        }
+        ctx->tokens->stored = QStringLiteral("tok-orphan");
+        AppState& state = ctx->make();
+        run(state.waitUntilSessionSaved());
+        QVERIFY(!ctx->tokens->stored);
+        QVERIFY(state.session().bearerToken.isEmpty());
+        QCOMPARE(ctx->service.requestCount(), 0);
+    }
+
+    // The store goes away between writing the token and writing the record: the save still
+    // ends, so the next start finds the session whole rather than an orphaned token.
+    void storeGoneMidSaveLeavesNoOrphan() {
+        ctx->service.setAnswer("POST", path("login.php"),
+                               TestService::json(200, signedInJson("tok-new")));
+        scriptRefresh(ctx->service);
+        AppState& state = ctx->make();
+        ctx->tokens->holdWrites = true;
+        state.setUsername("an");
+        state.setPassword("pw");
+        run(state.authenticate());
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-new"));
+        QVERIFY(ctx->tokens->writeLog.contains(QStringLiteral("tok-new")));
+        QVERIFY(!QSettings().value(SessionPersistence::keychainFlagKey).toBool());
+        ctx->state.reset();
+
+        ctx->tokens->release();
+        QTRY_VERIFY(QSettings().value(SessionPersistence::keychainFlagKey).toBool());
+        QCOMPARE(ctx->tokens->stored, QStringLiteral("tok-new"));
+        ctx->tokens->holdWrites = false;
+        AppState next(ctx->client(), ctx->tokens);
+        QCOMPARE(next.session(), (SessionState{"an", "", "tok-new", "admin"}));
+    }
+
+    // A refresh that leaves the session as it was writes neither the keychain nor the
+    // preferences.
+    void refreshWithoutSessionChangeWritesNothing() {
+        AppState& state = ctx->makeSignedIn();
+        run(state.waitUntilSessionSaved());
+        const QString stamp = settingsFileStamp();
+        const QStringList writes = ctx->tokens->writeLog;
+        const int reads = ctx->tokens->reads;
+        QVERIFY(run(state.loadAll()));
+        run(state.waitUntilSessionSaved());
+        QCOMPARE(ctx->service.requestCount(), 6);
+        QCOMPARE(settingsFileStamp(), stamp);
+        QCOMPARE(ctx->tokens->writeLog, writes);
+        QCOMPARE(ctx->tokens->reads, reads);
+    }
+
     // Every error of a request while signed in, and what it does to the session.
     void handleError_data() {
         QTest::addColumn<TestService::Answer>("answer");

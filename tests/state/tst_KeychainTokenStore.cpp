@@ -98,6 +98,15 @@ private Q_SLOTS:
         QCOMPARE(secretServiceLookup(KeychainTokenStore::serviceName()), std::nullopt);
         QCOMPARE(next.restore(), (SessionState{"an", "", "", "admin"}));
     }
+
+    // A token left in the keychain without a saved session is deleted at the next start.
+    void orphanedTokenIsDeletedAtStart() {
+        QVERIFY(write(QStringLiteral("tok-orphan")));
+        SessionPersistence persistence(std::make_shared<KeychainTokenStore>());
+        QCOMPARE(persistence.restore(), std::nullopt);
+        QCoro::waitFor(persistence.waitUntilSaved());
+        QCOMPARE(secretServiceLookup(KeychainTokenStore::serviceName()), std::nullopt);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeychainTokenStore)

@@ -196,6 +196,100 @@ private Q_SLOTS:
         QVERIFY(m_persistence->finishSaving(std::chrono::milliseconds(0)));
     }
 
+    // A token that no saved session points to is deleted at start; one that a saved session
+    // points to stays. A run killed between writing the token and writing the flag and record
+    // leaves the "record, flag false" case (or "no record" on a first sign-in).
+    void orphanedTokenIsDeletedAtStart_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QVariant>("flag");
+        QTest::addColumn<bool>("tokenStays");
+        const QByteArray signedOut =
+            SessionPersistence::encodeRecord(session("an", "", "", "admin"));
+        QTest::newRow("no record") << QByteArray() << QVariant() << false;
+        QTest::newRow("no record, flag left true") << QByteArray() << QVariant(true) << false;
+        QTest::newRow("undecodable record") << QByteArray("{}") << QVariant() << false;
+        QTest::newRow("record, flag false") << signedOut << QVariant(false) << false;
+        QTest::newRow("record, no flag") << signedOut << QVariant() << false;
+        QTest::newRow("record, flag true") << signedOut << QVariant(true) << true;
+    }
+    void orphanedTokenIsDeletedAtStart() {
+        QFETCH(QByteArray, record);
+        QFETCH(QVariant, flag);
+        QFETCH(bool, tokenStays);
+        if (!record.isEmpty())
+            storeRecord(record);
+        if (flag.isValid())
+            QSettings().setValue(flagKey, flag);
+        m_tokens->stored = QStringLiteral("tok-orphan");
+        const std::optional<SessionState> restored = m_persistence->restore();
+        QCoro::waitFor(m_persistence->waitUntilSaved());
+        QCOMPARE(m_tokens->stored.has_value(), tokenStays);
+        QCOMPARE(restored && !restored->bearerToken.isEmpty(), tokenStays);
+        // The preferences are left as they were.
+        QCOMPARE(QSettings().value(recordKey).toByteArray(), record);
+    }
+
+    // The owner goes away while the token store is still writing: the save still ends with its
+    // record, so the token is not left without one.
+    void saveFinishesAfterItsOwnerIsGone() {
+        m_tokens->holdWrites = true;
+        m_persistence->save(session("an", "", "tok-late", "admin"));
+        QTRY_COMPARE(m_tokens->writeLog.size(), 1);
+        m_persistence.reset();
+        m_tokens->release();
+        QTRY_COMPARE(storedRecord().value("username").toString(), QStringLiteral("an"));
+        QTRY_COMPARE(QSettings().value(flagKey).toBool(), true);
+        QCOMPARE(m_tokens->stored, QStringLiteral("tok-late"));
+        m_tokens->holdWrites = false;
+        SessionPersistence next(m_tokens);
+        QCOMPARE(next.restore(), session("an", "", "tok-late", "admin"));
+    }
+
+    // Saving what is already stored writes neither the token store nor the preferences; a
+    // change of what is stored is written.
+    void onlyAChangedRecordIsWritten() {
+        saveAndWait(session("an", "pw", "tok", "admin"));
+        const QString stamp = settingsFileStamp();
+        const QStringList log = m_tokens->writeLog;
+        const int reads = m_tokens->reads;
+        // The password is never stored, so typing one changes nothing stored.
+        saveAndWait(session("an", "other", "tok", "admin"));
+        QVERIFY(!m_persistence->isSaving());
+        QCOMPARE(m_tokens->writeLog, log);
+        QCOMPARE(m_tokens->reads, reads);
+        QCOMPARE(settingsFileStamp(), stamp);
+
+        saveAndWait(session("an", "", "tok", "user"));
+        QCOMPARE(storedRecord().value("role").toString(), QStringLiteral("user"));
+        QVERIFY(settingsFileStamp() != stamp);
+        saveAndWait(session("an", "", "tok-2", "user"));
+        QCOMPARE(m_tokens->stored, QStringLiteral("tok-2"));
+    }
+
+    // What start-up finds in place is not written back.
+    void restoredSessionIsNotWrittenBack() {
+        storeRecord(SessionPersistence::encodeRecord(session("an", "", "", "admin")));
+        QSettings().setValue(flagKey, true);
+        m_tokens->stored = QStringLiteral("tok-1");
+        const QString stamp = settingsFileStamp();
+        const auto restored = m_persistence->restore();
+        QCOMPARE(restored, session("an", "", "tok-1", "admin"));
+        saveAndWait(*restored);
+        QVERIFY(m_tokens->writeLog.isEmpty());
+        QCOMPARE(settingsFileStamp(), stamp);
+    }
+
+    // A refused token write is tried again by the next save of the same session.
+    void refusedWriteIsTriedAgain() {
+        m_tokens->refuseWrites = true;
+        saveAndWait(session("an", "", "tok", "admin"));
+        QCOMPARE(QSettings().value(flagKey).toBool(), false);
+        m_tokens->refuseWrites = false;
+        saveAndWait(session("an", "", "tok", "admin"));
+        QCOMPARE(m_tokens->stored, QStringLiteral("tok"));
+        QCOMPARE(QSettings().value(flagKey).toBool(), true);
+    }
+
     void signOutStoresTheFlagBeforeTheKeychainAnswers() {
         saveAndWait(session("an", "", "tok", "user"));
         m_tokens->holdWrites = true;

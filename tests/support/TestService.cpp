@@ -185,6 +185,7 @@ void TestService::onNewConnection() {
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
             m_connectionNumbers.remove(socket);
+            m_served.remove(socket);
             for (const auto& held : std::as_const(m_held)) {
                 if (held.first == socket)
                     ++m_abandoned;
@@ -240,6 +241,12 @@ void TestService::onReadyRead(QTcpSocket* socket) {
 
 void TestService::handleRequest(QTcpSocket* socket, Request request) {
     const Answer answer = m_answers.value(scriptKey(request.method, request.path()), m_fallback);
+    if (answer.dropOnReusedConnection && m_served.value(socket) > 0) {
+        ++m_dropped;
+        socket->disconnectFromHost();
+        return;
+    }
+    ++m_served[socket];
     m_requests.append(std::move(request));
     if (answer.closeWithoutAnswer) {
         socket->disconnectFromHost();

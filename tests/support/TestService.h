@@ -44,6 +44,11 @@ public:
         bool closeWithoutAnswer = false;
         // Leave the connection open after the answer, for the client's next request.
         bool keepAlive = false;
+        // The service closes a kept-alive connection just as this request comes: on a
+        // connection that already carried a request, the request is dropped unread and the
+        // connection closed (as an idle time-out racing the request does); on a new connection
+        // it is answered.
+        bool dropOnReusedConnection = false;
     };
 
     struct Request {
@@ -94,6 +99,8 @@ public:
     int abandonedCount() const { return m_abandoned; }
     // Connections accepted so far.
     int connectionCount() const { return m_connections; }
+    // Requests dropped unread by dropOnReusedConnection.
+    int droppedCount() const { return m_dropped; }
 
 private:
     void onNewConnection();
@@ -115,4 +122,6 @@ private:
     int m_connections = 0;
     QList<QPair<QPointer<QTcpSocket>, Answer>> m_held;
     int m_abandoned = 0;
+    QHash<QTcpSocket*, int> m_served;
+    int m_dropped = 0;
 };

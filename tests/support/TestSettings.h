@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QString>
+
+#include <sys/stat.h>
 
 // Points QSettings at a throw-away location and empties it, so no test reads or writes a
 // person's real preferences. Each test program gets its own file, so tests running in
@@ -15,4 +19,17 @@ inline void useIsolatedSettings() {
         QStringLiteral("PelmarConsoleTests-") +
         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     QSettings().clear();
+}
+
+// The settings file's identity and last change. A write replaces the file, so the stamp differs
+// after any write, even one that leaves the contents as they were.
+inline QString settingsFileStamp() {
+    struct stat info {};
+    if (::stat(QFile::encodeName(QSettings().fileName()).constData(), &info) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1:%2.%3:%4")
+        .arg(info.st_ino)
+        .arg(info.st_mtim.tv_sec)
+        .arg(info.st_mtim.tv_nsec)
+        .arg(info.st_size);
 }
