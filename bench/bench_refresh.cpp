@@ -85,6 +85,19 @@ double residentMegabytes() {
     return statusMegabytes("VmRSS");
 }
 
+// The allocator's view of the heap, in MB: what is in use (large mapped blocks included), and what
+// it holds free without having given it back to the system.
+struct HeapFigures {
+    double inUseMB = 0;
+    double heldFreeMB = 0;
+};
+
+HeapFigures heapFigures() {
+    const struct mallinfo2 info = mallinfo2();
+    constexpr double mb = 1024.0 * 1024.0;
+    return {double(info.uordblks + info.hblkhd) / mb, double(info.fordblks) / mb};
+}
+
 // CPU time of the calling thread, in ms.
 double threadCpuMs() {
     timespec now{};
@@ -104,10 +117,13 @@ void runEventLoop(int ms) {
 void settle() {
     for (int quiet = 0; quiet < 3;) {
         runEventLoop(20);
-        quiet = QThreadPool::globalInstance()->activeThreadCount() == 0 ? quiet + 1 : 0;
+        const bool idle = QThreadPool::globalInstance()->activeThreadCount() == 0 &&
+                          APIClient::decodingPool()->activeThreadCount() == 0;
+        quiet = idle ? quiet + 1 : 0;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    runEventLoop(20);
+    // The console gives freed memory back a moment after its workers are done.
+    runEventLoop(1000);
 }
 
 // The sample service in a process of its own, so that building its answers costs the GUI thread
@@ -220,6 +236,7 @@ struct Figures {
     double cpuInLongestMs = 0;
     double mostCpuMs = 0; // the most GUI CPU in any one stall
     double residentMB = 0;
+    HeapFigures heap;
     bool loaded = false;
 };
 
@@ -354,6 +371,7 @@ struct Bench {
         figures.cpuInLongestMs = meter.cpuInLongestMs();
         figures.mostCpuMs = meter.mostCpuMs();
         figures.residentMB = residentMegabytes();
+        figures.heap = heapFigures();
         if (!figures.loaded)
             std::fprintf(stderr, "bench_refresh: the refresh failed: %s\n",
                          qPrintable(state->errorMessage().value_or(QString())));
@@ -395,9 +413,10 @@ void reload(benchmark::State& run) {
 
 void printRefresh(const char* name, int n, const Figures& f) {
     std::printf("%-8s %d  %8.1f ms  stall %6.1f ms wall, %6.1f ms GUI CPU; most GUI CPU in a "
-                "stall %6.1f ms = %.2f frames; resident %7.1f MB\n",
+                "stall %6.1f ms = %.2f frames; resident %7.1f MB (heap in use %.1f MB, held "
+                "free %.1f MB)\n",
                 name, n, f.refreshMs, f.longestWallMs, f.cpuInLongestMs, f.mostCpuMs,
-                f.mostCpuMs / frameMs, f.residentMB);
+                f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB);
 }
 
 } // namespace
