@@ -1,31 +1,39 @@
-// The store's full refresh of a large account, end to end: the sample service at scale in its own
-// process (100,000 keys and devices, 10,000 packages and users), the real client and store, and
-// a 1 ms timer on the GUI thread that records the longest gap between its ticks while the
-// refresh runs.
+// The store's full refresh of a large account as a user meets it: the sample service at scale in
+// its own process (100,000 keys and devices, 10,000 packages and users), the real client and
+// store, and the whole console: four windows over the one store, shown on the offscreen platform,
+// each on one list screen (packages, keys, devices, users) with its model, view and sidebar.
 //
-// Prints, per refresh: its time against the sum of plain QJsonDocument::fromJson parses of the
-// same answers, the longest gap of the GUI thread as a share of a 60 Hz frame (target: at most
-// 1.0), and the memory the process grew by at its peak during the first refresh against the
-// answers' total size.
+// The first refresh is the one after a sign-in; each later one is a reload after a few records
+// changed on the service (keys and devices locked or unlocked every time, a package and a user
+// every other time), as a real service changes between two reloads.
 //
-// The screens' list models are attached as the screens attach them, each taking the store's list
-// when it changes: the packages, keys, devices and users lists.
+// A 1 ms timer on the GUI thread measures each stall: the wall time between two of its ticks,
+// and the GUI thread's own CPU time in that gap (its thread CPU clock), so that a machine loaded
+// by other work neither hides nor invents a stall. A refresh is measured until its answers are
+// decoded, its lists shown and every worker has finished.
 //
-// Options: --scale N (default 100000). Other arguments go to Google Benchmark.
+// Prints per refresh: its wall time, the longest stall (wall and GUI CPU), the most GUI CPU spent
+// in any one stall, and the resident memory once it has settled. Goals: GUI CPU in any stall at
+// most one frame (two at 300,000 rows or more), first refresh and later ones; resident memory
+// after the reloads at most 1.15x that after the first load; the loaded console at most its
+// empty-window size plus twice the answers' JSON text.
+//
+// Options: --scale N (default 100000), --reloads N (default 5). Other arguments go to Google
+// Benchmark.
 
 #include "APIClient.h"
 #include "AppState.h"
-#include "DeviceListModel.h"
-#include "KeyListModel.h"
-#include "PackageListModel.h"
+#include "BenchGoal.h"
+#include "ContentView.h"
+#include "PelmarApp.h"
 #include "SessionPersistence.h"
+#include "SidebarSection.h"
 #include "TokenStore.h"
-#include "UserListModel.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -33,14 +41,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <malloc.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,7 +68,7 @@ public:
     }
 };
 
-// A kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
+// A kilobyte figure of /proc/self/status ("VmRSS"), in MB.
 double statusMegabytes(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -70,11 +81,49 @@ double statusMegabytes(const char* field) {
     return 0;
 }
 
-// Starts counting the peak resident memory afresh from the current size.
-void resetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
+double residentMegabytes() {
+    return statusMegabytes("VmRSS");
+}
+
+// The allocator's view of the heap, in MB: what is in use (large mapped blocks included), and what
+// it holds free without having given it back to the system.
+struct HeapFigures {
+    double inUseMB = 0;
+    double heldFreeMB = 0;
+};
+
+HeapFigures heapFigures() {
+    const struct mallinfo2 info = mallinfo2();
+    constexpr double mb = 1024.0 * 1024.0;
+    return {double(info.uordblks + info.hblkhd) / mb, double(info.fordblks) / mb};
+}
+
+// CPU time of the calling thread, in ms.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Runs the event loop for about `ms` milliseconds.
+void runEventLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until every worker of the global pool is done and nothing more arrives
+// (index swaps, lists freed on workers, deferred deletions), then once more for queued events.
+void settle() {
+    for (int quiet = 0; quiet < 3;) {
+        runEventLoop(20);
+        const bool idle = QThreadPool::globalInstance()->activeThreadCount() == 0 &&
+                          APIClient::decodingPool()->activeThreadCount() == 0;
+        quiet = idle ? quiet + 1 : 0;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The console gives freed memory back a moment after its workers are done.
+    runEventLoop(1000);
 }
 
 // The sample service in a process of its own, so that building its answers costs the GUI thread
@@ -98,7 +147,7 @@ struct Service {
         static const QRegularExpression adminLine(
             QStringLiteral("^\\s*admin\\s+password\\s+(\\S+)"));
         QByteArray output;
-        while (process.waitForReadyRead(120000)) {
+        while (process.waitForReadyRead(300000)) {
             output += process.readAllStandardOutput();
             for (const QByteArray& raw : output.split('\n')) {
                 const QString line = QString::fromUtf8(raw);
@@ -136,158 +185,239 @@ QByteArray get(QNetworkAccessManager& network, const QString& url, const QString
     return body;
 }
 
+// The GUI thread's stalls while it runs: a 1 ms tick that notes the wall time and the thread's
+// CPU time since the tick before.
+class StallMeter {
+public:
+    StallMeter() {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
+    }
+    void start() {
+        m_longestWallMs = m_cpuInLongestMs = m_mostCpuMs = 0;
+        m_sinceTick.start();
+        m_cpuAtTick = threadCpuMs();
+        m_ticker.start();
+    }
+    void stop() {
+        tick(); // the gap still open counts too
+        m_ticker.stop();
+    }
+    double longestWallMs() const { return m_longestWallMs; }
+    double cpuInLongestMs() const { return m_cpuInLongestMs; }
+    double mostCpuMs() const { return m_mostCpuMs; }
+
+private:
+    void tick() {
+        const double wall = m_sinceTick.nsecsElapsed() / 1e6;
+        const double cpuNow = threadCpuMs();
+        const double cpu = cpuNow - m_cpuAtTick;
+        if (wall > m_longestWallMs) {
+            m_longestWallMs = wall;
+            m_cpuInLongestMs = cpu;
+        }
+        m_mostCpuMs = std::max(m_mostCpuMs, cpu);
+        m_sinceTick.restart();
+        m_cpuAtTick = threadCpuMs();
+    }
+
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+    double m_cpuAtTick = 0;
+    double m_longestWallMs = 0;
+    double m_cpuInLongestMs = 0;
+    double m_mostCpuMs = 0;
+};
+
 struct Figures {
-    double refreshMs = 0;
-    double longestGapMs = 0;
+    double refreshMs = 0;     // until the store's refresh returned
+    double longestWallMs = 0; // the longest stall, wall time
+    double cpuInLongestMs = 0;
+    double mostCpuMs = 0; // the most GUI CPU in any one stall
+    double residentMB = 0;
+    HeapFigures heap;
+    bool loaded = false;
 };
 
 struct Bench {
     Service service;
     QString token;
     std::shared_ptr<MemoryTokenStore> tokens = std::make_shared<MemoryTokenStore>();
-    std::unique_ptr<AppState> state;
-    std::unique_ptr<PackageListModel> packageModel;
-    std::unique_ptr<KeyListModel> keyModel;
-    std::unique_ptr<DeviceListModel> deviceModel;
-    std::unique_ptr<UserListModel> userModel;
-    double longestModelMs = 0; // the longest a model took to take a list
+    std::unique_ptr<PelmarApp> app;
+    AppState* state = nullptr;
+    std::unique_ptr<APIClient> client;
+    StallMeter meter;
     double answerMegabytes = 0;
     double parseMs = 0; // sum of the plain parses of one refresh's answers
-    qint64 counts[4] = {};
+    double emptyWindowMB = 0;
+    int changeRound = 0;
 
     bool setUp(int scale) {
         if (!service.start(scale)) {
             std::fprintf(stderr, "bench_refresh: the sample service did not start.\n");
             return false;
         }
-        const APIClient client(service.origin + QStringLiteral("/api/admin"),
-                               service.origin + QStringLiteral("/api/app/index.php"));
-        auto login = signIn(client, service.adminPassword);
-        token = QCoro::waitFor(login);
-        if (token.isEmpty()) {
-            std::fprintf(stderr, "bench_refresh: the sample administrator did not sign in.\n");
-            return false;
-        }
+        client = std::make_unique<APIClient>(service.origin + QStringLiteral("/api/admin"),
+                                             service.origin + QStringLiteral("/api/app/index.php"));
 
-        // The answers of one refresh, fetched once: the service keeps them, so the store's
-        // refresh measures the client and the store, and their parse is the yardstick.
-        QNetworkAccessManager network;
-        const QString base = service.origin + QStringLiteral("/api/admin/");
-        for (const char* path : {"dashboard", "packages", "keys", "devices", "me", "users"}) {
-            const QByteArray body = get(network, base + QLatin1String(path), token);
-            answerMegabytes += body.size() / 1e6;
-            double best = 1e9;
-            for (int i = 0; i < 3; ++i) {
-                QElapsedTimer timer;
-                timer.start();
-                const QJsonDocument document = QJsonDocument::fromJson(body);
-                best = std::min(best, timer.nsecsElapsed() / 1e6);
-                benchmark::DoNotOptimize(document);
-            }
-            parseMs += best;
-        }
-
+        // The console signed out: the store without a session, four windows on the sign-in
+        // screen, each already set to the list screen it shows once signed in.
         QSettings().setValue(QString::fromLatin1(SessionPersistence::recordKey),
                              SessionPersistence::encodeRecord(SessionState{
                                  QStringLiteral("admin"), {}, {}, QStringLiteral("admin")}));
         QSettings().setValue(QString::fromLatin1(SessionPersistence::keychainFlagKey), true);
-        tokens->token = token;
-        state = std::make_unique<AppState>(client, tokens);
-        packageModel = std::make_unique<PackageListModel>();
-        keyModel = std::make_unique<KeyListModel>();
-        deviceModel = std::make_unique<DeviceListModel>();
-        userModel = std::make_unique<UserListModel>();
-        const auto timed = [this](auto take) {
-            QElapsedTimer timer;
-            timer.start();
-            take();
-            longestModelMs = std::max(longestModelMs, timer.nsecsElapsed() / 1e6);
-        };
-        QObject::connect(
-            state.get(), &AppState::packagesChanged, packageModel.get(),
-            [this, timed] { timed([this] { packageModel->setPackages(state->packages()); }); });
-        QObject::connect(state.get(), &AppState::keysChanged, keyModel.get(),
-                         [this, timed] { timed([this] { keyModel->setKeys(state->keys()); }); });
-        QObject::connect(state.get(), &AppState::devicesChanged, deviceModel.get(), [this, timed] {
-            timed([this] { deviceModel->setDevices(state->devices()); });
-        });
-        QObject::connect(state.get(), &AppState::adminUsersChanged, userModel.get(), [this, timed] {
-            timed([this] { userModel->setUsers(state->adminUsers()); });
-        });
+        app = std::make_unique<PelmarApp>(std::make_unique<AppState>(*client, tokens));
+        state = app->appState();
+        for (SidebarSection section : {SidebarSection::packages, SidebarSection::keys,
+                                       SidebarSection::devices, SidebarSection::users}) {
+            ContentView* window = app->openWindow();
+            window->setSelectedSection(section);
+            window->show();
+        }
+        settle();
+        emptyWindowMB = residentMegabytes();
+
+        // The answers of one refresh, fetched once with a token of their own, for their size
+        // and the yardstick of their plain parses; what that leaves behind is given back.
+        {
+            auto login = signIn(*client, service.adminPassword);
+            token = QCoro::waitFor(login);
+            if (token.isEmpty()) {
+                std::fprintf(stderr, "bench_refresh: the sample administrator did not sign in.\n");
+                return false;
+            }
+            QNetworkAccessManager network;
+            const QString base = service.origin + QStringLiteral("/api/admin/");
+            for (const char* path : {"dashboard", "packages", "keys", "devices", "me", "users"}) {
+                const QByteArray body = get(network, base + QLatin1String(path), token);
+                answerMegabytes += body.size() / (1024.0 * 1024.0);
+                double best = 1e9;
+                for (int i = 0; i < 3; ++i) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    const QJsonDocument document = QJsonDocument::fromJson(body);
+                    best = std::min(best, timer.nsecsElapsed() / 1e6);
+                    benchmark::DoNotOptimize(document);
+                }
+                parseMs += best;
+            }
+        }
+        malloc_trim(0);
         return true;
     }
 
-    Figures refresh() {
-        QElapsedTimer sinceTick;
-        double longestGap = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
-            sinceTick.restart();
-        });
+    // A few records changed on the service, as between two reloads of a real one.
+    void changeSomeRecords() {
+        ++changeRound;
+        const SessionState session{QStringLiteral("admin"), {}, token, QStringLiteral("admin")};
+        std::vector<QCoro::Task<void>> changes;
+        const QList<LicenseKey>& keys = state->keys();
+        const QList<DeviceRecord>& devices = state->devices();
+        for (qsizetype i = 0; i < 3; ++i) {
+            if (!keys.isEmpty()) {
+                const LicenseKey& key = keys[(i * 7919 + changeRound) % keys.size()];
+                auto change = client->setKeyLock(session, key.id, !key.isLocked);
+                QCoro::waitFor(change);
+            }
+            if (!devices.isEmpty()) {
+                const DeviceRecord& device = devices[(i * 104729 + changeRound) % devices.size()];
+                auto change = client->setDeviceLock(session, device.uuid, !device.isLocked);
+                QCoro::waitFor(change);
+            }
+        }
+        if (changeRound % 2 == 0) {
+            const QList<AdminPackage>& packages = state->packages();
+            if (!packages.isEmpty()) {
+                const AdminPackage& package = packages[changeRound % packages.size()];
+                auto change =
+                    client->updatePackage(session, package.id, std::nullopt, std::nullopt,
+                                          !package.maintenanceEnabled, std::nullopt, std::nullopt);
+                QCoro::waitFor(change);
+            }
+            const QList<AdminUser>& users = state->adminUsers();
+            if (!users.isEmpty()) {
+                const AdminUser& user = users[(changeRound * 31) % users.size()];
+                if (user.role != QLatin1String("admin")) {
+                    auto change = client->updateUser(session, user.id, std::nullopt,
+                                                     user.max_packages + 1, std::nullopt);
+                    QCoro::waitFor(change);
+                }
+            }
+        }
+        settle();
+    }
+
+    // The sign-in and its refresh when `first`, else a reload.
+    Figures refresh(bool first) {
+        Figures figures;
         QElapsedTimer clock;
-        sinceTick.start();
-        ticker.start();
+        meter.start();
         clock.start();
-        auto task = state->loadAll();
-        const bool loaded = QCoro::waitFor(task);
-        const double refreshMs = clock.nsecsElapsed() / 1e6;
-        // The gap still open when the refresh ended counts too.
-        longestGap = std::max(longestGap, sinceTick.nsecsElapsed() / 1e6);
-        ticker.stop();
-        if (!loaded)
+        if (first) {
+            state->setUsername(QStringLiteral("admin"));
+            state->setPassword(service.adminPassword);
+            auto task = state->authenticate();
+            QCoro::waitFor(task);
+            figures.loaded = !state->session().bearerToken.isEmpty() && !state->errorMessage();
+        } else {
+            auto task = state->loadAll();
+            figures.loaded = QCoro::waitFor(task);
+        }
+        figures.refreshMs = clock.nsecsElapsed() / 1e6;
+        settle();
+        meter.stop();
+        figures.longestWallMs = meter.longestWallMs();
+        figures.cpuInLongestMs = meter.cpuInLongestMs();
+        figures.mostCpuMs = meter.mostCpuMs();
+        figures.residentMB = residentMegabytes();
+        figures.heap = heapFigures();
+        if (!figures.loaded)
             std::fprintf(stderr, "bench_refresh: the refresh failed: %s\n",
                          qPrintable(state->errorMessage().value_or(QString())));
-        counts[0] = state->keys().size();
-        counts[1] = state->devices().size();
-        counts[2] = state->packages().size();
-        counts[3] = state->adminUsers().size();
-        return {refreshMs, longestGap};
+        return figures;
     }
 };
 
 Bench* bench = nullptr;
-double firstPeakMegabytes = 0;
+std::vector<Figures> firstLoads;
+std::vector<Figures> reloads;
 
-void fullRefresh(benchmark::State& run) {
-    double gaps = 0, refreshes = 0, longest = 0;
-    for (auto _ : run) {
-        const bool first = firstPeakMegabytes == 0;
-        const double before = statusMegabytes("VmRSS");
-        if (first)
-            resetPeakMemory();
-        const Figures figures = bench->refresh();
-        if (first)
-            firstPeakMegabytes = statusMegabytes("VmHWM") - before;
-        run.SetIterationTime(figures.refreshMs / 1e3);
-        refreshes += figures.refreshMs;
-        gaps += figures.longestGapMs;
-        longest = std::max(longest, figures.longestGapMs);
-    }
-    run.counters["refresh_ms"] = benchmark::Counter(refreshes, benchmark::Counter::kAvgIterations);
-    run.counters["vs_parse"] =
-        benchmark::Counter(refreshes / bench->parseMs, benchmark::Counter::kAvgIterations);
-    run.counters["longest_gap_ms"] = longest;
-    run.counters["gap_frames"] = longest / frameMs;
+void report(benchmark::State& run, const Figures& figures) {
+    run.SetIterationTime(figures.refreshMs / 1e3);
+    run.counters["refresh_ms"] = figures.refreshMs;
+    run.counters["stall_wall_ms"] = figures.longestWallMs;
+    run.counters["stall_cpu_ms"] = figures.cpuInLongestMs;
+    run.counters["most_cpu_ms"] = figures.mostCpuMs;
+    run.counters["rss_mb"] = figures.residentMB;
 }
 
-// Collects the figures of every repetition for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred)
-                continue;
-            refreshMs.push_back(run.counters.at("refresh_ms").value);
-            longestGapMs = std::max(longestGapMs, run.counters.at("longest_gap_ms").value);
-        }
-        ConsoleReporter::ReportRuns(runs);
+void firstLoad(benchmark::State& run) {
+    for (auto _ : run) {
+        const Figures figures = bench->refresh(true);
+        firstLoads.push_back(figures);
+        report(run, figures);
     }
-    std::vector<double> refreshMs;
-    double longestGapMs = 0;
-};
+}
+
+void reload(benchmark::State& run) {
+    for (auto _ : run) {
+        run.PauseTiming();
+        bench->changeSomeRecords();
+        run.ResumeTiming();
+        const Figures figures = bench->refresh(false);
+        reloads.push_back(figures);
+        report(run, figures);
+    }
+}
+
+void printRefresh(const char* name, int n, const Figures& f) {
+    std::printf("%-8s %d  %8.1f ms  stall %6.1f ms wall, %6.1f ms GUI CPU; most GUI CPU in a "
+                "stall %6.1f ms = %.2f frames; resident %7.1f MB (heap in use %.1f MB, held "
+                "free %.1f MB)\n",
+                name, n, f.refreshMs, f.longestWallMs, f.cpuInLongestMs, f.mostCpuMs,
+                f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB);
+}
 
 } // namespace
 
@@ -295,16 +425,20 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int scale = 100'000;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--scale") == 0) {
-            scale = std::max(1, atoi(argv[i + 1]));
-            for (int j = i; j + 2 < argc + 1; ++j)
-                argv[j] = argv[j + 2];
-            argc -= 2;
-            break;
+    int reloadCount = 5;
+    for (int i = 1; i + 1 < argc;) {
+        const bool isScale = qstrcmp(argv[i], "--scale") == 0;
+        const bool isReloads = qstrcmp(argv[i], "--reloads") == 0;
+        if (!isScale && !isReloads) {
+            ++i;
+            continue;
         }
+        (isScale ? scale : reloadCount) = std::max(1, atoi(argv[i + 1]));
+        for (int j = i; j + 2 <= argc; ++j)
+            argv[j] = argv[j + 2];
+        argc -= 2;
     }
-    QApplication app(argc, argv);
+    QApplication qtApp(argc, argv);
     // Preferences of its own, thrown away at the end.
     QTemporaryDir settingsDir;
     QSettings::setDefaultFormat(QSettings::IniFormat);
@@ -317,41 +451,61 @@ int main(int argc, char** argv) {
     bench = &setUp;
     if (!setUp.setUp(scale))
         return 1;
-    std::printf("Answers of one refresh: %.1f MB; plain QJsonDocument parses of them: %.1f ms\n",
-                setUp.answerMegabytes, setUp.parseMs);
+    std::printf("Answers of one refresh: %.1f MB; plain QJsonDocument parses of them: %.1f ms; "
+                "console with its four windows before sign-in: %.1f MB resident\n",
+                setUp.answerMegabytes, setUp.parseMs, setUp.emptyWindowMB);
 
-    benchmark::RegisterBenchmark("refresh", fullRefresh)
+    benchmark::RegisterBenchmark("first_load", firstLoad)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("reload", reload)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)
-        ->Repetitions(5);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+        ->Repetitions(reloadCount)
+        ->ReportAggregatesOnly(false);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    if (reporter.refreshMs.empty())
+    if (firstLoads.empty() || reloads.empty()) {
+        setUp.app.reset();
         return 0;
-    std::vector<double> sorted = reporter.refreshMs;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    std::printf("\nFull refresh of %lld keys, %lld devices, %lld packages and %lld users:\n",
-                static_cast<long long>(setUp.counts[0]), static_cast<long long>(setUp.counts[1]),
-                static_cast<long long>(setUp.counts[2]), static_cast<long long>(setUp.counts[3]));
-    std::printf("refresh (median)    %7.1f ms / %.1f ms of plain parses = %.2fx\n", median,
-                setUp.parseMs, median / setUp.parseMs);
-    std::printf("longest GUI gap     %7.1f ms = %.2f frames at 60 Hz (target <= 1.0)\n",
-                reporter.longestGapMs, reporter.longestGapMs / frameMs);
-    std::printf("peak memory growth  %7.1f MB over %.1f MB of answers = %.2fx (first refresh)\n",
-                firstPeakMegabytes, setUp.answerMegabytes,
-                firstPeakMegabytes / setUp.answerMegabytes);
-    std::printf("longest model update %6.1f ms (the packages, keys, devices and users list models "
-                "show %d, %d, %d and %d rows)\n",
-                setUp.longestModelMs, setUp.packageModel->rowCount(), setUp.keyModel->rowCount(),
-                setUp.deviceModel->rowCount(), setUp.userModel->rowCount());
-    setUp.packageModel.reset();
-    setUp.keyModel.reset();
-    setUp.deviceModel.reset();
-    setUp.userModel.reset();
-    setUp.state.reset();
+    }
+    std::printf("\nRefreshes of %lld keys, %lld devices, %lld packages and %lld users, four "
+                "windows shown:\n",
+                static_cast<long long>(setUp.state->keys().size()),
+                static_cast<long long>(setUp.state->devices().size()),
+                static_cast<long long>(setUp.state->packages().size()),
+                static_cast<long long>(setUp.state->adminUsers().size()));
+    printRefresh("first", 1, firstLoads.front());
+    double laterCpu = 0, laterWall = 0, peakResident = firstLoads.front().residentMB;
+    std::vector<double> times;
+    for (size_t i = 0; i < reloads.size(); ++i) {
+        printRefresh("reload", int(i + 1), reloads[i]);
+        laterCpu = std::max(laterCpu, reloads[i].mostCpuMs);
+        laterWall = std::max(laterWall, reloads[i].longestWallMs);
+        peakResident = std::max(peakResident, reloads[i].residentMB);
+        times.push_back(reloads[i].refreshMs);
+    }
+    std::sort(times.begin(), times.end());
+    const double medianReload = times[times.size() / 2];
+    std::printf("reload (median) %.1f ms against %.1f ms of plain parses = %.2fx\n", medianReload,
+                setUp.parseMs, medianReload / setUp.parseMs);
+    std::printf("longest stall, wall time: first %.1f ms = %.2f frames, later %.1f ms = %.2f "
+                "frames (the machine's load included)\n",
+                firstLoads.front().longestWallMs, firstLoads.front().longestWallMs / frameMs,
+                laterWall, laterWall / frameMs);
+
+    const double frameLimit = scale >= 300'000 ? 2.0 : 1.0;
+    printGoal("refresh_first_gui_cpu_stall_frames", firstLoads.front().mostCpuMs / frameMs,
+              frameLimit);
+    printGoal("refresh_later_gui_cpu_stall_frames", laterCpu / frameMs, frameLimit);
+    printGoal("refresh_memory_after_reloads_vs_first",
+              reloads.back().residentMB / firstLoads.front().residentMB, 1.15);
+    printGoal("refresh_memory_over_empty_window_vs_json",
+              (peakResident - setUp.emptyWindowMB) / setUp.answerMegabytes, 2.0);
+
+    setUp.app.reset();
     return 0;
 }

@@ -5,14 +5,22 @@
 #include "ServiceConfig.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,13 +71,64 @@ public:
 };
 
 constexpr qint64 answerReadBufferBytes = 512 * 1024;
+// At most this much of an answer is copied on the GUI thread per turn of the event loop; the rest
+// waits in the reply (which then holds the network thread back) until the next turn.
+constexpr qint64 answerSliceBytes = 1024 * 1024;
+
+// Makes the pages of a freshly reserved answer buffer resident on a worker thread, ahead of the
+// GUI thread that copies the answer into them: the first touch of fresh memory (a page fault per
+// 4 KiB, tens of milliseconds for a large answer) then happens off the GUI thread. The pages'
+// contents are never changed (MADV_POPULATE_WRITE only maps them), so the GUI thread may write
+// the same pages at the same time. The buffer's owner calls stop() before it lets go of the
+// memory; stop() waits for at most one step.
+class BufferPrefault {
+public:
+    static std::shared_ptr<BufferPrefault> start(char* begin, qint64 size) {
+        auto prefault = std::shared_ptr<BufferPrefault>(new BufferPrefault);
+#ifdef MADV_POPULATE_WRITE
+        const auto page = quintptr(sysconf(_SC_PAGESIZE));
+        const quintptr first = (quintptr(begin) + page - 1) & ~(page - 1);
+        const quintptr last = (quintptr(begin) + quintptr(size)) & ~(page - 1);
+        if (page == 0 || last <= first || last - first < minimumBytes)
+            return prefault;
+        QThreadPool::globalInstance()->start([prefault, first, last] {
+            for (quintptr at = first; at < last; at += stepBytes) {
+                const QMutexLocker lock(&prefault->m_mutex);
+                if (prefault->m_stopped)
+                    return;
+                // Refused on a kernel without it: the GUI thread then touches the pages itself.
+                if (madvise(reinterpret_cast<void*>(at), std::min<quintptr>(stepBytes, last - at),
+                            MADV_POPULATE_WRITE) != 0)
+                    return;
+            }
+        });
+#else
+        Q_UNUSED(begin);
+        Q_UNUSED(size);
+#endif
+        return prefault;
+    }
+
+    void stop() {
+        const QMutexLocker lock(&m_mutex);
+        m_stopped = true;
+    }
+
+private:
+    BufferPrefault() = default;
+    static constexpr quintptr stepBytes = 2 * 1024 * 1024;
+    static constexpr quintptr minimumBytes = 1024 * 1024;
+    QMutex m_mutex;
+    bool m_stopped = false;
+};
 
 // Keeps an answer within bounds while it arrives: of an error answer at most maxErrorBodyBytes
 // are kept and the transfer stops there; a success answer beyond its limit is stopped and
 // refused. A success answer is collected as it arrives, into one buffer sized from its
-// Content-Length, so that a body of many megabytes is never copied whole in one go on the GUI
-// thread; the buffer leaves room after the end for the reader that scans past it. Lives as long
-// as its reply, whose child it is.
+// Content-Length whose pages a worker makes resident ahead of the copy, at most
+// answerSliceBytes per turn of the event loop, so that a body of many megabytes never holds the
+// GUI thread for long; the buffer leaves room after the end for the reader that scans past it.
+// Lives as long as its reply, whose child it is.
 class AnswerLimit final : public QObject {
 public:
     AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes)
@@ -79,6 +138,8 @@ public:
         connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerLimit::check);
         connect(reply, &QNetworkReply::readyRead, this, &AnswerLimit::check);
     }
+
+    ~AnswerLimit() override { stopPrefault(); }
 
     bool successTooLarge() const { return m_successTooLarge; }
     bool errorBodyCut() const { return m_errorBodyCut; }
@@ -91,7 +152,8 @@ public:
 
     // A success answer's body, with what is still waiting in the reply.
     QByteArray successBody() {
-        readSuccessBody();
+        readSuccessBody(std::numeric_limits<qint64>::max());
+        stopPrefault();
         return std::move(m_successBody);
     }
 
@@ -114,13 +176,50 @@ private:
         if (!m_reserved && length.isValid()) {
             m_successBody.reserve(length.toLongLong() + JsonDecode::readAheadBytes);
             m_reserved = true;
+            m_prefault = BufferPrefault::start(m_successBody.data(), m_successBody.capacity());
         }
-        readSuccessBody();
+        m_turnBytes += readSuccessBody(answerSliceBytes - m_turnBytes);
+        // The slice of this turn ends with the turn: Qt posts the next chunk as soon as this one
+        // is read, and those chunks would otherwise all be copied in one go.
+        if (!m_turnQueued) {
+            m_turnQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_turnQueued = false;
+                m_turnBytes = 0;
+                if (m_reply->isOpen() && m_reply->bytesAvailable() > 0)
+                    check();
+            });
+        }
     }
 
-    void readSuccessBody() {
-        if (m_reply->isOpen() && m_reply->bytesAvailable() > 0)
-            m_successBody.append(m_reply->readAll());
+    // Copies up to `limit` bytes of what waits in the reply to the end of the body, straight
+    // into the reserved buffer while it has room. Answers how many.
+    qint64 readSuccessBody(qint64 limit) {
+        if (!m_reply->isOpen())
+            return 0;
+        const qint64 wanted = std::min(m_reply->bytesAvailable(), limit);
+        if (wanted <= 0)
+            return 0;
+        const qsizetype size = m_successBody.size();
+        if (m_reserved && size + wanted <= m_successBody.capacity() - JsonDecode::readAheadBytes) {
+            m_successBody.resize(size + wanted);
+            const qint64 read =
+                std::max<qint64>(m_reply->read(m_successBody.data() + size, wanted), 0);
+            m_successBody.resize(size + read);
+            return read;
+        }
+        // Past the reserved room (more than the announced length): the buffer may move, and the
+        // worker must not touch the old one.
+        stopPrefault();
+        const QByteArray chunk = m_reply->read(wanted);
+        m_successBody.append(chunk);
+        return chunk.size();
+    }
+
+    void stopPrefault() {
+        if (m_prefault)
+            m_prefault->stop();
+        m_prefault.reset();
     }
 
     // True when the body goes beyond what is kept.
@@ -146,7 +245,10 @@ private:
     qint64 m_maxAnswerBytes;
     QByteArray m_errorBody;
     QByteArray m_successBody;
+    std::shared_ptr<BufferPrefault> m_prefault;
+    qint64 m_turnBytes = 0; // copied in this turn of the event loop
     bool m_reserved = false;
+    bool m_turnQueued = false;
     bool m_successTooLarge = false;
     bool m_errorBodyCut = false;
 };

@@ -11,6 +11,7 @@
 #include "JsonDecode.h"
 #include "KeyFormData.h"
 #include "LicenseKey.h"
+#include "ListAnswer.h"
 #include "LoginResult.h"
 #include "PackageFormData.h"
 #include "SessionState.h"
@@ -115,6 +116,52 @@ public:
     // The signed-in account.
     QCoro::Task<AdminUser> fetchMe(SessionState session) const;
 
+    // The same four list requests for the store's refresh, answered as their bytes and digest
+    // (see ListAnswer), with the failures of the fetches above but for an undecodable body,
+    // which readListAnswer() reports.
+    QCoro::Task<ListAnswer<AdminPackage>> fetchPackagesAnswer(SessionState session) const;
+    QCoro::Task<ListAnswer<LicenseKey>> fetchKeysAnswer(SessionState session) const;
+    QCoro::Task<ListAnswer<DeviceRecord>> fetchDevicesAnswer(SessionState session) const;
+    QCoro::Task<ListAnswer<AdminUser>> fetchUsersAnswer(SessionState session) const;
+
+    // Reads a list answer into records on a worker thread and compares them there with `shown`:
+    // no value when they are equal. Fails with invalidResponse when the bytes do not read as the
+    // list. Nothing of the answer, the records or `shown` is freed on the calling thread.
+    template <typename T>
+    static QCoro::Task<std::optional<QList<T>>> readListAnswer(ListAnswer<T> answer,
+                                                               QList<T> shown) {
+        // Outer value: the bytes read; inner value: they differ from `shown`.
+        using Read = std::optional<std::optional<QList<T>>>;
+        QFuture<Read> reading = QtConcurrent::run(
+            decodingPool(),
+            [](QByteArray bytes, QList<T> compared) -> Read {
+                try {
+                    QList<T> list = decodeJsonBytes<QList<T>>(bytes);
+                    if (list == compared)
+                        return std::optional<QList<T>>();
+                    return std::optional<QList<T>>(std::move(list));
+                } catch (const DecodingError&) {
+                    return std::nullopt;
+                }
+            },
+            std::move(answer.body), std::move(shown));
+        Read read = co_await takeWhenFinished(std::move(reading));
+        if (!read)
+            throw APIError(APIClientError::invalidResponse);
+        co_return *std::move(read);
+    }
+
+    // The one worker thread on which list answers are digested and read (tests and benchmarks
+    // wait for it). The reader keeps buffers sized for the largest answer with its thread; one
+    // thread keeps one set, and they go with the thread once it has had nothing to do for a
+    // while.
+    static QThreadPool* decodingPool();
+
+    // Lets go of an answer's bytes on a worker thread.
+    template <typename T> static void releaseListAnswer(ListAnswer<T> answer) {
+        releaseOnWorker(std::move(answer.body));
+    }
+
 private:
     friend struct APIClientTestAccess;
 
@@ -140,8 +187,8 @@ private:
         QByteArray data = co_await send(network(), std::move(prepared), std::move(method),
                                         std::move(bytes), requiresAuthorization, m_maxAnswerBytes);
         if constexpr (JsonDecode::isList<Response>) {
-            QFuture<std::optional<Response>> decoding = decodeOnWorker<Response>(std::move(data));
-            std::optional<Response> decoded = co_await decoding;
+            std::optional<Response> decoded =
+                co_await takeWhenFinished(decodeOnWorker<Response>(std::move(data)));
             if (!decoded)
                 throw APIError(APIClientError::invalidResponse);
             co_return *std::move(decoded);
@@ -165,6 +212,7 @@ private:
     template <typename Response>
     static QFuture<std::optional<Response>> decodeOnWorker(QByteArray data) {
         return QtConcurrent::run(
+            decodingPool(),
             [](QByteArray bytes) -> std::optional<Response> {
                 try {
                     return decodeJsonBytes<Response>(bytes);
@@ -174,6 +222,38 @@ private:
             },
             std::move(data));
     }
+
+    // The result of a worker's task once it is done, moved out of the future: awaiting the
+    // future itself would copy it and leave the future's own copy to be freed with the last
+    // watcher, on this thread.
+    template <typename T> static QCoro::Task<T> takeWhenFinished(QFuture<T> future) {
+        co_await future.then([](QFuture<T>) {});
+        co_return future.takeResult();
+    }
+
+    // A list answer's bytes and their digest, made on a worker thread.
+    template <typename T>
+    QCoro::Task<ListAnswer<T>> requestListAnswer(SessionState session, QString path) const {
+        QNetworkRequest prepared =
+            prepareRequest(session, path, false, std::nullopt, /*requiresAuthorization=*/true);
+        QByteArray data = co_await send(network(), std::move(prepared), "GET", std::nullopt,
+                                        /*requiresAuthorization=*/true, m_maxAnswerBytes);
+        co_return co_await takeWhenFinished(QtConcurrent::run(
+            decodingPool(),
+            [](QByteArray bytes) {
+                ListAnswer<T> answer;
+                answer.digest = answerDigest(bytes);
+                answer.body = std::move(bytes);
+                return answer;
+            },
+            std::move(data)));
+    }
+
+    // Equal for equal bytes; answers that differ get different digests but for a chance of
+    // about 2^-128.
+    static QByteArray answerDigest(const QByteArray& bytes);
+
+    static void releaseOnWorker(QByteArray bytes);
 
     template <typename Response> static Response decodeResponse(const QByteArray& data) {
         // An ignored answer is never read: any success body is accepted.

@@ -5,10 +5,21 @@
 #include <QLocale>
 #include <QSettings>
 
+#include <atomic>
+
 namespace {
 std::optional<QStringList>& preferredOverride() {
     static std::optional<QStringList> languages;
     return languages;
+}
+
+// The stored preference as last read (an AppLanguage::Value, system for any value but "vi" and
+// "en"), or notRead. Row delegates look texts up for every painted row, and reading the settings
+// costs a QSettings each time.
+constexpr int notRead = -1;
+std::atomic<int>& storedPreference() {
+    static std::atomic<int> value{notRead};
+    return value;
 }
 } // namespace
 
@@ -64,10 +75,21 @@ AppLanguage AppLanguage::systemResolved() {
 }
 
 AppLanguage AppLanguage::current() {
-    const QString stored = QSettings().value(QLatin1String(settingsKey)).toString();
-    if (stored == u"vi")
+    int stored = storedPreference().load(std::memory_order_acquire);
+    if (stored == notRead) {
+        const QString raw = QSettings().value(QLatin1String(settingsKey)).toString();
+        stored = raw == u"vi" ? vi : raw == u"en" ? en : system;
+        // A reload asked for meanwhile wins: the next call reads again.
+        int expected = notRead;
+        storedPreference().compare_exchange_strong(expected, stored, std::memory_order_acq_rel);
+    }
+    if (stored == vi)
         return vi;
-    if (stored == u"en")
+    if (stored == en)
         return en;
     return systemResolved();
+}
+
+void AppLanguage::reloadStoredPreference() {
+    storedPreference().store(notRead, std::memory_order_release);
 }

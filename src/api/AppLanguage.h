@@ -26,8 +26,11 @@ public:
 
     // vi or en, from the first of the system's preferred languages.
     static AppLanguage systemResolved();
-    // vi or en, from the stored preference, read anew on every call.
+    // vi or en, from the stored preference. The preference is read once and kept; whoever
+    // writes it calls reloadStoredPreference() afterwards (the preference notifier does), and
+    // the very next call reads it again.
     static AppLanguage current();
+    static void reloadStoredPreference();
 
     static constexpr char settingsKey[] = "Pelmar.language";
 

@@ -1,5 +1,7 @@
 #include "PreferenceNotifier.h"
 
+#include "AppLanguage.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -61,6 +63,7 @@ void PreferenceNotifier::setSystemColorSchemeOverride(std::optional<ColorScheme>
 }
 
 void PreferenceNotifier::notifyLanguageChanged() {
+    AppLanguage::reloadStoredPreference();
     Q_EMIT languageChanged();
 }
 

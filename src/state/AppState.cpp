@@ -3,6 +3,7 @@
 #include "AppLocalizer.h"
 #include "Attempt.h"
 #include "KeychainTokenStore.h"
+#include "MemoryRelease.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -87,16 +88,19 @@ void AppState::setDashboard(const DashboardSummary& dashboard) {
 }
 
 void AppState::setPackages(const QList<AdminPackage>& packages) {
+    m_packagesDigest.clear();
     if (assign(m_packages, packages))
         Q_EMIT packagesChanged();
 }
 
 void AppState::setKeys(const QList<LicenseKey>& keys) {
+    m_keysDigest.clear();
     if (assign(m_keys, keys))
         Q_EMIT keysChanged();
 }
 
 void AppState::setDevices(const QList<DeviceRecord>& devices) {
+    m_devicesDigest.clear();
     if (assign(m_devices, devices))
         Q_EMIT devicesChanged();
 }
@@ -107,6 +111,7 @@ void AppState::setUsers(const QList<AdminUser>& users) {
 }
 
 void AppState::setAdminUsers(const QList<AdminUser>& users) {
+    m_adminUsersDigest.clear();
     if (assign(m_adminUsers, users))
         Q_EMIT adminUsersChanged();
 }
@@ -191,6 +196,7 @@ void AppState::logout() {
     setAdminUsers({});
     setCurrentAvatarData(std::nullopt);
     m_currentAvatarURL.clear();
+    MemoryRelease::afterRefresh();
     // The token goes last: the sign-in screen appears only once the data is gone.
     SessionState session = m_session;
     session.bearerToken.clear();
@@ -463,6 +469,45 @@ bool AppState::refreshStepFailed(const std::exception_ptr& error, const QString&
     return true;
 }
 
+template <typename T>
+void AppState::replaceList(QList<T> AppState::*list, QList<T> value, void (AppState::*changed)()) {
+    QList<T> old = std::exchange(this->*list, std::move(value));
+    Q_EMIT(this->*changed)();
+    // After the views have taken the new list, so that this is the last reference.
+    releaseOnWorker(std::move(old));
+}
+
+template <typename T>
+QCoro::Task<> AppState::refreshList(QCoro::Task<ListAnswer<T>> fetch, QString requestToken,
+                                    QList<T> AppState::*list, QByteArray AppState::*digest,
+                                    void (AppState::*changed)()) {
+    QPointer<AppState> self(this);
+    ListAnswer<T> answer = co_await std::move(fetch);
+    // The same bytes as the list shown: nothing to read, compare or publish.
+    if (!self || answer.digest == this->*digest) {
+        APIClient::releaseListAnswer(std::move(answer));
+        co_return;
+    }
+    const QByteArray shownDigest = this->*digest;
+    const QByteArray answerDigest = answer.digest;
+    QList<T> shown = this->*list;
+    std::optional<QList<T>> read = co_await APIClient::readListAnswer(std::move(answer), shown);
+    if (self && m_session.bearerToken == requestToken) {
+        if (this->*digest == shownDigest) {
+            if (read)
+                replaceList(list, *std::move(read), changed);
+        } else if (assign(this->*list, read ? *read : shown)) {
+            // Another refresh published its list meanwhile; this answer, the last to arrive,
+            // wins, and only a plain compare tells whether that changes anything.
+            Q_EMIT(this->*changed)();
+        }
+        this->*digest = answerDigest;
+    }
+    if (read)
+        releaseOnWorker(*std::move(read));
+    releaseOnWorker(std::move(shown));
+}
+
 QCoro::Task<bool> AppState::loadAll() {
     if (m_session.bearerToken.isEmpty())
         co_return false;
@@ -475,23 +520,23 @@ QCoro::Task<bool> AppState::loadAll() {
         co_return false;
     setDashboard(*dashboard.value);
 
-    Attempt<QList<AdminPackage>> packages = co_await attempt(m_apiClient.fetchPackages(m_session));
+    Attempt<void> packages = co_await attempt(
+        refreshList(m_apiClient.fetchPackagesAnswer(m_session), token, &AppState::m_packages,
+                    &AppState::m_packagesDigest, &AppState::packagesChanged));
     if (!self || refreshStepFailed(packages.error, token))
         co_return false;
-    setPackages(*packages.value);
-    releaseOnWorker(*std::move(packages.value));
 
-    Attempt<QList<LicenseKey>> keys = co_await attempt(m_apiClient.fetchKeys(m_session));
+    Attempt<void> keys = co_await attempt(refreshList(m_apiClient.fetchKeysAnswer(m_session), token,
+                                                      &AppState::m_keys, &AppState::m_keysDigest,
+                                                      &AppState::keysChanged));
     if (!self || refreshStepFailed(keys.error, token))
         co_return false;
-    setKeys(*keys.value);
-    releaseOnWorker(*std::move(keys.value));
 
-    Attempt<QList<DeviceRecord>> devices = co_await attempt(m_apiClient.fetchDevices(m_session));
+    Attempt<void> devices = co_await attempt(
+        refreshList(m_apiClient.fetchDevicesAnswer(m_session), token, &AppState::m_devices,
+                    &AppState::m_devicesDigest, &AppState::devicesChanged));
     if (!self || refreshStepFailed(devices.error, token))
         co_return false;
-    setDevices(*devices.value);
-    releaseOnWorker(*std::move(devices.value));
 
     Attempt<AdminUser> me = co_await attempt(m_apiClient.fetchMe(m_session));
     if (!self || refreshStepFailed(me.error, token))
@@ -499,13 +544,14 @@ QCoro::Task<bool> AppState::loadAll() {
     applyCurrentUser(*me.value, std::nullopt);
 
     if (m_session.role == adminRole) {
-        Attempt<QList<AdminUser>> users = co_await attempt(m_apiClient.fetchUsers(m_session));
+        Attempt<void> users = co_await attempt(
+            refreshList(m_apiClient.fetchUsersAnswer(m_session), token, &AppState::m_adminUsers,
+                        &AppState::m_adminUsersDigest, &AppState::adminUsersChanged));
         if (!self || refreshStepFailed(nullptr, token))
             co_return false;
         // The users list is a bonus for admins: its failure is not the refresh's.
-        setAdminUsers(users.error ? QList<AdminUser>{} : *users.value);
-        if (users.value)
-            releaseOnWorker(*std::move(users.value));
+        if (users.error)
+            setAdminUsers({});
     } else {
         setAdminUsers({});
     }
@@ -513,6 +559,7 @@ QCoro::Task<bool> AppState::loadAll() {
     setErrorMessage(std::nullopt);
     persistSession();
     setIsLoading(false);
+    MemoryRelease::afterRefresh();
     co_return true;
 }
 

@@ -177,6 +177,17 @@ private:
     // For a step of the refresh: reports a failure or notices a changed session, and then ends
     // the refresh. True when the refresh has to stop.
     bool refreshStepFailed(const std::exception_ptr& error, const QString& requestToken);
+    // One list of the refresh: fetches its answer, reads it only when its digest differs from
+    // that of the list shown and, when the records differ too, publishes them with the digest
+    // (unless the session changed meanwhile). Reading and comparing happen on a worker.
+    template <typename T>
+    QCoro::Task<> refreshList(QCoro::Task<ListAnswer<T>> fetch, QString requestToken,
+                              QList<T> AppState::*list, QByteArray AppState::*digest,
+                              void (AppState::*changed)());
+    // Replaces a list known to differ, tells the views, then lets go of the old one off the GUI
+    // thread.
+    template <typename T>
+    void replaceList(QList<T> AppState::*list, QList<T> value, void (AppState::*changed)());
     bool quotaAllowsPackage() const;
     bool quotaAllowsKey() const;
 
@@ -200,6 +211,12 @@ private:
     QList<DeviceRecord> m_devices;
     QList<AdminUser> m_users;
     QList<AdminUser> m_adminUsers;
+    // Digests of the answers the lists above were read from (see ListAnswer); empty when a list
+    // was set otherwise.
+    QByteArray m_packagesDigest;
+    QByteArray m_keysDigest;
+    QByteArray m_devicesDigest;
+    QByteArray m_adminUsersDigest;
     std::optional<QByteArray> m_currentAvatarData;
     bool m_isLoading = false;
     std::optional<QString> m_errorMessage;

@@ -48,6 +48,29 @@ class TestAPIClientFetch : public QObject {
         qFatal("unknown operation");
     }
 
+    // The refresh's variant of a list read: the answer's bytes and digest, read into records
+    // later. Answers its error, or the answer.
+    std::variant<ListAnswer<DeviceRecord>, APIError> devicesAnswer(const SessionState& session,
+                                                                   const APIClient& client) {
+        return outcomeOf(client.fetchDevicesAnswer(session));
+    }
+
+    // A list of `count` devices, several megabytes for the larger counts.
+    static QByteArray devicesText(int count, int lockedAt = -1) {
+        QByteArray json = "[";
+        for (int i = 0; i < count; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            if (i > 0)
+                json += ',';
+            json += "{\"id\":" + QByteArray::number(i + 1) + ",\"uuid\":\"U-" + n +
+                    "\",\"deviceName\":\"M\xc3\xa1y " + n +
+                    "\",\"packageName\":\"Alpha\",\"keyCode\":\"K-" + n +
+                    "\",\"isLocked\":" + (i == lockedAt ? "true" : "false") +
+                    ",\"activatedAt\":\"2025-01-01T00:00:00Z\"}";
+        }
+        return json + "]";
+    }
+
     static QStringList operations() {
         return {QStringLiteral("dashboard"), QStringLiteral("packages"), QStringLiteral("keys"),
                 QStringLiteral("devices"),   QStringLiteral("users"),    QStringLiteral("me")};
@@ -166,8 +189,88 @@ private Q_SLOTS:
         QVERIFY2(error->isClientError(APIClientError::invalidResponse), error->what());
     }
 
+    // A large list answer arrives whole and in order, however it was cut up on the way; equal
+    // bytes have equal digests, one changed record another digest.
+    void listAnswersCarryTheirBytesAndDigest() {
+        const QByteArray devices = devicesText(60000);
+        QVERIFY(devices.size() > 8 * 1024 * 1024);
+        m_service.setAnswer("GET", "/api/admin/devices", TestService::json(200, devices));
+        const auto first = devicesAnswer(session(), client());
+        QVERIFY(!errorOf(first));
+        const ListAnswer<DeviceRecord> answer = std::get<0>(first);
+        QVERIFY(answer.body == devices);
+        QVERIFY(!answer.digest.isEmpty());
+        QCOMPARE(m_service.lastRequest().target, QByteArray("/api/admin/devices"));
+        QCOMPARE(m_service.lastRequest().header("Authorization"), QByteArray("Bearer tok-7"));
+
+        const auto again = devicesAnswer(session(), client());
+        QCOMPARE(std::get<0>(again).digest, answer.digest);
+        m_service.setAnswer("GET", "/api/admin/devices",
+                            TestService::json(200, devicesText(60000, 59999)));
+        const auto changed = devicesAnswer(session(), client());
+        QVERIFY(std::get<0>(changed).digest != answer.digest);
+    }
+
+    // Reading an answer gives its records, or nothing when they equal the list shown; an
+    // unreadable answer fails as the plain read does.
+    void readingAListAnswer() {
+        ListAnswer<DeviceRecord> answer;
+        answer.body = devicesText(3);
+        const auto read = outcomeOf(APIClient::readListAnswer(answer, QList<DeviceRecord>{}));
+        QVERIFY(!errorOf(read));
+        const std::optional<QList<DeviceRecord>> list = std::get<0>(read);
+        QVERIFY(list);
+        QCOMPARE(list->size(), 3);
+        QCOMPARE(list->at(2).uuid, QStringLiteral("U-2"));
+
+        const auto same = outcomeOf(APIClient::readListAnswer(answer, *list));
+        QVERIFY(!errorOf(same));
+        QVERIFY(!std::get<0>(same));
+        answer.body = devicesText(3, 1);
+        const auto other = outcomeOf(APIClient::readListAnswer(answer, *list));
+        QVERIFY(std::get<0>(other));
+        QCOMPARE(std::get<0>(other)->at(1).isLocked, true);
+
+        for (const QByteArray& unreadable :
+             {QByteArray(), QByteArray("{}"), QByteArray("<html></html>"),
+              QByteArray(R"([{"id":"1"}])")}) {
+            answer.body = unreadable;
+            const auto failed = outcomeOf(APIClient::readListAnswer(answer, *list));
+            QVERIFY(errorOf(failed) &&
+                    errorOf(failed)->isClientError(APIClientError::invalidResponse));
+        }
+    }
+
+    // The refresh's list reads fail before and during the request as the plain reads do.
+    void listAnswerFailures() {
+        auto missing = devicesAnswer(session(QString()), client());
+        QVERIFY(errorOf(missing) && errorOf(missing)->isClientError(APIClientError::missingToken));
+        auto badBase = devicesAnswer(session(QString()), APIClient(QStringLiteral("http://a b")));
+        QVERIFY(errorOf(badBase) &&
+                errorOf(badBase)->isClientError(APIClientError::invalidBaseURL));
+        QCOMPARE(m_service.requestCount(), 0);
+        m_service.setAnswer("GET", "/api/admin/devices",
+                            TestService::json(401, R"({"message":"Invalid credentials"})"));
+        const auto expired = devicesAnswer(session(), client());
+        QVERIFY(errorOf(expired));
+        QCOMPARE(errorOf(expired)->code(), 401);
+        QCOMPARE(errorOf(expired)->domain(), QStringLiteral("APIClient"));
+
+        // Each of the other list reads asks for its own resource.
+        m_service.clearRequests();
+        outcomeOf(client().fetchPackagesAnswer(session()));
+        outcomeOf(client().fetchKeysAnswer(session()));
+        outcomeOf(client().fetchUsersAnswer(session()));
+        QList<QByteArray> targets;
+        for (const TestService::Request& request : m_service.requests())
+            targets.append(request.target);
+        QCOMPARE(targets,
+                 (QList<QByteArray>{"/api/admin/packages", "/api/admin/keys", "/api/admin/users"}));
+    }
+
     void failuresOfAnAuthorisedRead() {
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
         for (const QString& operation : operations()) {
             const QByteArray path = "/api/admin/" + operation.toLatin1();
             m_service.clearRequests();

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void init() {
         m_service.clearRequests();
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
     }
 
     void defaultClientUsesTheBuildSetting() {
@@ -787,9 +788,11 @@ private Q_SLOTS:
         QCOMPARE(error.kind(), APIError::Kind::client);
         QCOMPARE(error.domain(), QString());
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("en"));
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(error.errorDescription(),
                  AppLocalizer::localized("Bạn chưa đăng nhập.", AppLanguage::en));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(error.errorDescription(),
                  AppLocalizer::localized("Bạn chưa đăng nhập.", AppLanguage::vi));
         QCOMPARE(APIClientError(APIClientError::invalidBaseURL).errorDescription(),

@@ -145,6 +145,7 @@ private Q_SLOTS:
 
         for (const AppLanguage language : {AppLanguage::vi, AppLanguage::en}) {
             QSettings().setValue(AppLanguage::settingsKey, language.rawValue());
+            AppLanguage::reloadStoredPreference();
             SessionState session;
             session.bearerToken = QStringLiteral("token");
             const auto outcome = outcomeOf(APIClientTestAccess::request<EmptyResponse>(
@@ -184,12 +185,14 @@ private Q_SLOTS:
         m_service.setAnswer("GET", "/api/admin/thing",
                             TestService::json(400, R"({"message":"m","code":"invalid_input"})"));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("en"));
+        AppLanguage::reloadStoredPreference();
         SessionState session;
         session.bearerToken = QStringLiteral("token");
         const auto outcome = outcomeOf(APIClientTestAccess::request<EmptyResponse>(
             APIClient(m_service.url(QStringLiteral("/api/admin"))), session,
             QStringLiteral("thing"), "GET", true));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(errorOf(outcome)->errorDescription(), QStringLiteral("Check what you entered."));
 
         // ...while the client's own errors are described when they are read.
@@ -198,6 +201,7 @@ private Q_SLOTS:
             QStringLiteral("thing"), "GET", true));
         QCOMPARE(errorOf(missing)->errorDescription(), QStringLiteral("Bạn chưa đăng nhập."));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("en"));
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(errorOf(missing)->errorDescription(), QStringLiteral("You are not signed in."));
     }
 };

@@ -52,6 +52,7 @@ private Q_SLOTS:
         m_service.clearRequests();
         QSettings().clear();
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
     }
 
     void sendsTheRequest_data() {
@@ -126,6 +127,7 @@ private Q_SLOTS:
 
     void languageFollowsThePreference() {
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("system"));
+        AppLanguage::reloadStoredPreference();
         AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("vi-VN")});
         answerAll(TestService::json(200, R"({"challengeId":"c"})"));
         QVERIFY(!runOperation(QStringLiteral("enable"), client()));
@@ -136,6 +138,7 @@ private Q_SLOTS:
         QCOMPARE(parsedObject(m_service.lastRequest().body).value("language").toString(),
                  QStringLiteral("en"));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("en"));
+        AppLanguage::reloadStoredPreference();
         QVERIFY(!runOperation(QStringLiteral("enable"), client()));
         QCOMPARE(parsedObject(m_service.lastRequest().body).value("language").toString(),
                  QStringLiteral("en"));

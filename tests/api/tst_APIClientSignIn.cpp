@@ -51,6 +51,7 @@ private Q_SLOTS:
     void init() {
         m_service.clearRequests();
         QSettings().clear();
+        AppLanguage::reloadStoredPreference();
         AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("en-US")});
     }
     void cleanupTestCase() { AppLanguage::setPreferredLanguagesOverride(std::nullopt); }
@@ -140,6 +141,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         if (stored.isValid())
             QSettings().setValue(AppLanguage::settingsKey, stored);
+        AppLanguage::reloadStoredPreference();
         AppLanguage::setPreferredLanguagesOverride(preferred);
         m_service.setAnswer("POST", "/api/admin/login.php",
                             TestService::json(200, R"({"token":"t","username":"u"})"));

@@ -45,6 +45,7 @@ private Q_SLOTS:
         m_service.clearRequests();
         answerAll(TestService::json(200, accountAnswer));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
     }
     void cleanup() { AvatarForm::setUuidSourceForTesting({}); }
 

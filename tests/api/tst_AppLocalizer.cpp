@@ -14,6 +14,7 @@ private Q_SLOTS:
     void initTestCase() { useIsolatedSettings(); }
     void init() {
         QSettings().clear();
+        AppLanguage::reloadStoredPreference();
         AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("en-US")});
         AppLocalizer::setResourceRootForTesting({});
     }
@@ -67,6 +68,7 @@ private Q_SLOTS:
         AppLanguage::setPreferredLanguagesOverride(QStringList{"vi-VN"});
         if (stored.isValid())
             QSettings().setValue(AppLanguage::settingsKey, stored);
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(AppLanguage::current(), withViSystem);
         QVERIFY(AppLanguage::current() != AppLanguage::system);
     }
@@ -92,17 +94,21 @@ private Q_SLOTS:
 
         // The default language is the stored preference at the moment of the call.
         QSettings().setValue(AppLanguage::settingsKey, "en");
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(AppLocalizer::localized("Theo hệ thống"), QStringLiteral("Follow system"));
         QSettings().setValue(AppLanguage::settingsKey, "vi");
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(AppLocalizer::localized("Theo hệ thống"), QStringLiteral("Theo hệ thống"));
     }
 
     void titles() {
         QSettings().setValue(AppLanguage::settingsKey, "en");
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(AppLanguage(AppLanguage::system).title(), QStringLiteral("Follow system"));
         QCOMPARE(AppLanguage(AppLanguage::vi).title(), QStringLiteral("Tiếng Việt"));
         QCOMPARE(AppLanguage(AppLanguage::en).title(), QStringLiteral("English"));
         QSettings().setValue(AppLanguage::settingsKey, "vi");
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(AppLanguage(AppLanguage::system).title(), QStringLiteral("Theo hệ thống"));
         QCOMPARE(AppLanguage(AppLanguage::en).title(), QStringLiteral("English"));
     }

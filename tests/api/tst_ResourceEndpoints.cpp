@@ -83,6 +83,7 @@ private Q_SLOTS:
         m_service.clearRequests();
         answerAll(TestService::json(200, anyRecord));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
     }
 
     void requestAsSent_data() {

@@ -51,6 +51,7 @@ struct ShellFixture {
 
     ShellFixture() {
         QSettings().clear();
+        AppLanguage::reloadStoredPreference();
         if (!service.listen())
             qFatal("the sample service cannot listen");
         start();

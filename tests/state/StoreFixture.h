@@ -143,6 +143,7 @@ struct Context {
     ~Context() {
         for (int round = 0; round < 5; ++round) {
             APIClient::abortPendingRequests();
+            APIClient::decodingPool()->waitForDone();
             QThreadPool::globalInstance()->waitForDone();
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }

@@ -168,6 +168,102 @@ private Q_SLOTS:
         QVERIFY(!state.currentAvatarData());
         QCOMPARE(state.successMessage(), text("Đã cập nhật avatar."));
     }
+
+    // A list is published again exactly when its records changed: an answer with the same
+    // bytes, or with other bytes for the same records, tells no view; one changed record does,
+    // for its own list only.
+    void listsArePublishedWhenTheirRecordsChange_data() {
+        QTest::addColumn<QByteArray>("resource");
+        QTest::addColumn<QByteArray>("secondAnswer");
+        QTest::addColumn<QStringList>("published");
+        QTest::newRow("same answers") << QByteArray("devices") << devicesJson << QStringList{};
+        QTest::newRow("same devices, other bytes")
+            << QByteArray("devices") << QByteArray(" " + devicesJson + "\n") << QStringList{};
+        QTest::newRow("a device locked")
+            << QByteArray("devices") << QByteArray(devicesJson).replace("true", "false")
+            << QStringList{"devices"};
+        QTest::newRow("a key renamed")
+            << QByteArray("keys") << QByteArray(keysJson).replace("K-10", "K-11")
+            << QStringList{"keys"};
+        QTest::newRow("a package more")
+            << QByteArray("packages")
+            << QByteArray(packagesJson).replace("]", R"(,{"id":3,"name":"Gamma"}])")
+            << QStringList{"packages"};
+        QTest::newRow("a user less")
+            << QByteArray("users") << QByteArray(R"([{"id":7}])") << QStringList{"adminUsers"};
+    }
+    void listsArePublishedWhenTheirRecordsChange() {
+        QFETCH(QByteArray, resource);
+        QFETCH(QByteArray, secondAnswer);
+        QFETCH(QStringList, published);
+        AppState& state = ctx->makeSignedIn();
+        const QList<DeviceRecord> devicesBefore = state.devices();
+        QStringList signals_;
+        const auto watch = [&](auto signal, const char* name) {
+            QObject::connect(&state, signal, &state,
+                             [&signals_, name] { signals_.append(QString::fromLatin1(name)); });
+        };
+        watch(&AppState::packagesChanged, "packages");
+        watch(&AppState::keysChanged, "keys");
+        watch(&AppState::devicesChanged, "devices");
+        watch(&AppState::adminUsersChanged, "adminUsers");
+
+        ctx->service.setAnswer("GET", path(resource.constData()),
+                               TestService::json(200, secondAnswer));
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(signals_, published);
+        if (published.isEmpty())
+            QCOMPARE(state.devices(), devicesBefore);
+        if (resource == "devices" && !published.isEmpty())
+            QCOMPARE(state.devices().first().isLocked, false);
+        if (resource == "keys")
+            QCOMPARE(state.keys().first().code, QStringLiteral("K-11"));
+        if (resource == "packages")
+            QCOMPARE(state.packages().size(), 3);
+        if (resource == "users")
+            QCOMPARE(state.adminUsers().size(), 1);
+
+        // The same answer once more changes nothing; the first answer again is a change back.
+        signals_.clear();
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(signals_, QStringList{});
+        scriptRefresh(ctx->service);
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(signals_, published);
+    }
+
+    // An unreadable list answer fails the refresh even when the list shown came from a
+    // readable one, and a later readable answer is published.
+    void unreadableListAfterAReadableOne() {
+        AppState& state = ctx->makeSignedIn();
+        ctx->service.setAnswer("GET", path("keys"), TestService::json(200, "[{\"id\":\"x\"}]"));
+        QVERIFY(!run(state.loadAll()));
+        QCOMPARE(state.errorMessage(), text("Server trả về dữ liệu không hợp lệ."));
+        QCOMPARE(state.keys().size(), 1);
+        QSignalSpy keys(&state, &AppState::keysChanged);
+        scriptRefresh(ctx->service);
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(keys.count(), 0);
+        QVERIFY(!state.errorMessage());
+    }
+
+    // After a sign-out the lists are empty, and the next sign-in publishes them again although
+    // the service answers the same bytes as before.
+    void signInAfterSignOutPublishesTheListsAgain() {
+        AppState& state = ctx->makeSignedIn();
+        state.logout();
+        QVERIFY(state.devices().isEmpty());
+        ctx->service.setAnswer("POST", path("login.php"),
+                               TestService::json(200, signedInJson("tok-B")));
+        state.setUsername(QStringLiteral("an"));
+        state.setPassword(QStringLiteral("pw"));
+        QSignalSpy devices(&state, &AppState::devicesChanged);
+        run(state.authenticate());
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-B"));
+        QCOMPARE(devices.count(), 1);
+        QCOMPARE(state.devices().size(), 1);
+        QCOMPARE(state.keys().size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAppStateRefresh)

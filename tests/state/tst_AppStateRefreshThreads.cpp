@@ -12,7 +12,8 @@ using namespace StoreFixture;
 namespace {
 
 bool workerBusy() {
-    return QThreadPool::globalInstance()->activeThreadCount() > 0;
+    return QThreadPool::globalInstance()->activeThreadCount() > 0 ||
+           APIClient::decodingPool()->activeThreadCount() > 0;
 }
 
 // Calls `action` once, on the GUI thread, as soon as `ready` holds while a worker thread is busy
@@ -136,6 +137,7 @@ private Q_SLOTS:
         QVERIFY(!wait(refresh));
         QVERIFY(closeWindow.fired);
         QVERIFY(!ctx->state);
+        APIClient::decodingPool()->waitForDone();
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(ctx->service.requestCount(), 4);
