@@ -49,10 +49,12 @@ private Q_SLOTS:
     void numbersFollowThePreference() {
         QCOMPARE(NumberDisplay::format(100000), QStringLiteral("100.000"));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("en"));
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(NumberDisplay::format(100000), QStringLiteral("100,000"));
         QCOMPARE(AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Keys"), 1),
                  QStringLiteral("1 Key"));
         QSettings().setValue(AppLanguage::settingsKey, QStringLiteral("vi"));
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(NumberDisplay::format(100000), QStringLiteral("100.000"));
         QCOMPARE(AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Keys"), 1),
                  QStringLiteral("1 Key"));
