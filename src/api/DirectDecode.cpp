@@ -112,7 +112,11 @@ struct Member {
     std::string_view name;
 };
 
-void validate(od::value value);
+// Containers deeper than this are left to the document path, which refuses more than 1,024
+// levels; reading them here would take one stack frame per level.
+constexpr int maxSkippedDepth = 1000;
+
+void validate(od::value value, int depth = 0);
 
 // A number written with a fraction or an exponent ("3.0", "1e3", "150e-1") as an integer, read
 // from its digits rather than from a double, which would round 9007199254740993.0 to ...992 and
@@ -239,18 +243,22 @@ void refuseEscapedName(const od::raw_json_string& key) {
 }
 
 // Reads a value no record uses, only to make sure it is well-formed JSON.
-void validate(od::value value) {
+void validate(od::value value, int depth) {
     switch (take(value.type())) {
     case od::json_type::object:
+        if (depth >= maxSkippedDepth)
+            giveUp();
         for (auto result : take(value.get_object())) {
             od::field field = take(std::move(result));
             take(field.unescaped_key());
-            validate(field.value());
+            validate(field.value(), depth + 1);
         }
         return;
     case od::json_type::array:
+        if (depth >= maxSkippedDepth)
+            giveUp();
         for (auto element : take(value.get_array()))
-            validate(take(std::move(element)));
+            validate(take(std::move(element)), depth + 1);
         return;
     default:
         readMember(value);
@@ -359,8 +367,14 @@ private:
 
     std::string_view keep(std::string_view text) {
         constexpr size_t chunkSize = 64 * 1024;
+        // A text larger than a chunk gets a block of its own; the current chunk stays current.
+        if (text.size() > chunkSize) {
+            m_large.push_back(std::make_unique<char[]>(text.size()));
+            std::memcpy(m_large.back().get(), text.data(), text.size());
+            return std::string_view(m_large.back().get(), text.size());
+        }
         if (m_chunks.empty() || text.size() > chunkSize - m_used) {
-            m_chunks.push_back(std::make_unique<char[]>(std::max(chunkSize, text.size())));
+            m_chunks.push_back(std::make_unique<char[]>(chunkSize));
             m_used = 0;
         }
         char* copy = m_chunks.back().get() + m_used;
@@ -373,7 +387,8 @@ private:
     std::vector<Slot> m_slots;
     size_t m_count = 0;
     std::vector<std::unique_ptr<char[]>> m_chunks;
-    size_t m_used = 0;
+    std::vector<std::unique_ptr<char[]>> m_large;
+    size_t m_used = 0; // of the last chunk, never more than chunkSize
 };
 
 // --- The strict readers, each the twin of an ObjectReader reader ---
