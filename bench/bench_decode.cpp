@@ -1,14 +1,19 @@
-// Decoding the service's lists into records, against parsing the same bytes alone.
+// Decoding the service's lists into records, against parsing the same bytes alone and against
+// the practical floor.
 //
-// Builds the JSON of 100,000 keys, 100,000 devices, 10,000 packages and 10,000 users, times
-// QJsonDocument::fromJson on each and the full decode (parse plus records, as the client reads a
-// body), prints the ratio per list and overall (target: the decode takes at most half the time
-// of the parse alone), then the heap held by the 100,000 decoded devices against their JSON text
-// (target: at most 2x). The time column is the full decode; parse_ms and decode_ms are per
-// iteration.
+// Builds the JSON of 100,000 keys, 100,000 devices, 10,000 packages and 10,000 users (and of
+// 300,000 devices, to see the time per record stay flat), times QJsonDocument::fromJson on each,
+// a simdjson on-demand walk over the same bytes that builds the same strings without records
+// (the floor: what reading the bytes costs at least), and the full decode (parse plus records, as
+// the client reads a body), interleaved in every iteration. Goals, each printed as a goal line:
+// every list decodes in at most half the time of the QJsonDocument parse and at most twice the
+// walk, and 300,000 devices take at most 1.3 times as long per record as 100,000. Then the heap
+// held by the 100,000 decoded devices against their JSON text (target: at most 2x). Times are
+// the thread's CPU time, which other work on a loaded machine does not inflate.
 
 #include "AdminPackage.h"
 #include "AdminUser.h"
+#include "BenchGoal.h"
 #include "DeviceRecord.h"
 #include "DirectDecode.h"
 #include "Iso8601.h"
@@ -22,8 +27,11 @@
 #include <QUuid>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
+
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <map>
 #include <optional>
@@ -33,6 +41,7 @@ namespace {
 
 constexpr int keyCount = 100'000;
 constexpr int deviceCount = 100'000;
+constexpr int largeDeviceCount = 300'000;
 constexpr int packageCount = 10'000;
 constexpr int userCount = 10'000;
 
@@ -83,12 +92,12 @@ QByteArray keysJson() {
     return compact(array);
 }
 
-QByteArray devicesJson() {
+QByteArray devicesJson(int count = deviceCount) {
     QRandomGenerator random(2);
     static const char* models[] = {"iPhone 15 Pro", "iPad Air", "MacBook Pro của Lan", "Galaxy S24",
                                    "Kiosk quầy 3"};
     QJsonArray array;
-    for (int i = 0; i < deviceCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int package = random.bounded(packageCount);
         array.append(
             QJsonObject{{"id", qint64(i) + 1},
@@ -157,41 +166,96 @@ QByteArray usersJson() {
 }
 
 const QByteArray& dataset(const std::string& name) {
-    static const std::map<std::string, QByteArray> sets{{"keys", keysJson()},
-                                                        {"devices", devicesJson()},
-                                                        {"packages", packagesJson()},
-                                                        {"users", usersJson()}};
+    static const std::map<std::string, QByteArray> sets{
+        {"keys", keysJson()},
+        {"devices", devicesJson()},
+        {"devices300k", devicesJson(largeDeviceCount)},
+        {"packages", packagesJson()},
+        {"users", usersJson()}};
     return sets.at(name);
 }
-using Clock = std::chrono::steady_clock;
+// The calling thread's CPU time in seconds.
+double threadSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
-// Each iteration parses the bytes alone, then decodes them fully (parse plus records), timing
-// both; interleaving the two keeps a change in machine load from favouring either side.
+// The floor: a simdjson on-demand walk over every record that makes each string member into a
+// QString and reads every number and flag, building no records.
+class OnDemandWalk {
+public:
+    size_t walk(const simdjson::padded_string& bytes) {
+        size_t strings = 0;
+        simdjson::ondemand::document document = m_parser.iterate(bytes);
+        for (simdjson::ondemand::object record : document.get_array()) {
+            for (simdjson::ondemand::field field : record) {
+                simdjson::ondemand::value value = field.value();
+                switch (value.type()) {
+                case simdjson::ondemand::json_type::string: {
+                    const std::string_view text = value.get_string();
+                    QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+                    benchmark::DoNotOptimize(string);
+                    ++strings;
+                    break;
+                }
+                case simdjson::ondemand::json_type::number:
+                    benchmark::DoNotOptimize(value.get_double().value());
+                    break;
+                case simdjson::ondemand::json_type::boolean:
+                    benchmark::DoNotOptimize(value.get_bool().value());
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        return strings;
+    }
+
+private:
+    simdjson::ondemand::parser m_parser;
+};
+
+// Each iteration parses the bytes alone, walks them, then decodes them fully (parse plus
+// records), timing all three; interleaving them keeps a change in machine load from favouring
+// any side.
 template <typename T> void parseAndDecode(benchmark::State& state, const std::string& name) {
     const QByteArray& bytes = dataset(name);
+    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+    OnDemandWalk walker;
     double parseSeconds = 0;
+    double walkSeconds = 0;
     double decodeSeconds = 0;
+    qsizetype records = 0;
     for (auto _ : state) {
         // What each side built is released after its clock stops: freeing is not decoding.
-        const auto start = Clock::now();
+        const double start = threadSeconds();
         std::optional<QJsonDocument> document = QJsonDocument::fromJson(bytes);
         benchmark::DoNotOptimize(document);
-        const auto parsed = Clock::now();
+        const double parsed = threadSeconds();
         document.reset();
-        const auto decodeStart = Clock::now();
-        std::optional<QList<T>> records = decodeJsonBytes<QList<T>>(bytes);
-        benchmark::DoNotOptimize(records);
-        const auto decoded = Clock::now();
-        records.reset();
-        const double decodeTime = std::chrono::duration<double>(decoded - decodeStart).count();
-        parseSeconds += std::chrono::duration<double>(parsed - start).count();
-        decodeSeconds += decodeTime;
-        state.SetIterationTime(decodeTime);
+        const double walkStart = threadSeconds();
+        benchmark::DoNotOptimize(walker.walk(padded));
+        const double walked = threadSeconds();
+        const double decodeStart = threadSeconds();
+        std::optional<QList<T>> list = decodeJsonBytes<QList<T>>(bytes);
+        benchmark::DoNotOptimize(list);
+        const double decoded = threadSeconds();
+        records = list->size();
+        list.reset();
+        parseSeconds += parsed - start;
+        walkSeconds += walked - walkStart;
+        decodeSeconds += decoded - decodeStart;
+        state.SetIterationTime(decoded - decodeStart);
     }
     state.counters["parse_ms"] =
         benchmark::Counter(parseSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["walk_ms"] =
+        benchmark::Counter(walkSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["decode_ms"] =
         benchmark::Counter(decodeSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["records"] = double(records);
     state.counters["ratio"] = decodeSeconds / parseSeconds;
 }
 
@@ -200,7 +264,10 @@ class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     struct Totals {
         double parse = 0;
+        double walk = 0;
         double decode = 0;
+        double records = 0;
+        int runs = 0;
     };
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -209,7 +276,10 @@ public:
                 continue;
             Totals& list = totals[run.run_name.function_name];
             list.parse += run.counters.at("parse_ms").value;
+            list.walk += run.counters.at("walk_ms").value;
             list.decode += run.counters.at("decode_ms").value;
+            list.records = run.counters.at("records").value;
+            ++list.runs;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -237,16 +307,16 @@ void reportDeviceMemory() {
                 bytes.size() / 1e6, held / bytes.size());
 }
 
-template <typename T> void registerList(const char* name) {
+template <typename T> void registerList(const char* name, int repetitions = 5) {
     const std::string list(name);
     QString inexact;
     const bool direct = JsonDecode::decodeDirectly<QList<T>>(dataset(list), &inexact).has_value();
-    std::printf("%-8s JSON: %.1f MB, read %s\n", name, dataset(list).size() / 1e6,
+    std::printf("%-12s JSON: %.1f MB, read %s\n", name, dataset(list).size() / 1e6,
                 direct ? "straight into records" : "through a QJsonDocument");
     benchmark::RegisterBenchmark(list.c_str(), parseAndDecode<T>, list)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
-        ->Repetitions(5);
+        ->Repetitions(repetitions);
 }
 
 } // namespace
@@ -257,29 +327,46 @@ int main(int argc, char** argv) {
     registerList<DeviceRecord>("devices");
     registerList<AdminPackage>("packages");
     registerList<AdminUser>("users");
+    registerList<DeviceRecord>("devices300k", 3);
 
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     RecordingReporter::Totals all;
-    std::printf("\nDecode (parse + records) against QJsonDocument::fromJson alone, over all "
-                "repetitions:\n");
-    for (const char* name : {"keys", "devices", "packages", "users"}) {
+    std::printf("\nDecode (parse + records) against QJsonDocument::fromJson alone and against the "
+                "on-demand walk, thread CPU time per iteration, over all repetitions:\n");
+    for (const char* name : {"keys", "devices", "packages", "users", "devices300k"}) {
         const auto found = reporter.totals.find(name);
         if (found == reporter.totals.end())
             continue;
         const RecordingReporter::Totals& list = found->second;
+        std::printf("%-12s decode %7.1f ms, parse %7.1f ms, walk %7.1f ms: %.2fx parse, %.2fx "
+                    "walk\n",
+                    name, list.decode / list.runs, list.parse / list.runs, list.walk / list.runs,
+                    list.decode / list.parse, list.decode / list.walk);
+        if (std::string(name) == "devices300k")
+            continue;
         all.parse += list.parse;
         all.decode += list.decode;
-        std::printf("%-8s %6.1f ms / %6.1f ms = %.2fx (target <= 0.5x)\n", name, list.decode / 5,
-                    list.parse / 5, list.decode / list.parse);
+        printGoal((std::string("decode_") + name + "_vs_qjsondocument").c_str(),
+                  list.decode / list.parse, 0.5);
+        printGoal((std::string("decode_") + name + "_vs_ondemand_walk").c_str(),
+                  list.decode / list.walk, 2.0);
     }
     if (all.parse > 0)
-        std::printf("all      %6.1f ms / %6.1f ms = %.2fx (target <= 0.5x)\n", all.decode / 5,
-                    all.parse / 5, all.decode / all.parse);
-    if (!JsonDecode::directDecodingAvailable())
-        std::printf("(this processor lacks AVX2: every body was read through QJsonDocument)\n");
+        printGoal("decode_all_vs_qjsondocument", all.decode / all.parse, 0.5);
+    const auto small = reporter.totals.find("devices");
+    const auto large = reporter.totals.find("devices300k");
+    if (small != reporter.totals.end() && large != reporter.totals.end()) {
+        const double perRecordSmall =
+            small->second.decode / small->second.runs / small->second.records;
+        const double perRecordLarge =
+            large->second.decode / large->second.runs / large->second.records;
+        std::printf("devices per record: %.3f us at 100,000, %.3f us at 300,000\n",
+                    perRecordSmall * 1e3, perRecordLarge * 1e3);
+        printGoal("decode_devices_300k_per_record_vs_100k", perRecordLarge / perRecordSmall, 1.3);
+    }
     reportDeviceMemory();
     return 0;
 }

@@ -29,3 +29,6 @@ inline size_t qHash(const AdminPackage& package, size_t seed = 0) {
                       package.maintenanceEnabled, package.guestModeEnabled, package.totalKeys,
                       package.deviceCount);
 }
+
+// Moved with memcpy when a list grows: a list of 100,000 grows in place, not element by element.
+Q_DECLARE_TYPEINFO(AdminPackage, Q_RELOCATABLE_TYPE);

@@ -35,3 +35,6 @@ inline size_t qHash(const AdminUser& user, size_t seed = 0) {
     return qHashMulti(seed, user.email, user.full_name, user.avatar_url, user.created_at,
                       user.last_login_at);
 }
+
+// Moved with memcpy when a list grows: a list of 100,000 grows in place, not element by element.
+Q_DECLARE_TYPEINFO(AdminUser, Q_RELOCATABLE_TYPE);

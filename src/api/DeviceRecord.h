@@ -25,3 +25,6 @@ inline size_t qHash(const DeviceRecord& device, size_t seed = 0) {
     return qHashMulti(seed, device.id, device.uuid, device.deviceName, device.packageName,
                       device.keyCode, device.isLocked, device.activatedAt);
 }
+
+// Moved with memcpy when a list grows: a list of 100,000 grows in place, not element by element.
+Q_DECLARE_TYPEINFO(DeviceRecord, Q_RELOCATABLE_TYPE);

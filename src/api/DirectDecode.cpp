@@ -1,12 +1,19 @@
-// Reading the large answers straight from their bytes into records, with simdjson's on-demand
-// parser: no document tree is built, and each string is unescaped once into its QString.
+// Reading the large answers straight from their bytes into records, in one pass that also checks
+// the whole body: no document tree is built, and each text becomes its QString at once.
 //
 // This path only ever answers a record that the document path (QJsonDocument plus the records'
-// fromJson) would answer for the same bytes. Whenever anything is unusual -- a member missing,
-// null where a value is required, of another type, written twice or with an escaped name, a
-// number that is not an exact integer, a date that does not read, malformed JSON anywhere, even
-// in a member no record reads -- it gives up and the document path decides, so that the error,
-// its kind and its member path stay exactly those of the records' own readers.
+// fromJson) would answer for the same bytes. The whole body is checked against the JSON grammar
+// as it is read, members no record reads included, and checked more strictly than Qt's parser
+// does: anything Qt might refuse, or might read otherwise, makes this path give up and the
+// document path decide. That covers malformed JSON anywhere, nesting deeper than `maxDepth`,
+// numbers near the ends of the double range (Qt refuses those that overflow or underflow to
+// zero), control characters, escapes other than JSON's own, lone surrogates, malformed UTF-8, a
+// byte-order mark, and in the records a member missing, null where a value is required, of
+// another type, written twice or with an escaped name, a number that is not an exact integer or
+// a date that does not read. Errors, their kinds and member paths therefore stay exactly those
+// of the records' own readers.
+//
+// Nothing here depends on the processor: the same bytes give the same answer everywhere.
 
 #include "DirectDecode.h"
 
@@ -21,59 +28,16 @@
 #include <QList>
 #include <QString>
 
-// Everything the parser's header includes, included here first so that the library code it
-// instantiates is compiled for any processor: only what follows the target switch below is
-// compiled for AVX2.
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <cassert>
-#include <cfloat>
-#include <cinttypes>
-#include <climits>
-#include <cmath>
-#include <condition_variable>
-#include <cstddef>
+#include <bitset>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <iomanip>
-#include <iterator>
-#include <limits>
-#include <memory>
-#include <mutex>
-#include <ostream>
-#include <sstream>
-#include <stdexcept>
-#include <string>
 #include <string_view>
-#include <thread>
-#include <type_traits>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
-// The parser's on-demand reader exists for one kernel per build. Its AVX2 kernel is compiled
-// here for AVX2 and chosen at run time; on other processors and architectures the document path
-// reads every answer.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define PELMAR_DIRECT_DECODE 1
-#include <immintrin.h>
-#define SIMDJSON_BUILTIN_IMPLEMENTATION haswell
-// Plain inline rather than forced: the standard library's templates that the reader instantiates
-// (std::pair) are compiled for any processor and may not have AVX2 code forced into them.
-#define simdjson_inline inline
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,bmi,pclmul,lzcnt"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,bmi,pclmul,lzcnt")
-#endif
-#include <simdjson.h>
-#else
-#define PELMAR_DIRECT_DECODE 0
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace {
@@ -84,23 +48,29 @@ struct GiveUp {
     QString inexactInteger;
 };
 
-} // namespace
-
-#if PELMAR_DIRECT_DECODE
-
-namespace {
-
-namespace od = simdjson::haswell::ondemand;
-
 [[noreturn]] void giveUp() {
     throw GiveUp{};
 }
 
-template <typename T> T take(simdjson::simdjson_result<T>&& result) {
-    if (result.error() != simdjson::SUCCESS)
-        giveUp();
-    return std::move(result).value_unsafe();
-}
+// Containers nested deeper than this, counting the records' own, are left to the document path,
+// which refuses more than 1,024 levels. Skipping uses no recursion, so the limit only keeps the
+// two paths apart from Qt's own limit, not the stack.
+constexpr int maxDepth = 1000;
+
+// Numbers so large that their double may overflow, or so small that it may underflow to zero,
+// are left to the document path: Qt refuses both. The bounds are powers of ten, a little inside
+// the double range: a number below 10^maxDecimalMagnitude never overflows, one of at least
+// 10^(minDecimalMagnitude - 1) never rounds to zero.
+constexpr long long maxDecimalMagnitude = 308;
+constexpr long long minDecimalMagnitude = -320;
+
+// A text as it stands between its quotes, already checked: valid UTF-8 without control
+// characters, escapes only JSON's own and surrogates only in pairs.
+struct Text {
+    std::string_view raw;
+    bool ascii = true;    // no byte above 0x7f
+    bool escaped = false; // holds a backslash escape
+};
 
 // One member of an object as read: its JSON type, and the value for the scalar types.
 struct Member {
@@ -108,11 +78,261 @@ struct Member {
     Kind kind = absent;
     bool flag = false;
     qint64 number = 0;
-    std::string_view text; // unescaped, in the parser's buffer until the next document
+    Text text;
     std::string_view name;
 };
 
-void validate(od::value value);
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The four hex digits of a \u escape at `at` (just past the "u").
+int hexQuad(const char* at, const char* end) {
+    if (end - at < 4)
+        giveUp();
+    int value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = hexDigit(at[i]);
+        if (digit < 0)
+            giveUp();
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// The length of the well-formed UTF-8 sequence at `at` that starts with a byte above 0x7f:
+// no overlong forms, no surrogates, nothing beyond U+10FFFF.
+int utf8Length(const unsigned char* at, const unsigned char* end) {
+    const unsigned char lead = at[0];
+    const auto continuation = [&](int i, unsigned char low = 0x80, unsigned char high = 0xbf) {
+        return end - at > i && at[i] >= low && at[i] <= high;
+    };
+    if (lead >= 0xc2 && lead <= 0xdf)
+        return continuation(1) ? 2 : 0;
+    if (lead >= 0xe0 && lead <= 0xef) {
+        const unsigned char low = lead == 0xe0 ? 0xa0 : 0x80;
+        const unsigned char high = lead == 0xed ? 0x9f : 0xbf;
+        return continuation(1, low, high) && continuation(2) ? 3 : 0;
+    }
+    if (lead >= 0xf0 && lead <= 0xf4) {
+        const unsigned char low = lead == 0xf0 ? 0x90 : 0x80;
+        const unsigned char high = lead == 0xf4 ? 0x8f : 0xbf;
+        return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+QString toQString(const Text& text) {
+    const std::string_view raw = text.raw;
+    if (!text.escaped) {
+        // Checked ASCII widens without UTF-8 decoding.
+        return text.ascii ? QString::fromLatin1(raw.data(), qsizetype(raw.size()))
+                          : QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+    }
+    QString result;
+    result.reserve(qsizetype(raw.size()));
+    size_t runStart = 0;
+    const auto flushRun = [&](size_t until) {
+        if (until > runStart)
+            result += QString::fromUtf8(raw.data() + runStart, qsizetype(until - runStart));
+    };
+    for (size_t i = 0; i < raw.size();) {
+        if (raw[i] != '\\') {
+            ++i;
+            continue;
+        }
+        flushRun(i);
+        const char kind = raw[i + 1];
+        i += 2;
+        switch (kind) {
+        case 'b':
+            result += u'\b';
+            break;
+        case 'f':
+            result += u'\f';
+            break;
+        case 'n':
+            result += u'\n';
+            break;
+        case 'r':
+            result += u'\r';
+            break;
+        case 't':
+            result += u'\t';
+            break;
+        case 'u':
+            // Checked when the text was scanned: a pair is two escapes, each a UTF-16 unit.
+            result += QChar(char16_t(hexQuad(raw.data() + i, raw.data() + raw.size())));
+            i += 4;
+            break;
+        default: // '"', '\\' or '/'
+            result += QLatin1Char(kind);
+            break;
+        }
+        runStart = i;
+    }
+    flushRun(raw.size());
+    return result;
+}
+
+// Reads one body from its first byte to its last; every check fails with giveUp().
+class Reader {
+public:
+    Reader(const char* begin, const char* end)
+        : m_begin(begin)
+        , m_at(begin)
+        , m_end(end) {}
+
+    void skipSpace() {
+        while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+            ++m_at;
+    }
+
+    // The next byte after white space, or 0 at the end.
+    char next() {
+        skipSpace();
+        return m_at < m_end ? *m_at : '\0';
+    }
+
+    void expect(char c) {
+        if (next() != c)
+            giveUp();
+        ++m_at;
+    }
+
+    bool consume(char c) {
+        if (next() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+
+    bool atEnd() {
+        skipSpace();
+        return m_at == m_end;
+    }
+
+    qsizetype offset() const { return m_at - m_begin; }
+    qsizetype remaining() const { return m_end - m_at; }
+
+    void enter() {
+        if (++m_depth > maxDepth)
+            giveUp();
+    }
+    void leave() { --m_depth; }
+
+    // Reads every member of one object into the slot of its name. The service writes the
+    // members of every record in one order, so each name is looked for first where the previous
+    // one ended.
+    template <size_t N>
+    std::array<Member, N> readObject(const std::array<std::string_view, N>& names);
+
+    // A value no record uses, read only to check it: iterative, whatever its depth.
+    void skipValue();
+
+private:
+    Text readText();
+    Member readNumber();
+    Member readMember();
+    void readLiteral(std::string_view literal);
+    // A member name and its colon, in a skipped object.
+    void skipName() {
+        if (next() != '"')
+            giveUp();
+        const Text name = readText();
+        Q_UNUSED(name);
+        expect(':');
+    }
+
+    const char* m_begin;
+    const char* m_at;
+    const char* m_end;
+    int m_depth = 0;
+};
+
+// The text at the opening quote, scanned up to and past its closing quote. Most bytes are plain
+// ASCII: sixteen at a time are tested for a quote, a backslash, a control character or a byte
+// above 0x7f, and only those are looked at one by one.
+Text Reader::readText() {
+    const char* at = m_at + 1;
+    Text text;
+    for (;;) {
+#if defined(__SSE2__)
+        while (m_end - at >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+            const __m128i backslash = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\'));
+            // Signed: control characters and bytes above 0x7f both compare below 0x20.
+            const __m128i special = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+            const int mask =
+                _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quote, backslash), special));
+            if (mask != 0) {
+                at += __builtin_ctz(unsigned(mask));
+                break;
+            }
+            at += 16;
+        }
+#endif
+        if (at >= m_end)
+            giveUp(); // no closing quote
+        const auto byte = static_cast<unsigned char>(*at);
+        if (byte == '"') {
+            text.raw = std::string_view(m_at + 1, size_t(at - m_at - 1));
+            m_at = at + 1;
+            return text;
+        }
+        if (byte == '\\') {
+            text.escaped = true;
+            if (m_end - at < 2)
+                giveUp();
+            const char kind = at[1];
+            if (kind == 'u') {
+                const int unit = hexQuad(at + 2, m_end);
+                at += 6;
+                if (unit >= 0xdc00 && unit <= 0xdfff)
+                    giveUp(); // a low surrogate alone
+                if (unit >= 0xd800 && unit <= 0xdbff) {
+                    if (m_end - at < 6 || at[0] != '\\' || at[1] != 'u')
+                        giveUp(); // a high surrogate alone
+                    const int low = hexQuad(at + 2, m_end);
+                    if (low < 0xdc00 || low > 0xdfff)
+                        giveUp();
+                    at += 6;
+                }
+                continue;
+            }
+            if (std::string_view("\"\\/bfnrt").find(kind) == std::string_view::npos)
+                giveUp();
+            at += 2;
+            continue;
+        }
+        if (byte < 0x20)
+            giveUp();
+        if (byte < 0x80) {
+            ++at; // only without the vector scan
+            continue;
+        }
+        const int length = utf8Length(reinterpret_cast<const unsigned char*>(at),
+                                      reinterpret_cast<const unsigned char*>(m_end));
+        if (length == 0)
+            giveUp();
+        text.ascii = false;
+        at += length;
+    }
+}
+
+void Reader::readLiteral(std::string_view literal) {
+    if (size_t(m_end - m_at) < literal.size() ||
+        std::memcmp(m_at, literal.data(), literal.size()) != 0)
+        giveUp();
+    m_at += literal.size();
+}
 
 // A number written with a fraction or an exponent ("3.0", "1e3", "150e-1") as an integer, read
 // from its digits rather than from a double, which would round 9007199254740993.0 to ...992 and
@@ -177,203 +397,269 @@ std::optional<qint64> wholeDecimal(std::string_view token) {
     return negative ? -qint64(magnitude) : qint64(magnitude);
 }
 
-// An integer is exact: written plainly within 64 bits, or a whole decimal within 2^53.
-Member readNumber(od::value& value) {
-    const std::string_view token = value.raw_json_token();
-    const bool plain = token.find_first_of(".eE") == std::string_view::npos;
+// A number by JSON's grammar. An integer is exact: written plainly within 64 bits, or a whole
+// decimal within 2^53; any other number is `otherNumber`.
+Member Reader::readNumber() {
+    const char* const start = m_at;
+    const char* at = m_at;
+    const auto isDigit = [&](const char* p) { return p < m_end && *p >= '0' && *p <= '9'; };
+    const bool negative = *at == '-';
+    if (negative)
+        ++at;
+    if (!isDigit(at))
+        giveUp();
+    const char* const integerStart = at;
+    if (*at == '0')
+        ++at; // no leading zeros: "01" fails at the "1"
+    else
+        while (isDigit(at))
+            ++at;
+    const char* const integerEnd = at;
+    bool plain = true;
+    const char* fractionStart = at;
+    const char* fractionEnd = at;
+    if (at < m_end && *at == '.') {
+        ++at;
+        if (!isDigit(at))
+            giveUp();
+        fractionStart = at;
+        while (isDigit(at))
+            ++at;
+        fractionEnd = at;
+        plain = false;
+    }
+    long long exponent = 0;
+    if (at < m_end && (*at == 'e' || *at == 'E')) {
+        ++at;
+        const bool negativeExponent = at < m_end && *at == '-';
+        if (at < m_end && (*at == '+' || *at == '-'))
+            ++at;
+        if (!isDigit(at))
+            giveUp();
+        for (; isDigit(at); ++at)
+            exponent = std::min(exponent * 10 + (*at - '0'), 1'000'000LL);
+        if (negativeExponent)
+            exponent = -exponent;
+        plain = false;
+    }
+    m_at = at;
+
+    // Where the first significant digit lies from the decimal point: far out, the double may
+    // overflow or underflow, which Qt refuses.
+    long long magnitude = 0;
+    bool zero = false;
+    if (*integerStart != '0') {
+        magnitude = integerEnd - integerStart;
+    } else {
+        const char* digit = fractionStart;
+        while (digit < fractionEnd && *digit == '0')
+            ++digit;
+        zero = digit == fractionEnd;
+        magnitude = -(digit - fractionStart);
+    }
+    // The number lies in [10^(magnitude - 1), 10^magnitude).
+    if (!zero &&
+        (magnitude + exponent > maxDecimalMagnitude || magnitude + exponent < minDecimalMagnitude))
+        giveUp();
+
     if (plain) {
-        int64_t integer = 0;
-        if (value.get_int64().get(integer) == simdjson::SUCCESS)
-            return {Member::integer, false, integer, {}, {}};
+        const size_t digits = size_t(integerEnd - integerStart);
+        if (digits <= 19) {
+            quint64 value = 0; // 19 digits fit
+            for (const char* digit = integerStart; digit < integerEnd; ++digit)
+                value = value * 10 + quint64(*digit - '0');
+            const quint64 limit = negative ? quint64(1) << 63 : (quint64(1) << 63) - 1;
+            if (value <= limit)
+                return {
+                    Member::integer, false, negative ? qint64(0 - value) : qint64(value), {}, {}};
+        }
+        return {Member::otherNumber, false, 0, {}, {}};
     }
-    // Checks the number's form; also a plain one beyond 64 bits is a valid number.
-    take(value.get_double());
-    if (!plain) {
-        if (const auto whole = wholeDecimal(token))
-            return {Member::integer, false, *whole, {}, {}};
-    }
+    if (const auto whole = wholeDecimal(std::string_view(start, size_t(at - start))))
+        return {Member::integer, false, *whole, {}, {}};
     return {Member::otherNumber, false, 0, {}, {}};
 }
 
-// A text as UTF-8. Most texts hold no escape: they are taken as they stand in the body (whose
-// UTF-8 and control characters the parser has already checked), which saves unescaping them
-// into the parser's buffer first.
-std::string_view readString(od::value& value) {
-    const std::string_view token = value.raw_json_token(); // quotes and trailing white space
-    const size_t end = token.rfind('"');
-    if (end == 0 || end == std::string_view::npos)
-        giveUp();
-    const std::string_view inside = token.substr(1, end - 1);
-    if (std::memchr(inside.data(), '\\', inside.size()) == nullptr)
-        return inside;
-    return take(value.get_string());
-}
-
-Member readMember(od::value value) {
-    switch (take(value.type())) {
-    case od::json_type::string:
-        return {Member::string, false, 0, readString(value), {}};
-    case od::json_type::number:
-        return readNumber(value);
-    case od::json_type::boolean:
-        return {Member::boolean, take(value.get_bool()), 0, {}, {}};
-    case od::json_type::null:
-        if (!take(value.is_null()))
-            giveUp();
+Member Reader::readMember() {
+    const char c = next();
+    switch (c) {
+    case '"':
+        return {Member::string, false, 0, readText(), {}};
+    case 't':
+        readLiteral("true");
+        return {Member::boolean, true, 0, {}, {}};
+    case 'f':
+        readLiteral("false");
+        return {Member::boolean, false, 0, {}, {}};
+    case 'n':
+        readLiteral("null");
         return {Member::null, false, 0, {}, {}};
-    case od::json_type::object:
-    case od::json_type::array:
-        validate(value);
+    case '{':
+    case '[':
+        skipValue();
         return {Member::structure, false, 0, {}, {}};
-    }
-    giveUp();
-}
-
-// A raw member name (after its opening quote) that carries an escape may spell a known name;
-// such names are rare enough to leave to the document path.
-void refuseEscapedName(const od::raw_json_string& key) {
-    for (const char* c = key.raw(); *c != '"'; ++c) {
-        if (*c == '\\')
-            giveUp();
-    }
-}
-
-// Reads a value no record uses, only to make sure it is well-formed JSON.
-void validate(od::value value) {
-    switch (take(value.type())) {
-    case od::json_type::object:
-        for (auto result : take(value.get_object())) {
-            od::field field = take(std::move(result));
-            take(field.unescaped_key());
-            validate(field.value());
-        }
-        return;
-    case od::json_type::array:
-        for (auto element : take(value.get_array()))
-            validate(take(std::move(element)));
-        return;
     default:
-        readMember(value);
-        return;
+        if (c == '-' || (c >= '0' && c <= '9'))
+            return readNumber();
+        giveUp();
     }
 }
 
-// Whether a raw member name (after its opening quote) is `name`, written without escapes.
-bool nameIs(const char* raw, std::string_view name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (raw[i] != name[i])
-            return false;
+void Reader::skipValue() {
+    std::bitset<maxDepth + 1> inObject; // per level: an object, else an array
+    int level = 0;
+    for (;;) {
+        // A value starts here.
+        const char c = next();
+        bool complete = true;
+        if (c == '{' || c == '[') {
+            ++m_at;
+            enter();
+            const bool object = c == '{';
+            inObject[size_t(level++)] = object;
+            if (consume(object ? '}' : ']')) {
+                leave();
+                --level;
+            } else {
+                if (object)
+                    skipName();
+                complete = false;
+            }
+        } else {
+            readMember(); // a scalar: c is no bracket
+        }
+        if (!complete)
+            continue;
+        // After a value: close what ends here, or go on after a comma.
+        for (;;) {
+            if (level == 0)
+                return;
+            const bool object = inObject[size_t(level - 1)];
+            const char after = next();
+            if (after == ',') {
+                ++m_at;
+                if (object)
+                    skipName();
+                break;
+            }
+            if (after != (object ? '}' : ']'))
+                giveUp();
+            ++m_at;
+            leave();
+            --level;
+        }
     }
-    return raw[name.size()] == '"';
 }
 
-// Reads every member of one object into the slot of its name. The service writes the members of
-// every record in one order, so each name is looked for first where the previous one ended.
 template <size_t N>
-__attribute__((flatten)) std::array<Member, N>
-readObject(od::object object, const std::array<std::string_view, N>& names) {
+std::array<Member, N> Reader::readObject(const std::array<std::string_view, N>& names) {
+    expect('{');
+    enter();
     std::array<Member, N> members{};
-    size_t next = 0;
-    for (auto result : object) {
-        od::field field = take(std::move(result));
-        const od::raw_json_string key = field.key();
+    if (consume('}')) {
+        leave();
+        return members;
+    }
+    size_t expected = 0;
+    for (;;) {
+        if (next() != '"')
+            giveUp();
+        const Text name = readText();
+        // A name with an escape may spell a known one; such names are rare enough to leave to
+        // the document path.
+        if (name.escaped)
+            giveUp();
         size_t index = N;
         for (size_t tried = 0; tried < N; ++tried) {
-            const size_t candidate = next + tried < N ? next + tried : next + tried - N;
-            if (nameIs(key.raw(), names[candidate])) {
+            const size_t candidate = expected + tried < N ? expected + tried : expected + tried - N;
+            if (names[candidate] == name.raw) {
                 index = candidate;
                 break;
             }
         }
+        expect(':');
         if (index == N) {
-            refuseEscapedName(key);
-            validate(field.value());
-            continue;
+            skipValue();
+        } else {
+            if (members[index].kind != Member::absent)
+                giveUp(); // written twice
+            members[index] = readMember();
+            members[index].name = names[index];
+            expected = index + 1 == N ? 0 : index + 1;
         }
-        if (members[index].kind != Member::absent)
-            giveUp(); // written twice
-        members[index] = readMember(field.value());
-        members[index].name = names[index];
-        next = index + 1 == N ? 0 : index + 1;
+        const char after = next();
+        ++m_at;
+        if (after == '}')
+            break;
+        if (after != ',')
+            giveUp();
     }
+    leave();
     return members;
 }
 
-QString toQString(std::string_view text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
 // Texts that repeat across the records of one list (the package name of every key and device)
-// are made into one shared QString each: an open-addressing table that compares against its own
-// compact copies of the texts, not against their first place in a body of many megabytes.
+// are made into one shared QString each. The table's slots are eight bytes (a hash tag and an
+// entry number), so a lookup touches one cache line of slots; the texts are compared against
+// compact copies of their own, not against their first place in a body of many megabytes. The
+// hash is Qt's seeded one, so a service cannot choose names that all collide.
 class TextPool {
 public:
-    QString shared(std::string_view text) {
+    QString shared(const Text& text) {
+        const std::string_view raw = text.raw;
         if (m_slots.empty())
-            m_slots.resize(1024);
-        const quint64 hash = hashOf(text);
-        size_t mask = m_slots.size() - 1;
+            m_slots.resize(256);
+        const size_t hash = qHash(QByteArrayView(raw.data(), qsizetype(raw.size())), m_seed);
+        const quint32 tag = quint32(hash >> 32) | 1; // 0 marks a free slot
+        const size_t mask = m_slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Slot& slot = m_slots[i];
-            if (slot.text.data() == nullptr) {
-                if (2 * (m_count + 1) > m_slots.size()) {
+            const Slot slot = m_slots[i];
+            if (slot.tag == 0) {
+                if (2 * (m_entries.size() + 1) > m_slots.size()) {
                     grow();
                     return shared(text);
                 }
-                slot = Slot{hash, keep(text), toQString(text)};
-                ++m_count;
-                return slot.value;
+                m_slots[i] = Slot{tag, quint32(m_entries.size())};
+                m_entries.push_back(Entry{m_texts.size(), raw.size(), toQString(text), hash});
+                m_texts.append(raw);
+                return m_entries.back().value;
             }
-            if (slot.hash == hash && slot.text == text)
-                return slot.value;
+            if (slot.tag == tag) {
+                const Entry& entry = m_entries[slot.entry];
+                if (entry.size == raw.size() &&
+                    std::memcmp(m_texts.data() + entry.offset, raw.data(), raw.size()) == 0)
+                    return entry.value;
+            }
         }
     }
 
 private:
     struct Slot {
-        quint64 hash = 0;
-        std::string_view text;
+        quint32 tag = 0;
+        quint32 entry = 0;
+    };
+    struct Entry {
+        size_t offset;
+        size_t size;
         QString value;
+        size_t hash;
     };
 
-    static quint64 hashOf(std::string_view text) {
-        quint64 hash = 14695981039346656037ull; // FNV-1a
-        for (const char c : text)
-            hash = (hash ^ quint8(c)) * 1099511628211ull;
-        return hash ^ (hash >> 29);
-    }
-
     void grow() {
-        std::vector<Slot> old(m_slots.size() * 2);
-        old.swap(m_slots);
+        m_slots.assign(m_slots.size() * 2, Slot{});
         const size_t mask = m_slots.size() - 1;
-        for (Slot& slot : old) {
-            if (slot.text.data() == nullptr)
-                continue;
-            size_t i = slot.hash & mask;
-            while (m_slots[i].text.data() != nullptr)
+        for (quint32 e = 0; e < m_entries.size(); ++e) {
+            size_t i = m_entries[e].hash & mask;
+            while (m_slots[i].tag != 0)
                 i = (i + 1) & mask;
-            m_slots[i] = std::move(slot);
+            m_slots[i] = Slot{quint32(m_entries[e].hash >> 32) | 1, e};
         }
     }
 
-    std::string_view keep(std::string_view text) {
-        constexpr size_t chunkSize = 64 * 1024;
-        if (m_chunks.empty() || text.size() > chunkSize - m_used) {
-            m_chunks.push_back(std::make_unique<char[]>(std::max(chunkSize, text.size())));
-            m_used = 0;
-        }
-        char* copy = m_chunks.back().get() + m_used;
-        std::memcpy(copy, text.data(), text.size());
-        m_used += text.size();
-        // A non-null pointer also for the empty text: a null one marks a free slot.
-        return std::string_view(copy, text.size());
-    }
-
+    const size_t m_seed = qGlobalQHashSeed();
     std::vector<Slot> m_slots;
-    size_t m_count = 0;
-    std::vector<std::unique_ptr<char[]>> m_chunks;
-    size_t m_used = 0;
+    std::vector<Entry> m_entries;
+    std::string m_texts;
 };
 
 // --- The strict readers, each the twin of an ObjectReader reader ---
@@ -404,14 +690,20 @@ std::optional<bool> optionalBoolean(const Member& member) {
     return present(member) ? std::optional<bool>(boolean(member)) : std::nullopt;
 }
 
-std::string_view textBytes(const Member& member) {
+const Text& textOf(const Member& member) {
     if (member.kind != Member::string)
         giveUp();
     return member.text;
 }
 
+// The bytes as written, escapes included: a text with an escape never matches a name, a date or
+// a key type, and the document path decides.
+std::string_view textBytes(const Member& member) {
+    return textOf(member).raw;
+}
+
 QString text(const Member& member) {
-    return toQString(textBytes(member));
+    return toQString(textOf(member));
 }
 
 std::optional<QString> optionalText(const Member& member) {
@@ -462,8 +754,8 @@ template <typename T> struct Record;
 template <> struct Record<DashboardSummary> {
     static constexpr std::array<std::string_view, 4> names{"packageCount", "keyCount",
                                                            "activeDeviceCount", "lockedKeyCount"};
-    static DashboardSummary read(od::object object, TextPool&) {
-        const auto m = readObject(object, names);
+    static DashboardSummary read(Reader& reader, TextPool&) {
+        const auto m = reader.readObject(names);
         DashboardSummary summary;
         summary.packageCount = integer(m[0]);
         summary.keyCount = integer(m[1]);
@@ -507,8 +799,8 @@ template <> struct Record<AdminPackage> {
         return false;
     }
 
-    static AdminPackage read(od::object object, TextPool&) {
-        const auto m = readObject(object, names);
+    static AdminPackage read(Reader& reader, TextPool&) {
+        const auto m = reader.readObject(names);
         AdminPackage package;
         package.id = integer(m[0]);
         package.name = text(m[1]);
@@ -526,13 +818,13 @@ template <> struct Record<LicenseKey> {
     static constexpr std::array<std::string_view, 9> names{
         "id",         "code",          "packageID", "packageName", "type",
         "maxDevices", "activeDevices", "isLocked",  "expiresAt"};
-    static LicenseKey read(od::object object, TextPool& pool) {
-        const auto m = readObject(object, names);
+    static LicenseKey read(Reader& reader, TextPool& pool) {
+        const auto m = reader.readObject(names);
         LicenseKey key;
         key.id = integer(m[0]);
         key.code = text(m[1]);
         key.packageID = integer(m[2]);
-        key.packageName = pool.shared(textBytes(m[3]));
+        key.packageName = pool.shared(textOf(m[3]));
         const std::string_view type = textBytes(m[4]);
         if (type == "static")
             key.type = LicenseKey::KeyType::Static;
@@ -551,13 +843,13 @@ template <> struct Record<LicenseKey> {
 template <> struct Record<DeviceRecord> {
     static constexpr std::array<std::string_view, 7> names{
         "id", "uuid", "deviceName", "packageName", "keyCode", "isLocked", "activatedAt"};
-    static DeviceRecord read(od::object object, TextPool& pool) {
-        const auto m = readObject(object, names);
+    static DeviceRecord read(Reader& reader, TextPool& pool) {
+        const auto m = reader.readObject(names);
         DeviceRecord device;
         device.id = integer(m[0]);
         device.uuid = text(m[1]);
         device.deviceName = text(m[2]);
-        device.packageName = pool.shared(textBytes(m[3]));
+        device.packageName = pool.shared(textOf(m[3]));
         device.keyCode = text(m[4]);
         device.isLocked = boolean(m[5]);
         device.activatedAt = date(m[6]);
@@ -570,8 +862,8 @@ template <> struct Record<AdminUser> {
         "id",           "username",     "role",  "max_packages", "max_keys",   "used_packages",
         "used_keys",    "used_devices", "email", "full_name",    "avatar_url", "created_at",
         "last_login_at"};
-    static AdminUser read(od::object object, TextPool&) {
-        const auto m = readObject(object, names);
+    static AdminUser read(Reader& reader, TextPool&) {
+        const auto m = reader.readObject(names);
         AdminUser user;
         user.id = lenientInteger(m[0]);
         user.username = lenientText(m[1]);
@@ -591,54 +883,56 @@ template <> struct Record<AdminUser> {
 };
 
 template <typename T> struct Body {
-    static T read(od::document& document, TextPool& pool) {
-        return Record<T>::read(take(document.get_object()), pool);
-    }
+    static T read(Reader& reader, TextPool& pool) { return Record<T>::read(reader, pool); }
 };
 
 template <typename T> struct Body<QList<T>> {
-    static QList<T> read(od::document& document, TextPool& pool) {
-        od::array array = take(document.get_array());
+    static QList<T> read(Reader& reader, TextPool& pool) {
+        reader.expect('[');
+        reader.enter();
         QList<T> records;
-        for (auto element : array) {
+        if (reader.consume(']')) {
+            reader.leave();
+            return records;
+        }
+        for (;;) {
+            const qsizetype start = reader.offset();
             try {
-                records.append(Record<T>::read(take(take(std::move(element)).get_object()), pool));
+                records.append(Record<T>::read(reader, pool));
             } catch (GiveUp& failure) {
                 if (!failure.inexactInteger.isNull())
                     failure.inexactInteger = QLatin1Char('[') + QString::number(records.size()) +
                                              QStringLiteral("].") + failure.inexactInteger;
                 throw;
             }
+            if (records.size() == 1) {
+                // Room for the whole list at once, estimated from the length of the first
+                // record, rather than growing it step by step through fresh memory.
+                const qsizetype first = std::max<qsizetype>(reader.offset() - start, 2);
+                const qsizetype estimate = reader.remaining() / first;
+                records.reserve(1 + estimate + estimate / 16 + 16);
+            }
+            const char after = reader.next();
+            reader.expect(after);
+            if (after == ']')
+                break;
+            if (after != ',')
+                giveUp();
         }
-        // Counting the elements first would walk the array once more; growing and then
-        // giving back the slack is cheaper.
-        records.squeeze();
+        reader.leave();
+        // A poor estimate gives its slack back.
+        if (records.capacity() > records.size() + records.size() / 8 + 16)
+            records.squeeze();
         return records;
     }
 };
 
-static_assert(JsonDecode::readAheadBytes >= qsizetype(simdjson::SIMDJSON_PADDING));
-
 template <typename T> std::optional<T> readBytes(const QByteArray& json, QString* inexactInteger) {
-    // The parser reads up to SIMDJSON_PADDING bytes past the end; a body with that much room in
-    // its allocation is read in place, any other is copied once.
-    const size_t size = size_t(json.size());
-    simdjson::padded_string copy;
-    simdjson::padded_string_view input;
-    if (size_t(json.capacity()) >= size + simdjson::SIMDJSON_PADDING) {
-        input = simdjson::padded_string_view(json.constData(), size, size_t(json.capacity()));
-    } else {
-        copy = simdjson::padded_string(json.constData(), size);
-        input = copy;
-    }
-    // A parser of its own for every body: its buffers, several times the size of the body, go
-    // away with it instead of staying with the thread.
-    static thread_local od::parser parser;
     try {
-        od::document document = take(parser.iterate(input));
+        Reader reader(json.constData(), json.constData() + json.size());
         TextPool pool;
-        T result = Body<T>::read(document, pool);
-        if (document.current_location().error() != simdjson::OUT_OF_BOUNDS)
+        T result = Body<T>::read(reader, pool);
+        if (!reader.atEnd())
             giveUp(); // something follows the value
         return result;
     } catch (const GiveUp& failure) {
@@ -650,45 +944,15 @@ template <typename T> std::optional<T> readBytes(const QByteArray& json, QString
 
 } // namespace
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-
-namespace {
-
-// Outside the AVX2 region: asked on any processor.
-bool kernelRuns() {
-    static const bool runs = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("lzcnt");
-    return runs;
-}
-
-} // namespace
-
-#endif // PELMAR_DIRECT_DECODE
-
 namespace JsonDecode {
 
 bool directDecodingAvailable() {
-#if PELMAR_DIRECT_DECODE
-    return kernelRuns();
-#else
-    return false;
-#endif
+    return true;
 }
 
 template <typename T>
 std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger) {
-#if PELMAR_DIRECT_DECODE
-    if (kernelRuns())
-        return readBytes<T>(json, inexactInteger);
-#else
-    Q_UNUSED(json);
-    Q_UNUSED(inexactInteger);
-#endif
-    return std::nullopt;
+    return readBytes<T>(json, inexactInteger);
 }
 
 template std::optional<DashboardSummary> decodeDirectly(const QByteArray&, QString*);

@@ -56,3 +56,6 @@ inline size_t qHash(const LicenseKey& key, size_t seed = 0) {
                       key.maxDevices, key.activeDevices, key.isLocked, key.expiresAt.has_value(),
                       key.expiresAt.value_or(QDateTime()));
 }
+
+// Moved with memcpy when a list grows: a list of 100,000 grows in place, not element by element.
+Q_DECLARE_TYPEINFO(LicenseKey, Q_RELOCATABLE_TYPE);

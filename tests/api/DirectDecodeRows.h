@@ -160,6 +160,32 @@ void addDirectDecodeRows() {
         R"({"packageCount":1,"keyCount":2,"activeDeviceCount":3,"lockedKeyCount":4})", true);
     row("summary without a count", "DashboardSummary",
         R"({"packageCount":1,"keyCount":2,"activeDeviceCount":3})", false);
+
+    // Texts longer than the pool's blocks, among short ones of other packages.
+    const QByteArray longName(70'000, 'p');
+    const auto keyOf = [&](const QByteArray& package) {
+        return QByteArray(key).replace("Kiosk", package);
+    };
+    row("package name over 64 KiB, then another package", "KeyList",
+        "[" + keyOf(longName) + "," + keyOf("Kiosk") + "," + keyOf("Vesk") + "]", true);
+    row("short, long, short and long package names again", "DeviceList",
+        "[" + deviceWith("Pelmar Reader", "a") + "," + deviceWith("Pelmar Reader", longName) + "," +
+            deviceWith("Pelmar Reader", "b") + "," + deviceWith("Pelmar Reader", longName + "q") +
+            "," + deviceWith("Pelmar Reader", "a") + "]",
+        true);
+
+    // An unread member nested far beyond what the document path accepts.
+    const QByteArray deep = QByteArray(30'000, '[') + QByteArray(30'000, ']');
+    row("unread member 30,000 levels deep", "DashboardSummary",
+        R"({"packageCount":1,"keyCount":2,"activeDeviceCount":3,"lockedKeyCount":4,"x":)" + deep +
+            "}",
+        false);
+    row("unread member 30,000 levels deep in a list", "DeviceList",
+        "[" + deviceWith("{", R"({"x":)" + deep + ",") + "]", false);
+    row("unread member of nested objects 30,000 levels deep", "DeviceRecord",
+        deviceWith("{", "{\"x\":" + QByteArray(30'000, '{').replace("{", "{\"a\":") + "0" +
+                            QByteArray(30'000, '}') + ","),
+        false);
 }
 
 } // namespace

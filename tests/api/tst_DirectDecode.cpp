@@ -113,8 +113,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<qint64>("expected");
-        const auto row = [](const char* json, bool accepted, qint64 expected = 0) {
-            QTest::newRow(json) << QByteArray(json) << accepted << expected;
+        QTest::addColumn<bool>("valid");
+        // `valid`: the direct path reads the body at all; it leaves numbers near the ends of the
+        // double range to the document path (Qt refuses those that underflow to zero).
+        const auto row = [](const char* json, bool accepted, qint64 expected = 0,
+                            bool valid = true) {
+            QTest::newRow(json) << QByteArray(json) << accepted << expected << valid;
         };
         row("0", true, 0);
         row("-17", true, -17);
@@ -138,7 +142,9 @@ private Q_SLOTS:
         row("9007199254740994.0", false);
         row("4503599627370496.5", false);
         row("0.99999999999999999999", false);
-        row("1e-400", false);
+        row("1e-400", false, 0, false);
+        row("2.4e-324", false, 0, false);
+        row("2.5e-324", false, 0, false);
         row("1.5", false);
         row("9223372036854775808", false);
         row("18446744073709551616", false);
@@ -154,6 +160,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(bool, accepted);
         QFETCH(qint64, expected);
+        QFETCH(bool, valid);
         const QByteArray body = summaryWithPackageCount(json);
         const auto summary = JsonDecode::decodeDirectly<DashboardSummary>(body);
         QCOMPARE(summary.has_value(), accepted);
@@ -161,8 +168,8 @@ private Q_SLOTS:
             QCOMPARE(summary->packageCount, expected);
         // The lenient reader takes the same integers and reads 0 for the others.
         const auto user = JsonDecode::decodeDirectly<AdminUser>(userWithId(json));
-        QVERIFY(user.has_value());
-        if (json != "\"5\"")
+        QCOMPARE(user.has_value(), valid);
+        if (valid && json != "\"5\"")
             QCOMPARE(user->id, accepted ? expected : 0);
     }
 
