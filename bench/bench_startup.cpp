@@ -1,6 +1,11 @@
 // Start-up: from the start of the process to its first window painted, the console against the
-// smallest Qt Widgets window (startup-minimal-window), both started as programs in the same run,
-// one after the other, so that both meet the same load of the machine.
+// smallest Qt Widgets window (startup-minimal-window), all started as programs in the same run,
+// one after the other, so that all meet the same load of the machine.
+//
+// Two yardsticks: the empty window, and the same window showing one label. The empty window draws
+// no text, so it never starts the font machinery (reading the font configuration, opening a font
+// file, rendering glyphs) that the console's first frame, like any window with text, cannot do
+// without; the window with a label does, and is the fair comparison. Both figures are printed.
 //
 // Each program reports its own moment of first paint (PELMAR_STARTUP_PROBE) on the monotonic clock
 // that the benchmark read just before starting it, and the CPU time it had used by then. The
@@ -10,8 +15,9 @@
 // private preferences points to); the minimal window gets the same environment.
 //
 // Prints the median wall time and CPU time of each, and the goals: the console's median against
-// the minimal window's, in wall time (startup_ratio, limit 1.3) and in CPU time
-// (startup_cpu_ratio, the same limit; it moves less with the machine's load).
+// the empty window's, in wall time (startup_ratio, limit 1.3) and in CPU time (startup_cpu_ratio,
+// the same limit; it moves less with the machine's load), and the same against the window with a
+// label (startup_text_ratio, startup_text_cpu_ratio).
 //
 // Options: --runs N (default 15 of each). Other arguments go to Google Benchmark.
 
@@ -21,6 +27,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -60,13 +67,14 @@ QProcessEnvironment startEnvironment(const QString& home) {
     return environment;
 }
 
-std::optional<Start> startOnce(const QString& program) {
+std::optional<Start> startOnce(const QString& program, const QStringList& arguments) {
     QTemporaryDir home;
     if (!home.isValid())
         return std::nullopt;
     QProcess process;
     process.setProcessEnvironment(startEnvironment(home.path()));
     process.setProgram(program);
+    process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     const long long started = monotonicNs();
     process.start();
@@ -100,23 +108,28 @@ struct Runs {
 
 Runs consoleRuns;
 Runs minimalRuns;
+Runs labelRuns;
 int runCount = 15;
 bool failed = false;
 
-// One start of each program per iteration, the order alternating, so both meet the same load.
+// One start of each program per iteration, the order rotating, so all meet the same load.
 void BM_StartToFirstPaint(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
-            const bool console = (i + round) % 2 == 0;
-            const std::optional<Start> start = startOnce(QString::fromUtf8(
-                console ? PELMAR_CONSOLE_PROGRAM : PELMAR_MINIMAL_WINDOW_PROGRAM));
+        for (int i = 0; i < 3; ++i) {
+            const int which = (i + round) % 3;
+            const bool console = which == 0;
+            const std::optional<Start> start =
+                console ? startOnce(QString::fromUtf8(PELMAR_CONSOLE_PROGRAM), {})
+                        : startOnce(QString::fromUtf8(PELMAR_MINIMAL_WINDOW_PROGRAM),
+                                    which == 2 ? QStringList{QStringLiteral("--label")}
+                                               : QStringList{});
             if (!start) {
                 failed = true;
                 state.SkipWithError("a program did not report its first paint");
                 return;
             }
-            Runs& runs = console ? consoleRuns : minimalRuns;
+            Runs& runs = console ? consoleRuns : which == 1 ? minimalRuns : labelRuns;
             runs.wall.push_back(start->wallMs);
             runs.cpu.push_back(start->cpuMs);
             if (console)
@@ -146,17 +159,22 @@ int main(int argc, char** argv) {
         ->Iterations(runCount);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (failed || consoleRuns.wall.empty() || minimalRuns.wall.empty())
+    if (failed || consoleRuns.wall.empty() || minimalRuns.wall.empty() || labelRuns.wall.empty())
         return 1;
 
     const double consoleWall = median(consoleRuns.wall);
     const double minimalWall = median(minimalRuns.wall);
     const double consoleCpu = median(consoleRuns.cpu);
     const double minimalCpu = median(minimalRuns.cpu);
+    const double labelWall = median(labelRuns.wall);
+    const double labelCpu = median(labelRuns.cpu);
     std::printf("start to first paint, median of %zu: console %.1f ms (CPU %.1f ms), minimal "
-                "window %.1f ms (CPU %.1f ms)\n",
-                consoleRuns.wall.size(), consoleWall, consoleCpu, minimalWall, minimalCpu);
+                "window %.1f ms (CPU %.1f ms), minimal window with a label %.1f ms (CPU %.1f ms)\n",
+                consoleRuns.wall.size(), consoleWall, consoleCpu, minimalWall, minimalCpu,
+                labelWall, labelCpu);
     printGoal("startup_ratio", consoleWall / minimalWall, 1.3);
     printGoal("startup_cpu_ratio", consoleCpu / minimalCpu, 1.3);
+    printGoal("startup_text_ratio", consoleWall / labelWall, 1.3);
+    printGoal("startup_text_cpu_ratio", consoleCpu / labelCpu, 1.3);
     return 0;
 }

@@ -1,18 +1,25 @@
 #include "DSIcon.h"
 
 #include <QColor>
+#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QRectF>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr char fontFile[] =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 constexpr char fallbackFamily[] = "Material Icons";
+// The name the application's own copy of the font goes by. The same font is installed three times
+// (TrueType, WOFF, WOFF2) under its own name, and the font database may draw from the WOFF2 copy,
+// which decompresses the whole font each time it is opened; under a name of its own the TrueType
+// copy is the one drawn from. Same length as the original, so the name table keeps its layout.
+constexpr char16_t privateFamily[] = u"Pelmar Symbols";
 
 // A symbol at text size S looks about as large as a Material glyph at 1.2 × S pixels.
 constexpr qreal glyphScale = 1.2;
@@ -72,6 +79,37 @@ bool isMirrored(const QString& symbol) {
     return symbol == u"sidebar.leading";
 }
 
+// The font's names as stored in its name table: UTF-16, big-endian.
+QByteArray nameTableText(QStringView text) {
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xff));
+    }
+    return bytes;
+}
+
+int addPrivateCopy() {
+    // Mapped privately: only the pages of the renamed names are copied, the others are read from
+    // the file when the glyphs need them. The mapping lives as long as the application's fonts.
+    static QFile file(QString::fromLatin1(fontFile));
+    if (file.isOpen() || !file.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 size = file.size();
+    uchar* data = file.map(0, size, QFileDevice::MapPrivateOption);
+    if (!data)
+        return -1;
+    static_assert(std::size(privateFamily) == std::size(fallbackFamily));
+    const QByteArray from = nameTableText(QString::fromLatin1(fallbackFamily));
+    const QByteArray to = nameTableText(privateFamily);
+    const QByteArrayView font(data, size);
+    for (qsizetype at = font.indexOf(from); at >= 0; at = font.indexOf(from, at + from.size()))
+        std::memcpy(data + at, to.constData(), size_t(to.size()));
+    return QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), size));
+}
+
 QString& family() {
     static QString name;
     return name;
@@ -84,7 +122,7 @@ namespace DSIcon {
 bool loadFont() {
     if (!family().isEmpty())
         return true;
-    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(fontFile));
+    const int id = addPrivateCopy();
     const QStringList families =
         id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList{};
     if (!families.isEmpty())

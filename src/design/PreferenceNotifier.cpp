@@ -7,9 +7,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 constexpr char portalService[] = "org.freedesktop.portal.Desktop";
@@ -85,6 +87,20 @@ void PreferenceNotifier::update() {
 }
 
 void PreferenceNotifier::watchPortal() {
+    // Opening the session bus waits for the bus daemon: that happens on a worker, so the first
+    // window never waits for it. An explicit light or dark choice is known already, and the
+    // desktop's own answer always came later than the first frame.
+    auto* opening = new QFutureWatcher<bool>(this);
+    connect(opening, &QFutureWatcher<bool>::finished, this, [this, opening] {
+        opening->deleteLater();
+        if (opening->result())
+            readPortal();
+    });
+    opening->setFuture(
+        QtConcurrent::run([] { return QDBusConnection::sessionBus().isConnected(); }));
+}
+
+void PreferenceNotifier::readPortal() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

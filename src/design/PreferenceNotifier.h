@@ -53,6 +53,7 @@ private Q_SLOTS:
 private:
     explicit PreferenceNotifier(QObject* parent = nullptr);
     void watchPortal();
+    void readPortal();
     void portalReadFinished(QDBusPendingCallWatcher* watcher);
     void update();
 

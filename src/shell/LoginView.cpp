@@ -128,11 +128,11 @@ LoginView::LoginView(AppState* appState, QWidget* parent)
     cardLayout->addLayout(header);
     connect(m_settingsButton, &DSIconButton::clicked, this, &LoginView::openSettings);
 
-    // One face at a time; the hidden one takes no room, so the card fits the face shown.
+    // One face at a time; the hidden one takes no room, so the card fits the face shown. The
+    // code face is built when a code is first asked for: most starts never show it.
+    m_cardLayout = cardLayout;
     m_formFace = buildFormFace();
-    m_codeFace = buildCodeFace();
     cardLayout->addWidget(m_formFace);
-    cardLayout->addWidget(m_codeFace);
 
     connect(m_appState, &AppState::sessionChanged, this, &LoginView::syncFromSession);
     connect(m_appState, &AppState::isLoadingChanged, this, &LoginView::updateControls);
@@ -357,7 +357,18 @@ QWidget* LoginView::buildCodeFace() {
 }
 
 bool LoginView::isShowingCodeFace() const {
-    return !m_codeFace->isHidden();
+    return m_codeFace && !m_codeFace->isHidden();
+}
+
+void LoginView::ensureCodeFace() {
+    if (m_codeFace)
+        return;
+    m_codeFace = buildCodeFace();
+    m_codeFace->setVisible(false);
+    m_cardLayout->addWidget(m_codeFace);
+    m_code->setAccessibleName(AppLocalizer::localized("Mã xác thực 6 chữ số", language()));
+    // The new fields join the focus chain at the window's end: back after the form's.
+    putSettingsFirstInTabOrder();
 }
 
 void LoginView::setRegisteringByUser(bool registering) {
@@ -404,8 +415,11 @@ void LoginView::syncFromSession() {
 
 void LoginView::updateFace() {
     const auto& challenge = m_appState->authChallenge();
+    if (challenge)
+        ensureCodeFace();
     m_formFace->setVisible(!challenge);
-    m_codeFace->setVisible(challenge.has_value());
+    if (m_codeFace)
+        m_codeFace->setVisible(challenge.has_value());
     if (challenge) {
         m_codeTitle->setText(challenge->twoFactorRequired
                                  ? textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Xác minh hai bước"))
@@ -426,7 +440,8 @@ void LoginView::onChallengeChanged() {
         return;
     }
     m_shownChallengeId = id;
-    m_code->clear();
+    if (m_code)
+        m_code->clear();
     // Back to the sign-in form, with the registered name filled in. The mode changes without the
     // reset of a switch by the user, so the message of an accepted e-mail code reaches the alert.
     if (!challenge && m_registering) {
@@ -447,6 +462,8 @@ void LoginView::updateControls() {
     m_submitButton->setReady(formReady);
     m_submitButton->setEnabled(!loading && formReady);
 
+    if (!m_codeFace)
+        return;
     const bool codeReady = LoginRules::isCodeReady(m_code->text());
     m_confirmButton->setLoading(loading);
     m_confirmButton->setReady(codeReady);
@@ -483,7 +500,8 @@ void LoginView::goBack() {
     m_appState->cancelAuthentication();
     m_registering = false;
     applyMode();
-    m_code->clear();
+    if (m_code)
+        m_code->clear();
 }
 
 void LoginView::openSettings() {
@@ -547,7 +565,8 @@ void LoginView::retranslate() {
         m_password->setPlaceholderText(QStringLiteral("••••••••"));
     m_confirmation->setPlaceholderText(AppLocalizer::localized("Retype New Password", language));
     m_confirmation->setAccessibleName(m_confirmation->placeholderText());
-    m_code->setAccessibleName(AppLocalizer::localized("Mã xác thực 6 chữ số", language));
+    if (m_code)
+        m_code->setAccessibleName(AppLocalizer::localized("Mã xác thực 6 chữ số", language));
     if (m_appState->authChallenge())
         updateFace();
 }

@@ -16,6 +16,7 @@ class DSText;
 class LoginCodeField;
 class LoginPrimaryButton;
 class QLineEdit;
+class QVBoxLayout;
 class DSSegmentedControl;
 
 // The window's content while signed out: sign in, register, and confirm the e-mail code that the
@@ -41,6 +42,7 @@ public:
 private:
     QWidget* buildFormFace();
     QWidget* buildCodeFace();
+    void ensureCodeFace();
     void setRegisteringByUser(bool registering);
     void applyMode();
     void syncFromSession();
@@ -67,6 +69,7 @@ private:
     QPointer<AppSettingsView> m_settingsSheet;
 
     // Form face.
+    QVBoxLayout* m_cardLayout = nullptr;
     QWidget* m_formFace = nullptr;
     DSSegmentedControl* m_modePicker = nullptr;
     DSLabel* m_identifierLabel = nullptr;

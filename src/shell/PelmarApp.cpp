@@ -8,6 +8,7 @@
 #include "ShellPreferences.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLocale>
@@ -20,7 +21,9 @@ PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
     : QObject(parent)
     , m_appState(std::move(appState))
     , m_frameworkTranslations(std::make_unique<FrameworkTranslations>()) {
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/pelmar-console.svg")));
+    // The window icon is an SVG: drawing it loads the SVG libraries, which the first frame does
+    // not need. It is set once the first widget has painted.
+    QCoreApplication::instance()->installEventFilter(this);
     connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
             &PelmarApp::applyLanguage);
     applyLanguage();
@@ -58,6 +61,20 @@ QList<ContentView*> PelmarApp::windows() const {
             open.append(window);
     }
     return open;
+}
+
+bool PelmarApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_windowIconSet) {
+        m_windowIconSet = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/pelmar-console.svg")));
+            },
+            Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PelmarApp::applyLanguage() {

@@ -39,10 +39,14 @@ public:
     ContentView* openWindow();
     QList<ContentView*> windows() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyLanguage();
 
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<FrameworkTranslations> m_frameworkTranslations;
     QList<QPointer<ContentView>> m_windows;
+    bool m_windowIconSet = false;
 };
