@@ -133,9 +133,9 @@ inline void print(const char* list, int count, const Figures& f, int keystrokeCo
                 "reset %.3f ms)\n",
                 f.swap * 1e3, f.swapModel * 1e3);
     const QByteArray name(list);
-    printGoal((name + " keystroke / plain search").constData(), f.keystroke / f.floor, 3.0);
-    printGoal((name + " rebuild / decode").constData(), f.rebuild / f.decode, 0.5);
-    printGoal((name + " swap in frames").constData(), f.swap / frameSeconds, 0.25);
+    printGoal((name + "_keystroke_vs_plain_search").constData(), f.keystroke / f.floor, 3.0);
+    printGoal((name + "_rebuild_vs_decode").constData(), f.rebuild / f.decode, 0.5);
+    printGoal((name + "_swap_frames").constData(), f.swap / frameSeconds, 0.25);
     std::fflush(stdout);
 }
 

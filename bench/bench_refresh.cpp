@@ -498,12 +498,16 @@ int main(int argc, char** argv) {
                 laterWall, laterWall / frameMs);
 
     const double frameLimit = scale >= 300'000 ? 2.0 : 1.0;
-    printGoal("refresh_first_gui_cpu_stall_frames", firstLoads.front().mostCpuMs / frameMs,
-              frameLimit);
-    printGoal("refresh_later_gui_cpu_stall_frames", laterCpu / frameMs, frameLimit);
-    printGoal("refresh_memory_after_reloads_vs_first",
+    // The scale is part of each goal's name, so that the runs at two scales stay apart.
+    const auto goal = [scale](const char* what) {
+        return QByteArray("refresh_") + QByteArray::number(scale / 1000) + "k_" + what;
+    };
+    printGoal(goal("first_gui_cpu_stall_frames").constData(),
+              firstLoads.front().mostCpuMs / frameMs, frameLimit);
+    printGoal(goal("later_gui_cpu_stall_frames").constData(), laterCpu / frameMs, frameLimit);
+    printGoal(goal("memory_after_reloads_vs_first").constData(),
               reloads.back().residentMB / firstLoads.front().residentMB, 1.15);
-    printGoal("refresh_memory_over_empty_window_vs_json",
+    printGoal(goal("memory_over_empty_window_vs_json").constData(),
               (peakResident - setUp.emptyWindowMB) / setUp.answerMegabytes, 2.0);
 
     setUp.app.reset();
