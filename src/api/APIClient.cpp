@@ -73,7 +73,40 @@ public:
 constexpr qint64 answerReadBufferBytes = 512 * 1024;
 // At most this much of an answer is copied on the GUI thread per turn of the event loop; the rest
 // waits in the reply (which then holds the network thread back) until the next turn.
-constexpr qint64 answerSliceBytes = 1024 * 1024;
+constexpr qint64 answerSliceBytes = 512 * 1024;
+
+// What all answers together have copied on the GUI thread in this turn of the event loop: the
+// answers of a refresh arrive side by side, and a slice each would add up. A zero timer ends the
+// turn; it fires once per pass of the loop, unlike a posted call, which runs in the same pass as
+// the replies' own queued chunks and so would end no turn at all.
+class SliceTurn final : public QObject {
+public:
+    static SliceTurn* instance() {
+        static QPointer<SliceTurn> turn;
+        if (!turn)
+            turn = new SliceTurn(QCoreApplication::instance());
+        return turn;
+    }
+
+    qint64 room() const { return std::max<qint64>(answerSliceBytes - m_bytes, 0); }
+
+    void use(qint64 bytes) {
+        m_bytes += bytes;
+        if (!m_end.isActive())
+            m_end.start();
+    }
+
+private:
+    explicit SliceTurn(QObject* parent)
+        : QObject(parent) {
+        m_end.setSingleShot(true);
+        m_end.setInterval(0);
+        connect(&m_end, &QTimer::timeout, this, [this] { m_bytes = 0; });
+    }
+
+    QTimer m_end;
+    qint64 m_bytes = 0;
+};
 
 // Makes the pages of a freshly reserved answer buffer resident on a worker thread, ahead of the
 // GUI thread that copies the answer into them: the first touch of fresh memory (a page fault per
@@ -126,9 +159,9 @@ private:
 // are kept and the transfer stops there; a success answer beyond its limit is stopped and
 // refused. A success answer is collected as it arrives, into one buffer sized from its
 // Content-Length whose pages a worker makes resident ahead of the copy, at most
-// answerSliceBytes per turn of the event loop, so that a body of many megabytes never holds the
-// GUI thread for long; the buffer leaves room after the end for the reader that scans past it.
-// Lives as long as its reply, whose child it is.
+// answerSliceBytes per turn of the event loop for all answers together, so that a body of many
+// megabytes never holds the GUI thread for long; the buffer leaves room after the end for the
+// reader that scans past it. Lives as long as its reply, whose child it is.
 class AnswerLimit final : public QObject {
 public:
     AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes)
@@ -137,6 +170,9 @@ public:
         , m_maxAnswerBytes(maxAnswerBytes) {
         connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerLimit::check);
         connect(reply, &QNetworkReply::readyRead, this, &AnswerLimit::check);
+        m_nextTurn.setSingleShot(true);
+        m_nextTurn.setInterval(0);
+        connect(&m_nextTurn, &QTimer::timeout, this, &AnswerLimit::nextTurn);
     }
 
     ~AnswerLimit() override { stopPrefault(); }
@@ -178,18 +214,17 @@ private:
             m_reserved = true;
             m_prefault = BufferPrefault::start(m_successBody.data(), m_successBody.capacity());
         }
-        m_turnBytes += readSuccessBody(answerSliceBytes - m_turnBytes);
-        // The slice of this turn ends with the turn: Qt posts the next chunk as soon as this one
-        // is read, and those chunks would otherwise all be copied in one go.
-        if (!m_turnQueued) {
-            m_turnQueued = true;
-            QTimer::singleShot(0, this, [this] {
-                m_turnQueued = false;
-                m_turnBytes = 0;
-                if (m_reply->isOpen() && m_reply->bytesAvailable() > 0)
-                    check();
-            });
-        }
+        SliceTurn* turn = SliceTurn::instance();
+        turn->use(readSuccessBody(turn->room()));
+        // The rest waits for a later turn: Qt posts the next chunk as soon as this one is read,
+        // and those chunks would otherwise all be copied in one go.
+        if (m_reply->isOpen() && m_reply->bytesAvailable() > 0 && !m_nextTurn.isActive())
+            m_nextTurn.start();
+    }
+
+    void nextTurn() {
+        if (m_reply->isOpen() && m_reply->bytesAvailable() > 0)
+            check();
     }
 
     // Copies up to `limit` bytes of what waits in the reply to the end of the body, straight
@@ -246,9 +281,8 @@ private:
     QByteArray m_errorBody;
     QByteArray m_successBody;
     std::shared_ptr<BufferPrefault> m_prefault;
-    qint64 m_turnBytes = 0; // copied in this turn of the event loop
+    QTimer m_nextTurn;
     bool m_reserved = false;
-    bool m_turnQueued = false;
     bool m_successTooLarge = false;
     bool m_errorBodyCut = false;
 };
