@@ -139,6 +139,28 @@ inline void print(const char* list, int count, const Figures& f, int keystrokeCo
     std::fflush(stdout);
 }
 
+// The GUI thread's part of swapping in an index built on a worker: the model's own share, and the
+// whole with the view's layout and paint; medians of seven swaps between two lists that differ.
+// `setList(odd)` gives the model the other list on odd rounds.
+template <typename SetList> void measureSwaps(Figures& f, ShownList& shown, SetList setList) {
+    std::vector<double> swaps;
+    std::vector<double> models;
+    for (int round = 1; round <= 7; ++round) {
+        setList(round % 2 == 1);
+        QThreadPool::globalInstance()->waitForDone();
+        const double start = threadSeconds();
+        QCoreApplication::processEvents();
+        models.push_back(threadSeconds() - start);
+        shown.settle();
+        swaps.push_back(threadSeconds() - start);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    std::sort(swaps.begin(), swaps.end());
+    std::sort(models.begin(), models.end());
+    f.swap = swaps[swaps.size() / 2];
+    f.swapModel = models[models.size() / 2];
+}
+
 // The keys list over `keys`, whose JSON is `json`.
 inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
     Figures f;
@@ -193,23 +215,7 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
     QList<LicenseKey> other = keys;
     other.first().code += QStringLiteral("X");
     reset();
-    int round = 0;
-    std::vector<double> swaps;
-    std::vector<double> models;
-    for (int i = 0; i < 7; ++i) {
-        model.setKeys(++round % 2 ? other : keys);
-        QThreadPool::globalInstance()->waitForDone();
-        const double start = threadSeconds();
-        QCoreApplication::processEvents();
-        models.push_back(threadSeconds() - start);
-        shown.settle();
-        swaps.push_back(threadSeconds() - start);
-        QThreadPool::globalInstance()->waitForDone();
-    }
-    std::sort(swaps.begin(), swaps.end());
-    std::sort(models.begin(), models.end());
-    f.swap = swaps[swaps.size() / 2];
-    f.swapModel = models[models.size() / 2];
+    measureSwaps(f, shown, [&](bool odd) { model.setKeys(odd ? other : keys); });
     benchmark::DoNotOptimize(hits);
     print("keys", int(keys.size()), f, int(typed.size()));
 }
@@ -267,23 +273,7 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
     QList<DeviceRecord> other = devices;
     other.first().deviceName += QStringLiteral("X");
     reset();
-    int round = 0;
-    std::vector<double> swaps;
-    std::vector<double> models;
-    for (int i = 0; i < 7; ++i) {
-        model.setDevices(++round % 2 ? other : devices);
-        QThreadPool::globalInstance()->waitForDone();
-        const double start = threadSeconds();
-        QCoreApplication::processEvents();
-        models.push_back(threadSeconds() - start);
-        shown.settle();
-        swaps.push_back(threadSeconds() - start);
-        QThreadPool::globalInstance()->waitForDone();
-    }
-    std::sort(swaps.begin(), swaps.end());
-    std::sort(models.begin(), models.end());
-    f.swap = swaps[swaps.size() / 2];
-    f.swapModel = models[models.size() / 2];
+    measureSwaps(f, shown, [&](bool odd) { model.setDevices(odd ? other : devices); });
     benchmark::DoNotOptimize(hits);
     print("devices", int(devices.size()), f, int(typed.size()));
 }
