@@ -139,6 +139,35 @@ inline void print(const char* list, int count, const Figures& f, int keystrokeCo
     std::fflush(stdout);
 }
 
+// GUI-thread time per keystroke while `typed` is entered, the view settling after each one, and
+// one plain substring pass over `text` per keystroke (the floor); medians of seven sessions.
+// `setFilter(query)` gives the model its search text.
+template <typename SetFilter>
+void measureKeystrokes(Figures& f, ShownList& shown, const QStringList& typed, const QString& text,
+                       SetFilter setFilter) {
+    std::vector<double> perSession;
+    for (int round = 0; round < 7; ++round) {
+        setFilter(QString());
+        shown.settle();
+        const double start = threadSeconds();
+        for (const QString& query : typed) {
+            setFilter(query);
+            shown.settle();
+        }
+        perSession.push_back((threadSeconds() - start) / typed.size());
+    }
+    std::sort(perSession.begin(), perSession.end());
+    f.keystroke = perSession[perSession.size() / 2];
+
+    int hits = 0;
+    f.floor = threadSecondsOf([&] {
+                  for (const QString& query : typed)
+                      hits += floorPass(text, query);
+              }) /
+              typed.size();
+    benchmark::DoNotOptimize(hits);
+}
+
 // The GUI thread's part of swapping in an index built on a worker: the model's own share, and the
 // whole with the view's layout and paint; medians of seven swaps between two lists that differ.
 // `setList(odd)` gives the model the other list on odd rounds.
@@ -174,20 +203,6 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
         model.setFilters(QString(), KeyStatus::allValue(), 0);
         shown.settle();
     };
-    reset();
-    std::vector<double> perSession;
-    for (int round = 0; round < 7; ++round) {
-        reset();
-        const double start = threadSeconds();
-        for (const QString& query : typed) {
-            model.setFilters(query, KeyStatus::allValue(), 0);
-            shown.settle();
-        }
-        perSession.push_back((threadSeconds() - start) / typed.size());
-    }
-    std::sort(perSession.begin(), perSession.end());
-    f.keystroke = perSession[perSession.size() / 2];
-
     // The same folded text as the model searches: each key's code and package name.
     QString text;
     for (const LicenseKey& key : keys) {
@@ -196,12 +211,9 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
         text += SearchFold::fold(key.packageName);
         text += QChar(u'\u0001');
     }
-    int hits = 0;
-    f.floor = threadSecondsOf([&] {
-                  for (const QString& query : typed)
-                      hits += floorPass(text, query);
-              }) /
-              typed.size();
+    measureKeystrokes(f, shown, typed, text, [&](const QString& query) {
+        model.setFilters(query, KeyStatus::allValue(), 0);
+    });
 
     KeyListModel rebuilt;
     std::tie(f.rebuild, f.decode) = inTurns(
@@ -216,7 +228,6 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
     other.first().code += QStringLiteral("X");
     reset();
     measureSwaps(f, shown, [&](bool odd) { model.setKeys(odd ? other : keys); });
-    benchmark::DoNotOptimize(hits);
     print("keys", int(keys.size()), f, int(typed.size()));
 }
 
@@ -233,19 +244,6 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
         model.setFilter(QString(), WorkspaceFilter::allValue(), 0);
         shown.settle();
     };
-    std::vector<double> perSession;
-    for (int round = 0; round < 7; ++round) {
-        reset();
-        const double start = threadSeconds();
-        for (const QString& query : typed) {
-            model.setFilter(query, WorkspaceFilter::allValue(), 0);
-            shown.settle();
-        }
-        perSession.push_back((threadSeconds() - start) / typed.size());
-    }
-    std::sort(perSession.begin(), perSession.end());
-    f.keystroke = perSession[perSession.size() / 2];
-
     // The same folded text as the model searches: name, UDID, key code and package name.
     QString text;
     for (const DeviceRecord& device : devices) {
@@ -255,12 +253,9 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
             text += QChar(u'\n');
         }
     }
-    int hits = 0;
-    f.floor = threadSecondsOf([&] {
-                  for (const QString& query : typed)
-                      hits += floorPass(text, query);
-              }) /
-              typed.size();
+    measureKeystrokes(f, shown, typed, text, [&](const QString& query) {
+        model.setFilter(query, WorkspaceFilter::allValue(), 0);
+    });
 
     DeviceListModel rebuilt;
     std::tie(f.rebuild, f.decode) = inTurns(
@@ -274,7 +269,6 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
     other.first().deviceName += QStringLiteral("X");
     reset();
     measureSwaps(f, shown, [&](bool odd) { model.setDevices(odd ? other : devices); });
-    benchmark::DoNotOptimize(hits);
     print("devices", int(devices.size()), f, int(typed.size()));
 }
 
