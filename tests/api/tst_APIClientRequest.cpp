@@ -66,6 +66,17 @@ class TestAPIClientRequest : public QObject {
             std::move(route)));
     }
 
+    // A write to "write", with the body {"name":"once"} or none.
+    std::variant<Probe, APIError> sendWrite(const APIClient& client, QByteArray method,
+                                            bool withBody) {
+        if (withBody)
+            return outcomeOf(APIClientTestAccess::request<Probe, ProbeBody>(
+                client, sessionWithToken(QStringLiteral("t")), QStringLiteral("write"), method,
+                ProbeBody{QStringLiteral("once")}, true));
+        return run<Probe>(client, sessionWithToken(QStringLiteral("t")), QStringLiteral("write"),
+                          method);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         useIsolatedSettings();
@@ -621,14 +632,7 @@ private Q_SLOTS:
             broken.closeWithoutAnswer = true;
         m_service.setAnswer(method, "/api/admin/write", broken);
 
-        std::variant<Probe, APIError> outcome = APIError(APIClientError::invalidResponse);
-        if (withBody)
-            outcome = outcomeOf(APIClientTestAccess::request<Probe, ProbeBody>(
-                client, sessionWithToken(QStringLiteral("t")), QStringLiteral("write"), method,
-                ProbeBody{QStringLiteral("once")}, true));
-        else
-            outcome = run<Probe>(client, sessionWithToken(QStringLiteral("t")),
-                                 QStringLiteral("write"), method);
+        const std::variant<Probe, APIError> outcome = sendWrite(client, method, withBody);
         QVERIFY(errorOf(outcome));
         QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
         // Time for a replay to arrive, if one were sent.
@@ -671,14 +675,7 @@ private Q_SLOTS:
         answer.dropOnReusedConnection = true;
         m_service.setAnswer(method, "/api/admin/write", answer);
 
-        std::variant<Probe, APIError> outcome = APIError(APIClientError::invalidResponse);
-        if (withBody)
-            outcome = outcomeOf(APIClientTestAccess::request<Probe, ProbeBody>(
-                client, sessionWithToken(QStringLiteral("t")), QStringLiteral("write"), method,
-                ProbeBody{QStringLiteral("once")}, true));
-        else
-            outcome = run<Probe>(client, sessionWithToken(QStringLiteral("t")),
-                                 QStringLiteral("write"), method);
+        const std::variant<Probe, APIError> outcome = sendWrite(client, method, withBody);
         QVERIFY(errorOf(outcome));
         QVERIFY2(errorOf(outcome)->isUnconfirmedWrite(), errorOf(outcome)->what());
         QVERIFY(errorOf(outcome)->isURLLoadingError());
