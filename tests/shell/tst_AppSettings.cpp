@@ -4,6 +4,7 @@
 #include "AppSettingsView.h"
 #include "DS.h"
 #include "DSStyle.h"
+#include "PickerKeys.h"
 #include "PreferenceNotifier.h"
 #include "TestSettings.h"
 
@@ -18,14 +19,6 @@ class TestAppSettings : public QObject {
 
     std::unique_ptr<AppSettingsView> sheet;
 
-    // Picks an item the way a person does, with the keyboard on the closed picker.
-    static void choose(QComboBox* picker, int index) {
-        picker->setFocus();
-        while (picker->currentIndex() < index)
-            QTest::keyClick(picker, Qt::Key_Down);
-        while (picker->currentIndex() > index)
-            QTest::keyClick(picker, Qt::Key_Up);
-    }
     void openSheet() {
         sheet = std::make_unique<AppSettingsView>();
         sheet->open();
@@ -77,7 +70,7 @@ private Q_SLOTS:
     void choosingEnglishRelabelsAtOnce() {
         openSheet();
         AppSettingsContent other; // the same card on the Settings page follows too
-        choose(language(), 2);
+        chooseByKeyboard(language(), 2);
         QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("en"));
         // The system item is looked up; the two language names read the same everywhere.
         QCOMPARE(language()->itemText(0), QStringLiteral("Follow system"));
@@ -85,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(appearance()->itemText(0), QStringLiteral("Follow system"));
         QCOMPARE(other.languagePicker()->currentData().toString(), QStringLiteral("en"));
         QCOMPARE(other.languagePicker()->itemText(0), QStringLiteral("Follow system"));
-        choose(language(), 1);
+        chooseByKeyboard(language(), 1);
         QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("vi"));
         QCOMPARE(language()->itemText(0), QStringLiteral("Theo hệ thống"));
         QCOMPARE(other.languagePicker()->currentData().toString(), QStringLiteral("vi"));
@@ -93,11 +86,11 @@ private Q_SLOTS:
 
     void choosingDarkTurnsTheSheetDark() {
         openSheet();
-        choose(appearance(), 2);
+        chooseByKeyboard(appearance(), 2);
         QCOMPARE(QSettings().value("Pelmar.appearance").toString(), QStringLiteral("dark"));
         QCOMPARE(PreferenceNotifier::instance()->colorScheme(), ColorScheme::dark);
         QTRY_COMPARE(sheet->palette().color(QPalette::Window), DS::bg().resolve(ColorScheme::dark));
-        choose(appearance(), 1);
+        chooseByKeyboard(appearance(), 1);
         QCOMPARE(QSettings().value("Pelmar.appearance").toString(), QStringLiteral("light"));
         QTRY_COMPARE(sheet->palette().color(QPalette::Window),
                      DS::bg().resolve(ColorScheme::light));

@@ -5,6 +5,7 @@
 #include "DSPlainButton.h"
 #include "DSSegmentedControl.h"
 #include "MessageAlert.h"
+#include "PickerKeys.h"
 #include "PreferenceNotifier.h"
 #include "ShellFixture.h"
 #include "ShellStyle.h"
@@ -38,15 +39,6 @@ class TestContentView : public QObject {
                 rows.append(section);
         }
         return rows;
-    }
-
-    // Picks an item the way a person does, with the keyboard on the closed picker.
-    static void choose(QComboBox* picker, int index) {
-        picker->setFocus();
-        while (picker->currentIndex() < index)
-            QTest::keyClick(picker, Qt::Key_Down);
-        while (picker->currentIndex() > index)
-            QTest::keyClick(picker, Qt::Key_Up);
     }
 
 private Q_SLOTS:
@@ -468,14 +460,14 @@ private Q_SLOTS:
         QCOMPARE(f->window->locale().language(), QLocale::Vietnamese);
 
         // Language: the locale of every window, and the card's own texts, change at once.
-        choose(card->languagePicker(), 2);
+        chooseByKeyboard(card->languagePicker(), 2);
         QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("en"));
         QCOMPARE(f->window->locale().language(), QLocale::English);
         QCOMPARE(second->locale().language(), QLocale::English);
         QCOMPARE(card->languagePicker()->itemText(0), QStringLiteral("Follow system"));
 
         // Appearance: every window turns dark.
-        choose(card->appearancePicker(), 2);
+        chooseByKeyboard(card->appearancePicker(), 2);
         const QColor dark = DS::bg().resolve(ColorScheme::dark);
         QTRY_COMPARE(f->window->palette().color(QPalette::Window), dark);
         QTRY_COMPARE(second->palette().color(QPalette::Window), dark);

@@ -1,5 +1,6 @@
 #include "AppSettingsContent.h"
 #include "DSText.h"
+#include "PickerKeys.h"
 #include "PreferenceNotifier.h"
 #include "ShellFixture.h"
 #include "SidebarRow.h"
@@ -17,14 +18,6 @@ class TestLanguageSwitch : public QObject {
 
     std::unique_ptr<ShellFixture> f;
 
-    // Picks an item the way a person does, with the keyboard on the closed picker.
-    static void choose(QComboBox* picker, int index) {
-        picker->setFocus();
-        while (picker->currentIndex() < index)
-            QTest::keyClick(picker, Qt::Key_Down);
-        while (picker->currentIndex() > index)
-            QTest::keyClick(picker, Qt::Key_Up);
-    }
     static void open(ContentView* window, SidebarSection section) {
         QTest::mouseClick(window->sidebar()->row(section), Qt::LeftButton);
         QTRY_COMPARE(window->selectedSection(), section);
@@ -66,7 +59,7 @@ private Q_SLOTS:
         open(second, SidebarSection::settings);
         auto* card = second->sectionScreen()->findChild<AppSettingsContent*>();
         QVERIFY(card);
-        choose(card->languagePicker(), 2); // English
+        chooseByKeyboard(card->languagePicker(), 2); // English
         QCOMPARE(count->shownText(), QStringLiteral("1,200 Keys"));
         QCOMPARE(keysCount(f->window), QStringLiteral("1,200"));
         QCOMPARE(keysCount(second), QStringLiteral("1,200"));
@@ -79,7 +72,7 @@ private Q_SLOTS:
         QTest::keyClicks(search->lineEdit(), f->state()->keys().first().code);
         QCOMPARE(count->shownText(), QStringLiteral("1 Key"));
 
-        choose(card->languagePicker(), 1); // Tiếng Việt
+        chooseByKeyboard(card->languagePicker(), 1); // Tiếng Việt
         QCOMPARE(count->shownText(), QStringLiteral("1 Key"));
         QCOMPARE(keysCount(f->window), QStringLiteral("1.200"));
         QTRY_COMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Hủy"));
