@@ -10,7 +10,7 @@ function(pelmar_add_layer target)
             "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
         add_library(${target} STATIC ${_all})
         target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
-        target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+        target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE pelmar_warnings)
     else()
         add_library(${target} INTERFACE)
         target_include_directories(${target} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
@@ -27,7 +27,8 @@ function(pelmar_add_tests)
         set(_target "${ARG_PREFIX}_${_name}")
         add_executable(${_target} "${_file}")
         target_include_directories(${_target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-        target_link_libraries(${_target} PRIVATE ${ARG_LINKS} pelmar_testsupport Qt6::Test)
+        target_link_libraries(${_target} PRIVATE ${ARG_LINKS} pelmar_testsupport Qt6::Test
+            pelmar_warnings)
         add_test(NAME ${_target} COMMAND ${_target})
         set_tests_properties(${_target} PROPERTIES
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELMAR_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

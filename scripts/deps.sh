@@ -27,6 +27,7 @@ pelmar_install_deps() {
 
 pelmar_build() {
     local dir="$1"; shift
-    cmake -S "$PELMAR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELMAR_BUILD_TYPE:-RelWithDebInfo}" "$@"
+    cmake -S "$PELMAR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELMAR_BUILD_TYPE:-RelWithDebInfo}" \
+        -DPELMAR_WERROR="${PELMAR_WERROR:-OFF}" "$@"
     cmake --build "$dir" --parallel "${PELMAR_JOBS:-$(nproc)}"
 }

@@ -190,9 +190,9 @@ void AccountAvatar::bytesDecoded() {
 
 QImage AccountAvatar::shownPicture() const {
     // While the bytes are being decoded the view goes on drawing what the loader shows.
-    const QImage data = decodedData().image;
-    if (!data.isNull())
-        return data;
+    const QImage decoded = decodedData().image;
+    if (!decoded.isNull())
+        return decoded;
     return m_loader->imageFor(resolvedAvatarURL());
 }
 
@@ -262,15 +262,15 @@ void AccountAvatar::refreshAvatar() {
     m_refreshRunning = true;
     m_runningID = avatarLoadID();
     const std::optional<QUrl> url = resolvedAvatarURL();
-    const AvatarDecodedPictures::Picture data = decodedData();
+    const AvatarDecodedPictures::Picture picture = decodedData();
     // Ends here for now; bytesDecoded() runs the refresh again once the decode is done.
-    m_waitingForData = data.decoding;
-    if (data.decoding)
+    m_waitingForData = picture.decoding;
+    if (picture.decoding)
         return;
-    if (!data.image.isNull()) {
-        m_loader->show(url, data.image);
+    if (!picture.image.isNull()) {
+        m_loader->show(url, picture.image);
         if (url)
-            AvatarImageMemoryCache::shared().insert(*url, data.image);
+            AvatarImageMemoryCache::shared().insert(*url, picture.image);
         return;
     }
     m_loader->load(url);

@@ -67,11 +67,11 @@ QSize DSSelectableText::minimumSizeHint() const {
 }
 
 QMimeData* DSSelectableText::createMimeDataFromSelection() const {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    if (data)
-        data->setData(QLatin1String(SecretClipboard::passwordManagerHint),
+    QMimeData* mime = QTextEdit::createMimeDataFromSelection();
+    if (mime)
+        mime->setData(QLatin1String(SecretClipboard::passwordManagerHint),
                       QByteArrayLiteral("secret"));
-    return data;
+    return mime;
 }
 
 void DSSelectableText::resizeEvent(QResizeEvent* event) {

@@ -274,14 +274,14 @@ QWidget* ContentView::sectionContent(SidebarSection section) {
 // drafts seeded from the account. It follows the store's data for as long as it is shown.
 QWidget* ContentView::accountView(AccountDetailTab tab) {
     AppState* state = m_appState;
-    const auto data = [state] {
-        AccountDetailView::Data data;
-        data.session = state->session();
+    const auto currentData = [state] {
+        AccountDetailView::Data current;
+        current.session = state->session();
         if (!state->users().isEmpty())
-            data.user = state->users().first();
-        data.avatarData = state->currentAvatarData();
-        data.summary = state->dashboard();
-        return data;
+            current.user = state->users().first();
+        current.avatarData = state->currentAvatarData();
+        current.summary = state->dashboard();
+        return current;
     };
     AccountDetailView::Callbacks callbacks;
     callbacks.onUpdateAccount = [state](QString email, QString fullName) {
@@ -294,8 +294,8 @@ QWidget* ContentView::accountView(AccountDetailTab tab) {
         return state->updateCurrentAvatar(imageData, fileName);
     };
     callbacks.onLogout = [state] { state->logout(); };
-    auto* view = new AccountDetailView(tab, data(), std::move(callbacks), state);
-    const auto update = [view, data] { view->setData(data()); };
+    auto* view = new AccountDetailView(tab, currentData(), std::move(callbacks), state);
+    const auto update = [view, currentData] { view->setData(currentData()); };
     for (auto signal : {&AppState::sessionChanged, &AppState::usersChanged,
                         &AppState::currentAvatarDataChanged, &AppState::dashboardChanged})
         connect(state, signal, view, update);

@@ -1492,9 +1492,9 @@ SampleService::SampleService(QObject* parent)
 SampleService::~SampleService() = default;
 
 bool SampleService::listen(quint16 port) {
-    const auto listenOn = [this](const QHostAddress& address, quint16 port) -> quint16 {
+    const auto listenOn = [this](const QHostAddress& address, quint16 wanted) -> quint16 {
         auto* socketServer = new QTcpServer(&d->server);
-        if (!socketServer->listen(address, port)) {
+        if (!socketServer->listen(address, wanted)) {
             delete socketServer;
             return 0;
         }
