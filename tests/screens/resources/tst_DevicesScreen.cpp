@@ -288,9 +288,9 @@ private Q_SLOTS:
         QMessageBox* box = sheet->deleteConfirmation();
         QVERIFY(box);
         QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
-        QTest::qWait(50);
-        QCOMPARE(ctx->service.requestCount(), 0);
+        QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
         QVERIFY(sheet && sheet->isVisible());
+        ctx->service.clearRequests();
         QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
         box = sheet->deleteConfirmation();
         QTest::mouseClick(box->findChild<QPushButton*>("confirmDelete"), Qt::LeftButton);
