@@ -173,20 +173,32 @@ private slots:
         QVERIFY(model.keyAt(0).code.startsWith(QStringLiteral("NEW-")));
     }
 
+    // A model destroyed while its index is built takes nothing from the build: the result is
+    // applied to no object and freed when the build ends, so the lists handed in are held by
+    // the test alone again.
     void destroyedWhileIndexing() {
+        const QList<LicenseKey> keyList = keys(large, QStringLiteral("CODE"));
+        const QList<DeviceRecord> deviceList = devices(large);
+        const QList<AdminPackage> packageList(large);
         auto* keyModel = new KeyListModel;
         auto* deviceModel = new DeviceListModel;
         auto* packageModel = new PackageListModel;
-        keyModel->setKeys(keys(large, QStringLiteral("CODE")));
-        deviceModel->setDevices(devices(large));
-        QList<AdminPackage> packages(large);
-        packageModel->setPackages(packages);
+        keyModel->setKeys(keyList);
+        deviceModel->setDevices(deviceList);
+        packageModel->setPackages(packageList);
+        // Each list is shared with the build under way on a worker.
+        QVERIFY(!keyList.isDetached());
+        QVERIFY(!deviceList.isDetached());
+        QVERIFY(!packageList.isDetached());
         delete keyModel;
         delete deviceModel;
         delete packageModel;
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
+        QVERIFY(keyList.isDetached());
+        QVERIFY(deviceList.isDetached());
+        QVERIFY(packageList.isDetached());
     }
 };
 
