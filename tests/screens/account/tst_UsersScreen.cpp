@@ -19,6 +19,7 @@
 #include "WorkspaceHeading.h"
 #include "WorkspaceSearch.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
@@ -210,6 +211,8 @@ private Q_SLOTS:
     // Names and e-mail addresses are searched, in the store's order; the address is never shown.
     void search() {
         UserListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setUsers({account(1, "AN", "user", "x@example.com"),
                         account(2, "binh", "user", "an@example.com"),
                         account(3, "chi", "user", "c@example.com"),

@@ -6,6 +6,7 @@
 #include "PackageListModel.h"
 #include "WorkspaceFilter.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
@@ -85,6 +86,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(qint64, packageID);
         KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setFilters(search, status, packageID);
         const QList<LicenseKey> small = keys(3, QStringLiteral("OLD"));
         model.setKeys(small);
@@ -111,6 +114,8 @@ private slots:
 
     void devicesNewestFirstOnceIndexed() {
         DeviceListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setFilter(QStringLiteral("máy 1"), WorkspaceFilter::allValue(), 0);
         const QList<DeviceRecord> list = devices(large);
         model.setDevices(list);
@@ -135,6 +140,8 @@ private slots:
 
     void packagesOnceIndexed() {
         PackageListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QList<AdminPackage> list;
         for (int i = 0; i < large; ++i) {
             AdminPackage package;
@@ -160,6 +167,8 @@ private slots:
     void newerListWins() {
         QFETCH(int, newerCount);
         KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setKeys(keys(large * 4, QStringLiteral("STALE")));
         const QList<LicenseKey> newer = keys(newerCount, QStringLiteral("NEW"));
         model.setKeys(newer);
