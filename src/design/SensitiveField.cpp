@@ -7,6 +7,7 @@
 #include "DSLabel.h"
 #include "DSSelectableText.h"
 #include "MaskedValue.h"
+#include "OneShotTimer.h"
 #include "SecretClipboard.h"
 
 #include <QGuiApplication>
@@ -42,9 +43,7 @@ SensitiveField::SensitiveField(const QString& label, const QString& value, QWidg
     auto* card = dsCard(row);
     column->addWidget(card);
 
-    m_copiedTimer.setSingleShot(true);
-    m_copiedTimer.setInterval(copiedMilliseconds);
-    connect(&m_copiedTimer, &QTimer::timeout, this, [this] { setCopied(false); });
+    setCopiedTimer(new OneShotTimer);
     connect(m_revealButton, &QAbstractButton::clicked, this, [this] { setRevealed(!m_revealed); });
     connect(m_copyButton, &QAbstractButton::clicked, this, &SensitiveField::copy);
     // Application state, not window activation: the sheets and alerts are windows of their own.
@@ -54,6 +53,16 @@ SensitiveField::SensitiveField(const QString& label, const QString& value, QWidg
                     setRevealed(false);
             });
     refresh();
+}
+
+void SensitiveField::setCopiedTimer(OneShotTimer* timer) {
+    const bool running = m_copiedTimer && m_copiedTimer->isActive();
+    delete m_copiedTimer;
+    m_copiedTimer = timer;
+    m_copiedTimer->setParent(this);
+    connect(m_copiedTimer, &OneShotTimer::timeout, this, [this] { setCopied(false); });
+    if (running)
+        m_copiedTimer->start(copiedMilliseconds);
 }
 
 void SensitiveField::setValue(const QString& value) {
@@ -79,7 +88,7 @@ void SensitiveField::setCopied(bool copied) {
         return;
     m_copied = copied;
     if (copied && isVisible())
-        m_copiedTimer.start();
+        m_copiedTimer->start(copiedMilliseconds);
     refresh();
     Q_EMIT copiedChanged(copied);
 }
@@ -105,12 +114,12 @@ void SensitiveField::refresh() {
 void SensitiveField::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A confirmation cut short by hiding runs its full time again.
-    if (m_copied && !m_copiedTimer.isActive())
-        m_copiedTimer.start();
+    if (m_copied && !m_copiedTimer->isActive())
+        m_copiedTimer->start(copiedMilliseconds);
 }
 
 void SensitiveField::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     setRevealed(false);
-    m_copiedTimer.stop();
+    m_copiedTimer->stop();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 class DSIconButton;
 class DSLabel;
 class DSSelectableText;
 class MaskedValue;
+class OneShotTimer;
 
 // A labelled secret (project token, key code, device UDID): masked until the eye button reveals
 // it, with a copy button that confirms for 1.5 seconds. While masked the value is in no widget
@@ -25,6 +25,9 @@ public:
     bool isCopied() const { return m_copied; }
 
     static constexpr int copiedMilliseconds = 1500;
+    // Replaces the wait that ends the copy confirmation (tests drive one of their own); the field
+    // takes it over. A confirmation under way runs its full time again on the new one.
+    void setCopiedTimer(OneShotTimer* timer);
 
 Q_SIGNALS:
     void revealedChanged(bool revealed);
@@ -44,7 +47,7 @@ private:
     QString m_value;
     bool m_revealed = false;
     bool m_copied = false;
-    QTimer m_copiedTimer;
+    OneShotTimer* m_copiedTimer = nullptr;
     DSLabel* m_caption;
     MaskedValue* m_mask;
     DSSelectableText* m_text;

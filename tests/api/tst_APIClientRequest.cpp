@@ -2,6 +2,7 @@
 #include "APIClientTestAccess.h"
 #include "AppLocalizer.h"
 #include "ClientTestSupport.h"
+#include "SentinelRequest.h"
 #include "ServiceConfig.h"
 #include "TestService.h"
 #include "TestSettings.h"
@@ -635,8 +636,10 @@ private Q_SLOTS:
         const std::variant<Probe, APIError> outcome = sendWrite(client, method, withBody);
         QVERIFY(errorOf(outcome));
         QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
-        // Time for a replay to arrive, if one were sent.
-        QTest::qWait(200);
+        // A replay, if one were sent, goes out before a sentinel sent after the outcome.
+        m_service.setAnswer("GET", "/sentinel", TestService::json(200, "{}"));
+        QVERIFY(SentinelRequest::sendAndWait(&network, QUrl(m_service.url("/sentinel"))));
+        QCOMPARE(m_service.requests().last().target, QByteArray("/sentinel"));
         QList<TestService::Request> writes = m_service.requests();
         writes.removeIf(
             [](const TestService::Request& r) { return r.path() != "/api/admin/write"; });

@@ -349,7 +349,12 @@ private Q_SLOTS:
         QTRY_VERIFY(m_server->requestCount(QStringLiteral("/cancel.png")) == 1);
         loader.cancel();
         QVERIFY(!loader.isDownloading());
-        QTest::qWait(500);
+        // A sentinel picture asked for afterwards, held back as long, is answered and decoded
+        // after anything the cancelled download could still deliver.
+        m_server->setRoute(QStringLiteral("/after-cancel.png"), picture(Qt::green, 300));
+        AvatarImageLoader sentinel;
+        sentinel.load(m_server->url(QStringLiteral("/after-cancel.png")));
+        QTRY_VERIFY(!sentinel.image().isNull());
         QVERIFY(loader.image().isNull());
         QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
     }
@@ -372,10 +377,21 @@ private Q_SLOTS:
         const QUrl missing = m_server->url(QStringLiteral("/missing.png"));
         source.picture(missing);
         QTRY_COMPARE(m_server->requestCount(QStringLiteral("/missing.png")), 1);
-        QTest::qWait(100);
+        AvatarImageLoader* failing = nullptr;
+        for (AvatarImageLoader* loader : source.findChildren<AvatarImageLoader*>())
+            if (loader->loadedURL() == std::optional<QUrl>(missing))
+                failing = loader;
+        QVERIFY(failing);
+        QTRY_VERIFY(!failing->isDownloading());
         QVERIFY(source.picture(missing).isNull());
-        QTest::qWait(100);
+        // A sentinel picture asked for afterwards goes out behind a repeated request, if any.
+        m_server->setRoute(QStringLiteral("/after-missing.png"), picture(Qt::darkMagenta));
+        const QUrl sentinel = m_server->url(QStringLiteral("/after-missing.png"));
+        source.picture(sentinel);
+        QTRY_COMPARE(ready.count(), 2);
+        QCOMPARE(ready.last().at(0).toUrl(), sentinel);
         QCOMPARE(m_server->requestCount(QStringLiteral("/missing.png")), 1);
+        QCOMPARE(m_server->requests().last().path, QByteArray("/after-missing.png"));
     }
 
     // --- the view with its loader ---

@@ -241,9 +241,7 @@ private Q_SLOTS:
         QCOMPARE(clicked.count(), 1);
         // The spinner turns in the symbol's place and the title stays.
         const QImage first = render(&button);
-        QTest::qWait(3 * 80);
-        const QImage later = render(&button);
-        QVERIFY(first != later);
+        QTRY_VERIFY(render(&button) != first);
         QCOMPARE(button.text(), AppLocalizer::localized("Lưu thay đổi"));
 
         button.setLoading(false);

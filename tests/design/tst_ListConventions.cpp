@@ -12,6 +12,7 @@
 #include "SheetFlow.h"
 #include "StrictInteger.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QDateTimeEdit>
@@ -193,6 +194,8 @@ private Q_SLOTS:
 
     void rowOpensOncePerClickOrKey() {
         NumberModel model(5);
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         ResourceListView view;
         view.setModel(&model);
         view.resize(300, 200);
@@ -214,6 +217,8 @@ private Q_SLOTS:
 
     void topRowSurvivesAReset() {
         NumberModel model(200);
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         ResourceListView view;
         view.setModel(&model);
         view.resize(300, 200);
@@ -234,6 +239,8 @@ private Q_SLOTS:
 
     void rowLookupAndLastRow() {
         NumberModel model(4);
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowOfId(3), 2);
         QCOMPARE(model.rowOfId(9), -1);
         QCOMPARE(model.lastShownId(), 4);

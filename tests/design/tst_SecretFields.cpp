@@ -1,12 +1,12 @@
 #include "DSIconButton.h"
 #include "DesignTestSupport.h"
 #include "MaskedValue.h"
+#include "OneShotTimer.h"
 #include "SecretClipboard.h"
 #include "SensitiveEmailEditor.h"
 #include "SensitiveField.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -24,6 +24,30 @@ DSIconButton* copyButton(QWidget* field) {
 void simulateApplicationState(Qt::ApplicationState state) {
     Q_EMIT qGuiApp->applicationStateChanged(state);
 }
+
+// A wait that ends only when the test says so: the confirmation's timing is checked by what the
+// field asks of its timer, not by how fast the machine runs.
+class DrivenTimer : public OneShotTimer {
+public:
+    void start(int milliseconds) override {
+        m_active = true;
+        ++starts;
+        lastMilliseconds = milliseconds;
+    }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    void fire() {
+        QVERIFY(m_active);
+        m_active = false;
+        Q_EMIT timeout();
+    }
+
+    int starts = 0;
+    int lastMilliseconds = 0;
+
+private:
+    bool m_active = false;
+};
 } // namespace
 
 class TestSecretFields : public QObject {
@@ -91,16 +115,24 @@ private Q_SLOTS:
 
     void hidingMasksButKeepsTheConfirmation() {
         SensitiveField field(QStringLiteral("Project Token"), secret);
+        auto* timer = new DrivenTimer;
+        field.setCopiedTimer(timer);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         QTest::mouseClick(revealButton(&field), Qt::LeftButton);
         QTest::mouseClick(copyButton(&field), Qt::LeftButton);
+        QCOMPARE(timer->starts, 1);
         field.hide();
         QVERIFY(!field.isRevealed());
         QVERIFY(field.isCopied());
+        QVERIFY(!timer->isActive());
         // Shown again, the confirmation runs its time once more, then ends.
         field.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!field.isCopied(), 4000);
+        QCOMPARE(timer->starts, 2);
+        QCOMPARE(timer->lastMilliseconds, SensitiveField::copiedMilliseconds);
+        QVERIFY(field.isCopied());
+        timer->fire();
+        QVERIFY(!field.isCopied());
     }
 
     void copyWhileMaskedPutsTheMarkedValueOnTheClipboard() {
@@ -126,23 +158,26 @@ private Q_SLOTS:
 
     void secondCopyDoesNotProlongTheConfirmation() {
         SensitiveField field(QStringLiteral("Key"), secret);
+        auto* timer = new DrivenTimer;
+        field.setCopiedTimer(timer);
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         QSignalSpy copied(&field, &SensitiveField::copiedChanged);
-        QElapsedTimer sinceFirst;
         QTest::mouseClick(copyButton(&field), Qt::LeftButton);
-        sinceFirst.start();
-        QTest::qWait(1000);
-        if (!field.isCopied())
-            QSKIP("the machine was too slow to press twice within the confirmation");
+        QVERIFY(field.isCopied());
+        QCOMPARE(timer->starts, 1);
+        QCOMPARE(timer->lastMilliseconds, SensitiveField::copiedMilliseconds);
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(copyButton(&field), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), secret); // written again
         QCOMPARE(copied.count(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!field.isCopied(), 3000);
-        // Ended 1.5 s after the first press; a restarted wait would end 2.5 s after it.
-        QVERIFY2(sinceFirst.elapsed() < 2300, qPrintable(QString::number(sinceFirst.elapsed())));
+        // The wait begun by the first press goes on: it is not started again.
+        QCOMPARE(timer->starts, 1);
+        QVERIFY(timer->isActive());
+        timer->fire();
+        QVERIFY(!field.isCopied());
         QCOMPARE(copied.count(), 2);
+        QCOMPARE(copyButton(&field)->symbol(), QStringLiteral("doc.on.doc"));
     }
 
     void emailEditorMasksAndWritesThrough() {

@@ -216,7 +216,16 @@ private Q_SLOTS:
         if (!switchTo.isEmpty()) {
             QSettings().setValue("Pelmar.language", switchTo);
             PreferenceNotifier::instance()->notifyLanguageChanged();
-            QTest::qWait(50);
+            // The column widens to the new titles once the change has gone round.
+            const auto titlesWhole = [this] {
+                for (SidebarSection section : SidebarSection::allCases()) {
+                    const SidebarRow* row = sidebar()->row(section);
+                    if (!row->isHidden() && row->isTitleElided())
+                        return false;
+                }
+                return true;
+            };
+            QTRY_VERIFY(titlesWhole());
         }
         if (shortWindow) {
             f->window->resize(f->window->minimumSize());

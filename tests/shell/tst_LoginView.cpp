@@ -326,7 +326,9 @@ private Q_SLOTS:
         QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"admin\""));
         // The password never reaches the preferences.
         QTest::keyClicks(field("loginPassword"), "hunter2");
-        QTest::qWait(50);
+        // A save of the name typed afterwards lands after anything the password could cause.
+        QTest::keyClicks(field("loginIdentifier"), "2");
+        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"admin2\""));
         QVERIFY(!QSettings().value("Pelmar.session").toByteArray().contains("hunter2"));
     }
 };

@@ -5,6 +5,7 @@
 #include "AppLocalizer.h"
 #include "AppState.h"
 #include "FakeTokenStore.h"
+#include "SentinelRequest.h"
 #include "SessionPersistence.h"
 #include "TestService.h"
 #include "TestSettings.h"
@@ -97,6 +98,21 @@ inline QStringList requestedPaths(const TestService& service) {
     for (const TestService::Request& request : service.requests())
         paths.append(QString::fromUtf8(request.method + ' ' + request.target));
     return paths;
+}
+
+// The sentinel as requestedPaths() lists it.
+inline const QString sentinelRequest = QStringLiteral("GET /sentinel");
+
+// Shows what an action sent, without a fixed wait: a sentinel request follows it through the
+// store client's network access manager (see SentinelRequest), and the requests the service saw
+// from the `from`th on are returned once it is answered. An action that sent nothing leaves the
+// sentinel alone.
+inline QStringList requestsUntilSentinel(TestService& service, qsizetype from = 0) {
+    service.setAnswer("GET", "/sentinel", TestService::json(200, "{}"));
+    if (!SentinelRequest::sendAndWait(APIClient::sharedNetworkAccessManager(),
+                                      QUrl(service.url(QStringLiteral("/sentinel")))))
+        return {QStringLiteral("(the sentinel was not answered)")};
+    return requestedPaths(service).mid(from);
 }
 
 inline QJsonObject lastBody(const TestService& service) {

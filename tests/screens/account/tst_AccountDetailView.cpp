@@ -474,8 +474,7 @@ private Q_SLOTS:
         pick(path);
         QTRY_COMPARE(s->ctx.state->errorMessage(), std::optional<QString>(message));
         QTRY_VERIFY(uploadIdle());
-        QTest::qWait(50);
-        QCOMPARE(s->ctx.service.requestCount(), 0);
+        QCOMPARE(requestsUntilSentinel(s->ctx.service), QStringList{sentinelRequest});
         QCOMPARE(s->view->avatar()->avatarData(), std::nullopt);
     }
 };

@@ -229,17 +229,18 @@ private Q_SLOTS:
         askForCode(panel);
         QTest::keyClicks(panel->codeInput(), "123");
         const int loads = countOf("GET");
+        const qsizetype seen = service().requestCount();
         if (how == u"minimise") {
             s->view->showMinimized();
             QTRY_VERIFY(s->view->isMinimized());
             s->view->showNormal();
             QTRY_VERIFY(!s->view->isMinimized());
-            QTest::qWait(50);
+            QCOMPARE(requestsUntilSentinel(service(), seen), QStringList{sentinelRequest});
             QVERIFY(state().securityChallenge());
             QCOMPARE(s->panel(), panel);
             QCOMPARE(panel->code(), QStringLiteral("123"));
             QCOMPARE(panel->face(), AccountSecurityView::Face::codeEntry);
-            QCOMPARE(countOf("GET"), loads);
+            QCOMPARE(countOf("GET"), loads + 1); // the sentinel
         } else if (how == u"tab") {
             chooseTab(s->editor(), AccountDetailTab::account);
             QVERIFY(!state().securityChallenge());

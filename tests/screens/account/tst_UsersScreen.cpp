@@ -1,6 +1,7 @@
 #include "../../state/StoreFixture.h"
 #include "../resources/ScreenTestSupport.h"
 
+#include "AvatarImageLoader.h"
 #include "DSAccentButton.h"
 #include "DSActionButton.h"
 #include "DSSegmentedControl.h"
@@ -9,6 +10,7 @@
 #include "QuotaEditorButton.h"
 #include "ResourceListPanel.h"
 #include "RoleBadgeButton.h"
+#include "SentinelRequest.h"
 #include "UserListModel.h"
 #include "UserQuotaRow.h"
 #include "UserRules.h"
@@ -17,6 +19,7 @@
 #include "WorkspaceHeading.h"
 #include "WorkspaceSearch.h"
 
+#include <QAbstractItemModelTester>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
@@ -208,6 +211,8 @@ private Q_SLOTS:
     // Names and e-mail addresses are searched, in the store's order; the address is never shown.
     void search() {
         UserListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setUsers({account(1, "AN", "user", "x@example.com"),
                         account(2, "binh", "user", "an@example.com"),
                         account(3, "chi", "user", "c@example.com"),
@@ -300,8 +305,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         retype(editor->packageLimitField(), text);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
-        QTest::qWait(50);
-        QCOMPARE(ctx->service.requestCount(), 0);
+        QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
         QVERIFY(!editor->limitError().isEmpty());
         QVERIFY(view->editSheet()->isVisible());
         // Correcting the text clears the message.
@@ -353,8 +357,8 @@ private Q_SLOTS:
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Xóa user này?"));
         QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
-        QTest::qWait(50);
-        QCOMPARE(ctx->service.requestCount(), 0);
+        QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
+        ctx->service.clearRequests();
         QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
         QTest::mouseClick(editor->deleteConfirmation()->findChild<QPushButton*>("confirmDelete"),
                           Qt::LeftButton);
@@ -392,10 +396,16 @@ private Q_SLOTS:
         auto* view = new UsersView(users, {}, {}, {}, nullptr);
         ScreenWindow window(view, QSize(1000, 700));
         QTRY_VERIFY(pictures.requests().size() > 0);
-        QTest::qWait(200);
+        // Pictures asked for beyond the painted rows would go out ahead of a sentinel.
+        PictureServer::Route sentinel;
+        sentinel.body = png();
+        pictures.setRoute(QStringLiteral("/sentinel.png"), sentinel);
+        QVERIFY(SentinelRequest::sendAndWait(AvatarImageLoader::networkAccessManager(),
+                                             pictures.url(QStringLiteral("/sentinel.png"))));
+        QCOMPARE(pictures.requests().last().path, QByteArray("/sentinel.png"));
+        const qsizetype rows = pictures.requests().size() - 1;
         const int painted = view->height() / 40 + 2;
-        QVERIFY2(pictures.requests().size() <= painted,
-                 qPrintable(QString::number(pictures.requests().size())));
+        QVERIFY2(rows <= painted, qPrintable(QString::number(rows)));
         QCOMPARE(pictures.requestCount(QStringLiteral("/a/9999.png")), 0);
     }
 };

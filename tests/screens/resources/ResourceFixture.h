@@ -6,6 +6,7 @@
 #include "DSActionButton.h"
 #include "DSStyle.h"
 #include "KeyManagementView.h"
+#include "ListModelChecks.h"
 #include "PackageManagementView.h"
 #include "ResourceListPanel.h"
 #include "ResourceListView.h"
@@ -46,6 +47,7 @@ inline void scriptResourceActions(TestService& service) {
 struct Window {
     QWidget window;
     explicit Window(QWidget* screen) {
+        checkListModels(screen);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(screen);

@@ -2,6 +2,7 @@
 
 #include "AppLanguage.h"
 #include "DSStyle.h"
+#include "ListModelChecks.h"
 #include "ResourceListView.h"
 #include "TestSettings.h"
 
@@ -14,6 +15,7 @@
 struct ScreenWindow {
     QWidget window;
     explicit ScreenWindow(QWidget* screen, QSize size = QSize(1000, 800)) {
+        checkListModels(screen);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(screen);

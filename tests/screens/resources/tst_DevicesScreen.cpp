@@ -17,6 +17,7 @@
 #include "WorkspaceFilter.h"
 #include "WorkspaceSearch.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -131,12 +132,16 @@ private Q_SLOTS:
         QFETCH(qint64, packageID);
         QFETCH(QList<qint64>, ids);
         DeviceListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setPackages(samplePackages());
         model.setDevices(sampleDevices());
         model.setFilter(search, status, packageID);
         QCOMPARE(shownIds(model), ids);
         // Typed letter by letter, narrowing the last result, the answer is the same.
         DeviceListModel typed;
+        QAbstractItemModelTester typedTester(
+            &typed, QAbstractItemModelTester::FailureReportingMode::QtTest);
         typed.setPackages(samplePackages());
         typed.setDevices(sampleDevices());
         for (int i = 1; i <= search.size(); ++i)
@@ -148,6 +153,8 @@ private Q_SLOTS:
     // The search never matches across two of a device's texts, also with line breaks in them.
     void searchStaysWithinOneText() {
         DeviceListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDevices({device(1, "x", "y", "K", "P", false, 10),
                           device(2, QStringLiteral("a\nb"), "U", "K", "P", false, 20)});
         const QString all = WorkspaceFilter::allValue();
@@ -172,6 +179,8 @@ private Q_SLOTS:
     // package is chosen; the package list coming back shows them again.
     void packageFilterFollowsThePackages() {
         DeviceListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setPackages(samplePackages());
         model.setDevices(sampleDevices());
         model.setFilter(QString(), WorkspaceFilter::allValue(), 2);
@@ -185,6 +194,8 @@ private Q_SLOTS:
     // The UDID and the key code are searched but never handed out.
     void noSecretInAnyRole() {
         DeviceListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDevices(sampleDevices());
         QCOMPARE(model.index(2, 0).data(Qt::DisplayRole).toString(),
                  AppLocalizer::localized("Device"));
@@ -288,9 +299,9 @@ private Q_SLOTS:
         QMessageBox* box = sheet->deleteConfirmation();
         QVERIFY(box);
         QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
-        QTest::qWait(50);
-        QCOMPARE(ctx->service.requestCount(), 0);
+        QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
         QVERIFY(sheet && sheet->isVisible());
+        ctx->service.clearRequests();
         QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
         box = sheet->deleteConfirmation();
         QTest::mouseClick(box->findChild<QPushButton*>("confirmDelete"), Qt::LeftButton);

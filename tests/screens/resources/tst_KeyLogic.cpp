@@ -10,6 +10,7 @@
 #include "TestSettings.h"
 #include "ZoneWallClock.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
@@ -122,12 +123,16 @@ private Q_SLOTS:
         QFETCH(qint64, packageID);
         QFETCH(QList<qint64>, ids);
         KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setKeys(sampleKeys());
         model.setFilters(search, status, packageID);
         QCOMPARE(shownIds(model), ids);
         QCOMPARE(model.nowMSecs(), now);
         // Typed letter by letter, narrowing from the last pass, gives the same rows.
         KeyListModel typed;
+        QAbstractItemModelTester typedTester(
+            &typed, QAbstractItemModelTester::FailureReportingMode::QtTest);
         typed.setKeys(sampleKeys());
         typed.setStatus(status);
         typed.setPackageID(packageID);
@@ -139,6 +144,8 @@ private Q_SLOTS:
     // A key that expires while the list is shown reads "Expired" after the next pass.
     void refilterTakesANewNow() {
         KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setKeys({key(1, "K", 1, "P", false, 10)});
         model.setStatus(KeyStatus::activeValue());
         QCOMPARE(model.rowCount(), 1);
@@ -150,6 +157,8 @@ private Q_SLOTS:
 
     void noKeyCodeInAnyRole() {
         KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setKeys(sampleKeys());
         for (int row = 0; row < model.rowCount(); ++row) {
             const QString code = model.keyAt(row).code;

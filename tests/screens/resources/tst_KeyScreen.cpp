@@ -329,9 +329,8 @@ private Q_SLOTS:
             QCOMPARE(methodsAndPaths(ctx->service).first(),
                      QStringLiteral("DELETE /api/admin/keys/10"));
         } else {
-            QTest::qWait(100);
+            QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
             QVERIFY(alive && alive->isVisible());
-            QCOMPARE(ctx->service.requestCount(), 0);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "PackageListModel.h"
 #include "WorkspaceFilter.h"
 
+#include <QAbstractItemModelTester>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
@@ -85,6 +86,8 @@ private slots:
         QFETCH(QString, status);
         QFETCH(qint64, packageID);
         KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setFilters(search, status, packageID);
         const QList<LicenseKey> small = keys(3, QStringLiteral("OLD"));
         model.setKeys(small);
@@ -111,6 +114,8 @@ private slots:
 
     void devicesNewestFirstOnceIndexed() {
         DeviceListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setFilter(QStringLiteral("máy 1"), WorkspaceFilter::allValue(), 0);
         const QList<DeviceRecord> list = devices(large);
         model.setDevices(list);
@@ -135,6 +140,8 @@ private slots:
 
     void packagesOnceIndexed() {
         PackageListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QList<AdminPackage> list;
         for (int i = 0; i < large; ++i) {
             AdminPackage package;
@@ -160,6 +167,8 @@ private slots:
     void newerListWins() {
         QFETCH(int, newerCount);
         KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setKeys(keys(large * 4, QStringLiteral("STALE")));
         const QList<LicenseKey> newer = keys(newerCount, QStringLiteral("NEW"));
         model.setKeys(newer);
@@ -173,20 +182,32 @@ private slots:
         QVERIFY(model.keyAt(0).code.startsWith(QStringLiteral("NEW-")));
     }
 
+    // A model destroyed while its index is built takes nothing from the build: the result is
+    // applied to no object and freed when the build ends, so the lists handed in are held by
+    // the test alone again.
     void destroyedWhileIndexing() {
+        const QList<LicenseKey> keyList = keys(large, QStringLiteral("CODE"));
+        const QList<DeviceRecord> deviceList = devices(large);
+        const QList<AdminPackage> packageList(large);
         auto* keyModel = new KeyListModel;
         auto* deviceModel = new DeviceListModel;
         auto* packageModel = new PackageListModel;
-        keyModel->setKeys(keys(large, QStringLiteral("CODE")));
-        deviceModel->setDevices(devices(large));
-        QList<AdminPackage> packages(large);
-        packageModel->setPackages(packages);
+        keyModel->setKeys(keyList);
+        deviceModel->setDevices(deviceList);
+        packageModel->setPackages(packageList);
+        // Each list is shared with the build under way on a worker.
+        QVERIFY(!keyList.isDetached());
+        QVERIFY(!deviceList.isDetached());
+        QVERIFY(!packageList.isDetached());
         delete keyModel;
         delete deviceModel;
         delete packageModel;
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
+        QVERIFY(keyList.isDetached());
+        QVERIFY(deviceList.isDetached());
+        QVERIFY(packageList.isDetached());
     }
 };
 

@@ -244,8 +244,7 @@ private Q_SLOTS:
         auto* days_ = sheet->findChild<QLineEdit*>("addDays");
         typeText(days_, days);
         click(sheet->findChild<DSActionButton*>("savePackage"));
-        QTest::qWait(100);
-        QCOMPARE(ctx->service.requestCount(), 0);
+        QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
         QVERIFY(sheet->isVisible());
         QVERIFY(!sheet->isSaving());
         QVERIFY(!sheet->daysMessage().isEmpty());
@@ -287,9 +286,8 @@ private Q_SLOTS:
             QCOMPARE(methodsAndPaths(ctx->service).first(),
                      QStringLiteral("DELETE /api/admin/packages/1"));
         } else {
-            QTest::qWait(100);
+            QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
             QVERIFY(alive && alive->isVisible());
-            QCOMPARE(ctx->service.requestCount(), 0);
         }
     }
 
@@ -365,8 +363,9 @@ private Q_SLOTS:
         QLineEdit* name = second->findChild<QLineEdit*>("packageName");
         QTest::keyClicks(name, " (edited)");
         ctx->service.release();
+        // The store sets the message last; the flow that closes the sheet resumes from it in the
+        // same turn, so nothing is left to wait for.
         QTRY_VERIFY(state.successMessage().has_value());
-        QTest::qWait(50);
         QVERIFY(second->isVisible());
         QCOMPARE(name->text(), QStringLiteral("Beta (edited)"));
     }

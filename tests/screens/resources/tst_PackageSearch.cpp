@@ -5,6 +5,7 @@
 #include "PackagePicker.h"
 #include "ScreenTestSupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
@@ -137,6 +138,8 @@ private Q_SLOTS:
     // A refresh of the packages keeps the choice and the field's text.
     void refreshKeepsTheChoice() {
         PackageChoiceModel model(false);
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setPackages(manyPackages());
         PackagePicker picker(&model);
         picker.selectId(42);
