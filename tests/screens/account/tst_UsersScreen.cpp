@@ -48,15 +48,17 @@ QList<qint64> shownIds(const UserListModel& model) {
 }
 
 UsersView* usersScreen(AppState* s) {
-    auto* view = new UsersView(
-        s->adminUsers(),
-        [s](QString name, QString password, QString role, qint64 packages, qint64 keys) {
-            return s->createUser(name, password, role, packages, keys);
-        },
-        [s](AdminUser u, QString role, qint64 packages, qint64 keys) {
-            return s->updateUser(u, role, packages, keys);
-        },
-        [s](AdminUser u) { return s->deleteUser(u); }, s);
+    UsersView::Actions actions;
+    actions.clearMessages = [s] { s->clearMessages(); };
+    actions.create = [s](QString name, QString password, QString role, qint64 packages,
+                         qint64 keys) {
+        return s->createUser(name, password, role, packages, keys);
+    };
+    actions.update = [s](AdminUser u, QString role, qint64 packages, qint64 keys) {
+        return s->updateUser(u, role, packages, keys);
+    };
+    actions.remove = [s](AdminUser u) { return s->deleteUser(u); };
+    auto* view = new UsersView(s->adminUsers(), std::move(actions), s);
     QObject::connect(s, &AppState::adminUsersChanged, view,
                      [view, s] { view->setUsers(s->adminUsers()); });
     return view;
@@ -223,7 +225,7 @@ private Q_SLOTS:
     }
 
     void emptyState() {
-        auto* view = new UsersView({}, {}, {}, {}, nullptr);
+        auto* view = new UsersView({}, {}, nullptr);
         ScreenWindow window(view);
         QVERIFY(view->panel()->showsEmpty());
         QCOMPARE(view->panel()->emptyTitle(), QStringLiteral("Chưa có user nào."));
@@ -280,6 +282,35 @@ private Q_SLOTS:
         QTest::mouseClick(view->createSheet()->cancelButton(), Qt::LeftButton);
         QTest::mouseClick(view->heading()->actionButton(), Qt::LeftButton);
         QCOMPARE(view->usernameField()->text(), QStringLiteral("draft"));
+    }
+
+    // Both sheets show the store's error as it changes, as plain text; cancelling leaves it be.
+    void sheetsFollowTheStoresError() {
+        AppState& state = ctx->makeSignedIn();
+        auto* view = usersScreen(&state);
+        ScreenWindow window(view);
+        const QString message = QStringLiteral("Active <b>quota</b> exceeded");
+        for (const char* which : {"create", "user"}) {
+            if (qstrcmp(which, "create") == 0)
+                QTest::mouseClick(view->heading()->actionButton(), Qt::LeftButton);
+            else
+                clickRow(view->panel()->view(), 0);
+            QPointer<WorkspaceForm> sheet =
+                qstrcmp(which, "create") == 0 ? view->createSheet() : view->editSheet();
+            QVERIFY(sheet && sheet->isVisible());
+            QVERIFY(!sheet->showsError());
+            state.setErrorMessage(message);
+            QCOMPARE(sheet->shownErrorMessage(), message);
+            state.clearMessages();
+            QVERIFY(!sheet->showsError());
+            state.setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi."));
+            QCOMPARE(sheet->shownErrorMessage(), QStringLiteral("Đã tới giới hạn package rồi."));
+            QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!sheet);
+            QCOMPARE(state.errorMessage(),
+                     std::optional<QString>(QStringLiteral("Đã tới giới hạn package rồi.")));
+            state.clearMessages();
+        }
     }
 
     // A limit that is no whole number in range is refused in place and nothing is sent.
@@ -389,7 +420,7 @@ private Q_SLOTS:
             u.avatar_url = pictures.url(path).toString();
             users.append(u);
         }
-        auto* view = new UsersView(users, {}, {}, {}, nullptr);
+        auto* view = new UsersView(users, {}, nullptr);
         ScreenWindow window(view, QSize(1000, 700));
         QTRY_VERIFY(pictures.requests().size() > 0);
         QTest::qWait(200);

@@ -71,9 +71,10 @@ QList<qint64> shownIds(const DeviceListModel& model) {
 }
 
 DeviceManagementView* devicesScreen(AppState* s) {
-    auto* screen = new DeviceManagementView(
-        s->devices(), s->packages(), [s](DeviceRecord d) { return s->toggleDeviceLock(d); },
-        [s](DeviceRecord d) { return s->deleteDevice(d); });
+    DeviceManagementView::Actions actions;
+    actions.toggleLock = [s](DeviceRecord d) { return s->toggleDeviceLock(d); };
+    actions.remove = [s](DeviceRecord d) { return s->deleteDevice(d); };
+    auto* screen = new DeviceManagementView(s->devices(), s->packages(), std::move(actions));
     QObject::connect(s, &AppState::devicesChanged, screen,
                      [screen, s] { screen->setDevices(s->devices()); });
     QObject::connect(s, &AppState::packagesChanged, screen,

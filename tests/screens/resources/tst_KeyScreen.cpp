@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, message);
         AppState& state = ready();
-        auto* screen = new KeyManagementView(&state, &form, {}, {}, {}, {}, {});
+        auto* screen = new KeyManagementView(&state, &form, {});
         Window window(screen);
         screen->setKeys(keys ? state.keys() : QList<LicenseKey>{});
         screen->setPackages(packages ? state.packages() : QList<AdminPackage>{});
