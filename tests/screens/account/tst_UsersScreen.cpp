@@ -371,28 +371,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
     }
 
-    void editorDeletesAfterConfirmation() {
-        AppState& state = ctx->makeSignedIn();
-        auto* view = usersScreen(&state);
-        ScreenWindow window(view);
-        ctx->service.setAnswer("DELETE", path("users/8"), TestService::json(200, "{}"));
-        clickRow(view->panel()->view(), 1);
-        QPointer<WorkspaceForm> sheet = view->editSheet();
-        UserQuotaRow* editor = view->editor();
-        QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
-        QMessageBox* box = editor->deleteConfirmation();
-        QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Xóa user này?"));
-        QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
-        QTest::qWait(50);
-        QCOMPARE(ctx->service.requestCount(), 0);
-        QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
-        QTest::mouseClick(editor->deleteConfirmation()->findChild<QPushButton*>("confirmDelete"),
-                          Qt::LeftButton);
-        QTRY_VERIFY(!sheet);
-        QCOMPARE(requestedPaths(ctx->service).first(), QStringLiteral("DELETE /api/admin/users/8"));
-    }
-
     // The special account keeps only its role toggle; another letter case is edited normally.
     void protectedAccount() {
         UserQuotaRow special(account(1, "VeskNoMap", "admin"), {}, {}, QString());

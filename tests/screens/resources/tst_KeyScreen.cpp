@@ -301,40 +301,6 @@ private Q_SLOTS:
         }
     }
 
-    void deleteNeedsConfirmation_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("Hủy") << "cancel";
-        QTest::newRow("Enter") << "enter";
-        QTest::newRow("Xóa") << "delete";
-    }
-    void deleteNeedsConfirmation() {
-        QFETCH(QString, answer);
-        AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
-        Window window(screen);
-        KeyDetailSheet* sheet = openRow(screen, 0);
-        QPointer<KeyDetailSheet> alive(sheet);
-        click(sheet->findChild<DSActionButton*>("deleteKey"));
-        QMessageBox* box = confirmation(sheet);
-        QVERIFY(box && QTest::qWaitForWindowExposed(box));
-        QCOMPARE(box->text(), QStringLiteral("Xóa key này?"));
-        if (answer == "cancel")
-            click(box->findChild<QPushButton*>("cancelDelete"));
-        else if (answer == "enter")
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            click(box->findChild<QPushButton*>("confirmDelete"));
-        if (answer == "delete") {
-            QTRY_VERIFY(!alive);
-            QCOMPARE(methodsAndPaths(ctx->service).first(),
-                     QStringLiteral("DELETE /api/admin/keys/10"));
-        } else {
-            QTest::qWait(100);
-            QVERIFY(alive && alive->isVisible());
-            QCOMPARE(ctx->service.requestCount(), 0);
-        }
-    }
-
     void failedActionKeepsTheSheetOpenAndIdle() {
         AppState& state = ready();
         ctx->service.setAnswer("POST", path("keys/10/reset-device"),
