@@ -227,11 +227,11 @@ Block longestBlock(const QString& path) {
     bool called = false;
     AccountDetailView* screen = nullptr;
     OtherViews views;
-    AccountDetailView::Callbacks callbacks;
+    AccountDetailView::Actions callbacks;
     // Stands for the store's action: the client writes the multipart form and sends it at once,
     // then the store publishes the uploaded bytes to every view of the account.
-    callbacks.onUploadAvatar = [&called, &screen, &views](QByteArray data,
-                                                          QString fileName) -> QCoro::Task<bool> {
+    callbacks.uploadAvatar = [&called, &screen, &views](QByteArray data,
+                                                        QString fileName) -> QCoro::Task<bool> {
         const QByteArray form = AvatarForm::body(AvatarForm::makeBoundary(), data, fileName,
                                                  QStringLiteral("image/jpeg"));
         benchmark::DoNotOptimize(form.data());

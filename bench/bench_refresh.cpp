@@ -330,9 +330,9 @@ struct Bench {
             const QList<AdminPackage>& packages = state->packages();
             if (!packages.isEmpty()) {
                 const AdminPackage& package = packages[changeRound % packages.size()];
-                auto change =
-                    client->updatePackage(session, package.id, std::nullopt, std::nullopt,
-                                          !package.maintenanceEnabled, std::nullopt, std::nullopt);
+                auto change = client->updatePackage(
+                    session, package.id,
+                    PackageUpdate{.maintenanceEnabled = !package.maintenanceEnabled});
                 QCoro::waitFor(change);
             }
             const QList<AdminUser>& users = state->adminUsers();

@@ -14,6 +14,7 @@
 #include "ListAnswer.h"
 #include "LoginResult.h"
 #include "PackageFormData.h"
+#include "PackageUpdate.h"
 #include "SessionState.h"
 
 #include <QByteArray>
@@ -308,10 +309,8 @@ public:
 
     QCoro::Task<AdminPackage> createPackage(SessionState session, PackageFormData form) const;
     // Only the values given are sent; absent ones stay as the service has them.
-    QCoro::Task<AdminPackage>
-    updatePackage(SessionState session, qint64 packageID, std::optional<QString> name,
-                  std::optional<QString> contactLink, std::optional<bool> maintenanceEnabled,
-                  std::optional<bool> guestModeEnabled, std::optional<qint64> addDays) const;
+    QCoro::Task<AdminPackage> updatePackage(SessionState session, qint64 packageID,
+                                            PackageUpdate update) const;
     QCoro::Task<void> deletePackage(SessionState session, qint64 packageID) const;
     // Fails with invalidResponse before anything else when the form has no package.
     QCoro::Task<LicenseKey> createKey(SessionState session, KeyFormData form) const;

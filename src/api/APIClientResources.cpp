@@ -42,13 +42,10 @@ QCoro::Task<AdminPackage> APIClient::createPackage(SessionState session,
 }
 
 QCoro::Task<AdminPackage> APIClient::updatePackage(SessionState session, qint64 packageID,
-                                                   std::optional<QString> name,
-                                                   std::optional<QString> contactLink,
-                                                   std::optional<bool> maintenanceEnabled,
-                                                   std::optional<bool> guestModeEnabled,
-                                                   std::optional<qint64> addDays) const {
-    const UpdatePackagePayload payload{std::move(name), std::move(contactLink), maintenanceEnabled,
-                                       guestModeEnabled, addDays};
+                                                   PackageUpdate update) const {
+    const UpdatePackagePayload payload{std::move(update.name), std::move(update.contactLink),
+                                       update.maintenanceEnabled, update.guestModeEnabled,
+                                       update.addDays};
     co_return co_await request<AdminPackage, UpdatePackagePayload>(
         std::move(session), idPath(QLatin1StringView("packages"), packageID), "PATCH", payload,
         true);

@@ -1,6 +1,5 @@
 #include "SheetFlow.h"
 
-#include "AppState.h"
 #include "DSActionButton.h"
 
 #include <QCoreApplication>
@@ -8,12 +7,10 @@
 
 namespace SheetFlow {
 
-void openCreate(AppState* appState, const std::function<void()>& prepare,
+void openCreate(const std::function<void()>& clearMessages, const std::function<void()>& prepare,
                 const std::function<void()>& present) {
-    if (appState) {
-        appState->setErrorMessage(std::nullopt);
-        appState->setSuccessMessage(std::nullopt);
-    }
+    if (clearMessages)
+        clearMessages();
     if (prepare)
         prepare();
     if (present)
@@ -21,15 +18,13 @@ void openCreate(AppState* appState, const std::function<void()>& prepare,
 }
 
 namespace {
-QCoro::Task<> createTask(QPointer<AppState> appState, QPointer<DSActionButton> button,
+QCoro::Task<> createTask(std::function<void()> clearMessages, QPointer<DSActionButton> button,
                          std::function<QDialog*()> openSheet,
                          std::function<QCoro::Task<bool>()> send, std::function<void()> onCreated) {
     if (button)
         button->setLoading(true);
-    if (appState) {
-        appState->setErrorMessage(std::nullopt);
-        appState->setSuccessMessage(std::nullopt);
-    }
+    if (clearMessages)
+        clearMessages();
     const bool through = co_await send();
     if (button)
         button->setLoading(false);
@@ -42,11 +37,11 @@ QCoro::Task<> createTask(QPointer<AppState> appState, QPointer<DSActionButton> b
 }
 } // namespace
 
-void runCreate(AppState* appState, QPointer<DSActionButton> button,
+void runCreate(std::function<void()> clearMessages, QPointer<DSActionButton> button,
                std::function<QDialog*()> openSheet, std::function<QCoro::Task<bool>()> send,
                std::function<void()> onCreated) {
     // Runs to its end even when the sheet is closed meanwhile.
-    auto task = createTask(QPointer<AppState>(appState), std::move(button), std::move(openSheet),
+    auto task = createTask(std::move(clearMessages), std::move(button), std::move(openSheet),
                            std::move(send), std::move(onCreated));
     QCoro::connect(std::move(task), QCoreApplication::instance(), [] {});
 }

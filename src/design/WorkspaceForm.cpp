@@ -1,7 +1,6 @@
 #include "WorkspaceForm.h"
 
 #include "AppLocalizer.h"
-#include "AppState.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSSymbolView.h"
@@ -16,10 +15,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-WorkspaceForm::WorkspaceForm(const QString& title, AppState* appState, QWidget* parent)
+WorkspaceForm::WorkspaceForm(const QString& title, QWidget* parent)
     : QDialog(parent)
-    , m_title(title)
-    , m_appState(appState) {
+    , m_title(title) {
     setWindowModality(Qt::WindowModal);
     setFixedSize(sheetWidth, sheetHeight);
 
@@ -82,11 +80,6 @@ WorkspaceForm::WorkspaceForm(const QString& title, AppState* appState, QWidget* 
     outer->addWidget(scroll, 1);
 
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    if (appState) {
-        connect(appState, &AppState::errorMessageChanged, this,
-                [this] { showError(m_appState->errorMessage()); });
-        showError(appState->errorMessage());
-    }
     PreferenceNotifier::watch(this, [this] { refresh(); });
     refresh();
 }
@@ -106,7 +99,7 @@ void WorkspaceForm::addWidget(QWidget* widget, int stretch) {
     m_content->addWidget(widget, stretch);
 }
 
-void WorkspaceForm::showError(const std::optional<QString>& message) {
+void WorkspaceForm::setErrorMessage(const std::optional<QString>& message) {
     m_errorText->setText(message.value_or(QString()));
     m_errorRow->setVisible(message.has_value());
 }
@@ -138,8 +131,4 @@ void WorkspaceForm::showEvent(QShowEvent* event) {
 void WorkspaceForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), DS::bg().color());
-}
-
-AppState* WorkspaceForm::appState() const {
-    return m_appState;
 }

@@ -283,18 +283,27 @@ QWidget* ContentView::accountView(AccountDetailTab tab) {
         current.summary = state->dashboard();
         return current;
     };
-    AccountDetailView::Callbacks callbacks;
-    callbacks.onUpdateAccount = [state](QString email, QString fullName) {
+    AccountDetailView::Actions actions;
+    actions.updateAccount = [state](QString email, QString fullName) {
         return state->updateCurrentAccount(email, fullName);
     };
-    callbacks.onChangePassword = [state](QString current, QString newPassword, QString retype) {
+    actions.changePassword = [state](QString current, QString newPassword, QString retype) {
         return state->changeCurrentPassword(current, newPassword, retype);
     };
-    callbacks.onUploadAvatar = [state](QByteArray imageData, QString fileName) {
+    actions.uploadAvatar = [state](QByteArray imageData, QString fileName) {
         return state->updateCurrentAvatar(imageData, fileName);
     };
-    callbacks.onLogout = [state] { state->logout(); };
-    auto* view = new AccountDetailView(tab, currentData(), std::move(callbacks), state);
+    actions.logout = [state] { state->logout(); };
+    actions.reportError = [state](QString message) { state->setErrorMessage(message); };
+    actions.loadSecurity = [state] { return state->loadSecurity(); };
+    actions.beginSecurityChange = [state](bool enabled, QString password) {
+        return state->beginSecurityChange(enabled, password);
+    };
+    actions.confirmSecurityChange = [state](QString code) {
+        return state->confirmSecurityChange(code);
+    };
+    actions.dropSecurityChallenge = [state] { state->setSecurityChallenge(std::nullopt); };
+    auto* view = new AccountDetailView(tab, currentData(), std::move(actions), state);
     const auto update = [view, currentData] { view->setData(currentData()); };
     for (auto signal : {&AppState::sessionChanged, &AppState::usersChanged,
                         &AppState::currentAvatarDataChanged, &AppState::dashboardChanged})
@@ -324,10 +333,10 @@ QWidget* ContentView::dashboardScreen() {
 
 QWidget* ContentView::devicesScreen() {
     AppState* state = m_appState;
-    auto* view = new DeviceManagementView(
-        state->devices(), state->packages(),
-        [state](DeviceRecord device) { return state->toggleDeviceLock(device); },
-        [state](DeviceRecord device) { return state->deleteDevice(device); });
+    DeviceManagementView::Actions actions;
+    actions.toggleLock = [state](DeviceRecord device) { return state->toggleDeviceLock(device); };
+    actions.remove = [state](DeviceRecord device) { return state->deleteDevice(device); };
+    auto* view = new DeviceManagementView(state->devices(), state->packages(), std::move(actions));
     connect(state, &AppState::devicesChanged, view,
             [view, state] { view->setDevices(state->devices()); });
     connect(state, &AppState::packagesChanged, view,
@@ -337,16 +346,17 @@ QWidget* ContentView::devicesScreen() {
 
 QWidget* ContentView::usersScreen() {
     AppState* state = m_appState;
-    auto* view = new UsersView(
-        state->adminUsers(),
-        [state](QString username, QString password, QString role, qint64 maxPackages,
-                qint64 maxKeys) {
-            return state->createUser(username, password, role, maxPackages, maxKeys);
-        },
-        [state](AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys) {
-            return state->updateUser(user, role, maxPackages, maxKeys);
-        },
-        [state](AdminUser user) { return state->deleteUser(user); }, state);
+    UsersView::Actions actions;
+    actions.clearMessages = [state] { state->clearMessages(); };
+    actions.create = [state](QString username, QString password, QString role, qint64 maxPackages,
+                             qint64 maxKeys) {
+        return state->createUser(username, password, role, maxPackages, maxKeys);
+    };
+    actions.update = [state](AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys) {
+        return state->updateUser(user, role, maxPackages, maxKeys);
+    };
+    actions.remove = [state](AdminUser user) { return state->deleteUser(user); };
+    auto* view = new UsersView(state->adminUsers(), std::move(actions), state);
     connect(state, &AppState::adminUsersChanged, view,
             [view, state] { view->setUsers(state->adminUsers()); });
     return view;
@@ -366,13 +376,14 @@ QWidget* ContentView::settingsPage() {
 
 QWidget* ContentView::packagesScreen() {
     AppState* state = m_appState;
-    auto* screen = new PackageManagementView(
-        state, &m_packageForm, [state](PackageFormData form) { return state->createPackage(form); },
-        [state](AdminPackage package, QString name, QString contactLink, bool maintenance,
-                bool guest, std::optional<qint64> days) {
-            return state->updatePackage(package, name, contactLink, maintenance, guest, days);
-        },
-        [state](AdminPackage package) { return state->deletePackage(package); });
+    PackageManagementView::Actions actions;
+    actions.clearMessages = [state] { state->clearMessages(); };
+    actions.create = [state](PackageFormData form) { return state->createPackage(form); };
+    actions.update = [state](AdminPackage package, PackageUpdate update) {
+        return state->updatePackage(package, update);
+    };
+    actions.remove = [state](AdminPackage package) { return state->deletePackage(package); };
+    auto* screen = new PackageManagementView(state, &m_packageForm, std::move(actions));
     screen->setPackages(state->packages());
     connect(state, &AppState::packagesChanged, screen,
             [screen, state] { screen->setPackages(state->packages()); });
@@ -381,12 +392,16 @@ QWidget* ContentView::packagesScreen() {
 
 QWidget* ContentView::keysScreen() {
     AppState* state = m_appState;
-    auto* screen = new KeyManagementView(
-        state, &m_keyForm, [state](KeyFormData form) { return state->createKey(form); },
-        [state](LicenseKey key) { return state->toggleKeyLock(key); },
-        [state](LicenseKey key) { return state->resetDevice(key); },
-        [state](LicenseKey key, QDateTime expiresAt) { return state->updateKey(key, expiresAt); },
-        [state](LicenseKey key) { return state->deleteKey(key); });
+    KeyManagementView::Actions actions;
+    actions.clearMessages = [state] { state->clearMessages(); };
+    actions.create = [state](KeyFormData form) { return state->createKey(form); };
+    actions.toggleLock = [state](LicenseKey key) { return state->toggleKeyLock(key); };
+    actions.resetDevice = [state](LicenseKey key) { return state->resetDevice(key); };
+    actions.updateExpiry = [state](LicenseKey key, QDateTime expiresAt) {
+        return state->updateKey(key, expiresAt);
+    };
+    actions.remove = [state](LicenseKey key) { return state->deleteKey(key); };
+    auto* screen = new KeyManagementView(state, &m_keyForm, std::move(actions));
     screen->setPackages(state->packages());
     screen->setKeys(state->keys());
     connect(state, &AppState::packagesChanged, screen,

@@ -647,14 +647,9 @@ QCoro::Task<bool> AppState::createPackage(PackageFormData form) {
                                       QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo package."));
 }
 
-QCoro::Task<bool> AppState::updatePackage(AdminPackage package, std::optional<QString> name,
-                                          std::optional<QString> contactLink,
-                                          std::optional<bool> maintenanceEnabled,
-                                          std::optional<bool> guestModeEnabled,
-                                          std::optional<qint64> addDays) {
+QCoro::Task<bool> AppState::updatePackage(AdminPackage package, PackageUpdate update) {
     const SessionState session = m_session;
-    auto request = m_apiClient.updatePackage(session, package.id, name, contactLink,
-                                             maintenanceEnabled, guestModeEnabled, addDays);
+    auto request = m_apiClient.updatePackage(session, package.id, std::move(update));
     co_return co_await completeAction(std::move(request), session.bearerToken,
                                       QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật package."));
 }

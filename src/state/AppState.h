@@ -11,6 +11,7 @@
 #include "LicenseKey.h"
 #include "LoginResult.h"
 #include "PackageFormData.h"
+#include "PackageUpdate.h"
 #include "SessionPersistence.h"
 #include "SessionState.h"
 #include "TokenStore.h"
@@ -109,11 +110,7 @@ public:
     // request failed. A sheet closes, and a creation form resets, on that result, so a retry
     // never repeats a request the service already carried out.
     QCoro::Task<bool> createPackage(PackageFormData form);
-    QCoro::Task<bool> updatePackage(AdminPackage package, std::optional<QString> name,
-                                    std::optional<QString> contactLink,
-                                    std::optional<bool> maintenanceEnabled,
-                                    std::optional<bool> guestModeEnabled,
-                                    std::optional<qint64> addDays);
+    QCoro::Task<bool> updatePackage(AdminPackage package, PackageUpdate update);
     QCoro::Task<bool> deletePackage(AdminPackage package);
     QCoro::Task<bool> createKey(KeyFormData form);
     QCoro::Task<bool> updateKey(LicenseKey key, QDateTime expiresAt);

@@ -38,7 +38,7 @@ QList<QPair<const char*, EndpointCall>> allOperations() {
         {"updatePackage",
          [](const APIClient& c, SessionState s) {
              return discardResult(
-                 c.updatePackage(std::move(s), 12, QStringLiteral("New"), {}, {}, {}, {}));
+                 c.updatePackage(std::move(s), 12, PackageUpdate{.name = QStringLiteral("New")}));
          }},
         {"deletePackage",
          [](const APIClient& c, SessionState s) { return c.deletePackage(std::move(s), 12); }},
@@ -108,23 +108,26 @@ private Q_SLOTS:
                           R"("guest_mode_enabled":false})");
         QTest::newRow("update package, every value")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.updatePackage(std::move(s), 12, QStringLiteral("N"),
-                                                        QString(), false, true, 30));
+                   return discardResult(c.updatePackage(std::move(s), 12,
+                                                        PackageUpdate{.name = QStringLiteral("N"),
+                                                                      .contactLink = QString(),
+                                                                      .maintenanceEnabled = false,
+                                                                      .guestModeEnabled = true,
+                                                                      .addDays = 30}));
                })
             << QByteArray("PATCH") << QByteArray("/api/admin/packages/12")
             << QByteArray(R"({"name":"N","contact_link":"","maintenance_enabled":false,)"
                           R"("guest_mode_enabled":true,"add_days":30})");
         QTest::newRow("update package, no value")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.updatePackage(std::move(s), 12, {}, {}, {}, {}, {}));
+                   return discardResult(c.updatePackage(std::move(s), 12, PackageUpdate{}));
                })
             << QByteArray("PATCH") << QByteArray("/api/admin/packages/12") << QByteArray("{}");
-        QTest::newRow("update package, days only")
-            << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.updatePackage(std::move(s), 120, {}, {}, {}, {}, -5));
-               })
-            << QByteArray("PATCH") << QByteArray("/api/admin/packages/120")
-            << QByteArray(R"({"add_days":-5})");
+        QTest::newRow("update package, days only") << EndpointCall([](const APIClient& c,
+                                                                      SessionState s) {
+            return discardResult(c.updatePackage(std::move(s), 120, PackageUpdate{.addDays = -5}));
+        }) << QByteArray("PATCH") << QByteArray("/api/admin/packages/120")
+                                                   << QByteArray(R"({"add_days":-5})");
         QTest::newRow("delete package") << EndpointCall([](const APIClient& c, SessionState s) {
             return c.deletePackage(std::move(s), 12);
         }) << QByteArray("DELETE") << QByteArray("/api/admin/packages/12")

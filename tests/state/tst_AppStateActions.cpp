@@ -39,8 +39,10 @@ QCoro::Task<bool> perform(AppState& state, Action action) {
     case Action::createPackage:
         return state.createPackage(PackageFormData{"Gamma", "", false, false});
     case Action::updatePackage:
-        return state.updatePackage(state.packages().first(), QStringLiteral("Alpha 2"),
-                                   std::nullopt, true, std::nullopt, 30);
+        return state.updatePackage(state.packages().first(),
+                                   PackageUpdate{.name = QStringLiteral("Alpha 2"),
+                                                 .maintenanceEnabled = true,
+                                                 .addDays = 30});
     case Action::deletePackage:
         return state.deletePackage(state.packages().first());
     case Action::createKey: {

@@ -89,19 +89,18 @@ const char* const rowLabels[] = {QT_TRANSLATE_NOOP("AppLocalizer", "Username"),
 
 } // namespace
 
-AccountDetailView::AccountDetailView(AccountDetailTab tab, const Data& data, Callbacks callbacks,
-                                     AppState* appState, QWidget* parent)
+AccountDetailView::AccountDetailView(AccountDetailTab tab, const Data& data, Actions actions,
+                                     const AppState* appState, QWidget* parent)
     : WorkspacePage(parent)
     , m_data(data)
-    , m_callbacks(std::move(callbacks))
+    , m_actions(std::move(actions))
     , m_appState(appState) {
     setObjectName(QStringLiteral("accountDetailView"));
     m_heading = new WorkspaceHeading(QString(), QString());
     addWidget(m_heading);
 
     m_summary = buildSummaryCard();
-    m_editor = new AccountEditorCard(tab, appState, m_callbacks.onUpdateAccount,
-                                     m_callbacks.onChangePassword);
+    m_editor = new AccountEditorCard(tab, appState, m_actions);
     m_cards = new QWidget;
     m_cards->setObjectName(QStringLiteral("accountCards"));
     auto* cards = new DSFitLayout(m_cards);
@@ -201,8 +200,8 @@ QWidget* AccountDetailView::buildSummaryCard() {
     m_signOutButton->setObjectName(QStringLiteral("accountSignOut"));
     column->addWidget(m_signOutButton);
     connect(m_signOutButton, &AccountButton::clicked, this, [this] {
-        if (m_callbacks.onLogout)
-            m_callbacks.onLogout();
+        if (m_actions.logout)
+            m_actions.logout();
     });
     return card;
 }
@@ -329,22 +328,21 @@ void AccountDetailView::uploadFile(const QString& path) {
     // The picture belongs to the session it was picked in.
     const QString token =
         m_appState ? m_appState->session().bearerToken : m_data.session.bearerToken;
-    QCoro::Task<> task = upload(path, token, this, m_appState, m_callbacks.onUploadAvatar);
+    QCoro::Task<> task = upload(path, token, this, m_appState, m_actions);
     QCoro::connect(std::move(task), this, [] {});
 }
 
 bool AccountDetailView::sessionStillOpen(const QString& pickedToken,
                                          const QPointer<AccountDetailView>& view,
-                                         const QPointer<AppState>& appState, bool hadStore) {
+                                         const QPointer<const AppState>& appState, bool hadStore) {
     if (hadStore)
         return appState && appState->session().bearerToken == pickedToken;
     return !view || view->m_data.session.bearerToken == pickedToken;
 }
 
-QCoro::Task<>
-AccountDetailView::upload(QString path, QString pickedToken, QPointer<AccountDetailView> view,
-                          QPointer<AppState> appState,
-                          std::function<QCoro::Task<bool>(QByteArray, QString)> onUploadAvatar) {
+QCoro::Task<> AccountDetailView::upload(QString path, QString pickedToken,
+                                        QPointer<AccountDetailView> view,
+                                        QPointer<const AppState> appState, Actions actions) {
     const bool hadStore = !appState.isNull();
     // Reading, decoding and writing a large photo takes far longer than a frame: done on the
     // picture threads, which also decode it the way the avatar views draw it.
@@ -362,8 +360,8 @@ AccountDetailView::upload(QString path, QString pickedToken, QPointer<AccountDet
     }
     if (!prepared.upload) {
         const char* reason = AvatarUpload::refusalText(prepared.refusal);
-        if (reason && appState)
-            appState->setErrorMessage(AppLocalizer::localized(reason));
+        if (reason && appState && actions.reportError)
+            actions.reportError(AppLocalizer::localized(reason));
         if (view)
             view->setUploadingAvatar(false);
         co_return;
@@ -372,9 +370,9 @@ AccountDetailView::upload(QString path, QString pickedToken, QPointer<AccountDet
     if (!prepared.preview.isNull())
         AvatarDecodedPictures::shared().remember(prepared.upload->data, previewSide,
                                                  prepared.preview);
-    if (onUploadAvatar) {
+    if (actions.uploadAvatar) {
         QCoro::Task<bool> sending =
-            onUploadAvatar(prepared.upload->data, prepared.upload->fileName);
+            actions.uploadAvatar(prepared.upload->data, prepared.upload->fileName);
         co_await std::move(sending);
     }
     if (view)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountActions.h"
 #include "AccountDetailTab.h"
 #include "AdminUser.h"
 #include "DashboardSummary.h"
@@ -29,9 +30,9 @@ class WorkspaceHeading;
 // (avatar with picture upload, name, role, details, sign-out) beside an editor card (profile, or
 // two-step verification and password, see AccountEditorCard).
 //
-// It shows the data it is given and reports the user's actions through its callbacks; it learns
-// their outcome only through the data given back. Its own work is turning a picked picture file
-// into the upload's bytes, off the GUI thread.
+// It shows the data it is given and reports the user's actions through its Actions, bound by the
+// shell; it learns their outcome only through the data given back and never changes the store. Its
+// own work is turning a picked picture file into the upload's bytes, off the GUI thread.
 class AccountDetailView : public WorkspacePage {
     Q_OBJECT
 
@@ -43,18 +44,12 @@ public:
         std::optional<QByteArray> avatarData;
         DashboardSummary summary;
     };
-    struct Callbacks {
-        std::function<QCoro::Task<bool>(QString email, QString fullName)> onUpdateAccount;
-        std::function<QCoro::Task<bool>(QString current, QString newPassword, QString retype)>
-            onChangePassword;
-        std::function<QCoro::Task<bool>(QByteArray data, QString fileName)> onUploadAvatar;
-        std::function<void()> onLogout;
-    };
+    using Actions = AccountActions;
 
-    // `appState` is the store the two-step panel works with, and where a refused picture file is
-    // reported.
-    AccountDetailView(AccountDetailTab tab, const Data& data, Callbacks callbacks,
-                      AppState* appState, QWidget* parent = nullptr);
+    // `appState` is read only: the two-step panel's state, and the session a picked picture
+    // belongs to. Every change goes through `actions`.
+    AccountDetailView(AccountDetailTab tab, const Data& data, Actions actions,
+                      const AppState* appState, QWidget* parent = nullptr);
 
     // Takes new data. The profile drafts are seeded again only when the account's id changes to
     // another account (including from none), never by a reload of the same account.
@@ -98,19 +93,17 @@ private:
     void openFileDialog();
     void setUploadingAvatar(bool uploading);
     // Runs on after the screen has gone: an upload under way is not dropped with the screen.
-    static QCoro::Task<>
-    upload(QString path, QString pickedToken, QPointer<AccountDetailView> view,
-           QPointer<AppState> appState,
-           std::function<QCoro::Task<bool>(QByteArray, QString)> onUploadAvatar);
+    static QCoro::Task<> upload(QString path, QString pickedToken, QPointer<AccountDetailView> view,
+                                QPointer<const AppState> appState, Actions actions);
     // Whether the session with `pickedToken` is still the one in place: the store's, or without
     // a store the one last handed to the screen.
     static bool sessionStillOpen(const QString& pickedToken,
                                  const QPointer<AccountDetailView>& view,
-                                 const QPointer<AppState>& appState, bool hadStore);
+                                 const QPointer<const AppState>& appState, bool hadStore);
 
     Data m_data;
-    Callbacks m_callbacks;
-    QPointer<AppState> m_appState;
+    Actions m_actions;
+    QPointer<const AppState> m_appState;
     bool m_uploadingAvatar = false;
 
     WorkspaceHeading* m_heading;

@@ -55,13 +55,11 @@ QHBoxLayout* buttonRow(QWidget* primary, QWidget* secondary) {
 
 } // namespace
 
-AccountEditorCard::AccountEditorCard(AccountDetailTab tab, AppState* appState,
-                                     UpdateAccount onUpdateAccount, ChangePassword onChangePassword,
-                                     QWidget* parent)
+AccountEditorCard::AccountEditorCard(AccountDetailTab tab, const AppState* appState,
+                                     AccountActions actions, QWidget* parent)
     : DSCardFrame(nullptr, parent)
     , m_appState(appState)
-    , m_onUpdateAccount(std::move(onUpdateAccount))
-    , m_onChangePassword(std::move(onChangePassword))
+    , m_actions(std::move(actions))
     , m_selectedTab(tab) {
     setObjectName(QStringLiteral("accountEditorCard"));
     auto* column = qobject_cast<QVBoxLayout*>(layout());
@@ -215,7 +213,7 @@ void AccountEditorCard::showSelectedTab() {
     m_accountTab->setVisible(!security);
     m_securityTab->setVisible(security);
     if (security && !m_securityView) {
-        m_securityView = new AccountSecurityView(m_appState, m_securityTab);
+        m_securityView = new AccountSecurityView(m_appState, m_actions, m_securityTab);
         m_securitySlot->addWidget(m_securityView);
     }
 }
@@ -252,9 +250,9 @@ QString AccountEditorCard::retypePassword() const {
 }
 
 void AccountEditorCard::saveProfile() {
-    if (!m_onUpdateAccount)
+    if (!m_actions.updateAccount)
         return;
-    QCoro::Task<bool> save = m_onUpdateAccount(m_email, m_fullName);
+    QCoro::Task<bool> save = m_actions.updateAccount(m_email, m_fullName);
     QCoro::connect(std::move(save), this, [] {});
 }
 
@@ -265,11 +263,11 @@ void AccountEditorCard::discardProfile() {
 void AccountEditorCard::changePassword() {
     // One change at a time: a second press would repeat the change with the old password, fail,
     // and report an error for a change that went through.
-    if (m_changingPassword || !m_onChangePassword)
+    if (m_changingPassword || !m_actions.changePassword)
         return;
     setChangingPassword(true);
     QCoro::Task<bool> change =
-        m_onChangePassword(currentPassword(), newPassword(), retypePassword());
+        m_actions.changePassword(currentPassword(), newPassword(), retypePassword());
     QCoro::connect(std::move(change), this, [this] {
         clearPasswords();
         setChangingPassword(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountActions.h"
 #include "AccountDetailTab.h"
 #include "AccountSecurityView.h"
 #include "DSCardFrame.h"
@@ -23,18 +24,15 @@ class SensitiveEmailEditor;
 // panel, then the password change). It holds the screen's drafts; switching tabs keeps them. The
 // two-step panel is built anew each time the security tab is shown.
 //
-// The card checks nothing: it hands the values as typed to its callbacks, and the outcome shows
+// The card checks nothing: it hands the values as typed to its actions, and the outcome shows
 // in the window's alert.
 class AccountEditorCard : public DSCardFrame {
     Q_OBJECT
 
 public:
-    using UpdateAccount = std::function<QCoro::Task<bool>(QString email, QString fullName)>;
-    using ChangePassword =
-        std::function<QCoro::Task<bool>(QString current, QString newPassword, QString retype)>;
-
-    AccountEditorCard(AccountDetailTab tab, AppState* appState, UpdateAccount onUpdateAccount,
-                      ChangePassword onChangePassword, QWidget* parent = nullptr);
+    // `appState` is read only, by the two-step panel; every change goes through `actions`.
+    AccountEditorCard(AccountDetailTab tab, const AppState* appState, AccountActions actions,
+                      QWidget* parent = nullptr);
 
     AccountDetailTab selectedTab() const { return m_selectedTab; }
     void setSelectedTab(AccountDetailTab tab);
@@ -83,9 +81,8 @@ private:
     void clearPasswords();
     void setChangingPassword(bool changing);
 
-    QPointer<AppState> m_appState;
-    UpdateAccount m_onUpdateAccount;
-    ChangePassword m_onChangePassword;
+    QPointer<const AppState> m_appState;
+    AccountActions m_actions;
 
     AccountDetailTab m_selectedTab;
     QString m_email;

@@ -30,9 +30,11 @@ QString key(const char* text) {
 
 } // namespace
 
-AccountSecurityView::AccountSecurityView(AppState* appState, QWidget* parent)
+AccountSecurityView::AccountSecurityView(const AppState* appState, AccountActions actions,
+                                         QWidget* parent)
     : QWidget(parent)
-    , m_appState(appState) {
+    , m_appState(appState)
+    , m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("accountSecurityView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -212,38 +214,42 @@ void AccountSecurityView::retranslate() {
 }
 
 void AccountSecurityView::toggle() {
-    if (!m_appState || !m_appState->security())
+    if (!m_appState || !m_appState->security() || !m_actions.beginSecurityChange)
         return;
     const bool enable = !m_appState->security()->twoFactorEnabled;
-    QCoro::Task<> change = m_appState->beginSecurityChange(enable, m_password);
+    QCoro::Task<> change = m_actions.beginSecurityChange(enable, m_password);
     QCoro::connect(std::move(change), this, [this] { m_passwordField->setText(QString()); });
 }
 
 void AccountSecurityView::confirm() {
-    if (!m_appState)
+    if (!m_appState || !m_actions.confirmSecurityChange)
         return;
-    QCoro::Task<> confirmation = m_appState->confirmSecurityChange(m_code);
+    QCoro::Task<> confirmation = m_actions.confirmSecurityChange(m_code);
     QCoro::connect(std::move(confirmation), this, [this] { m_codeInput->clear(); });
 }
 
+void AccountSecurityView::dropChallenge() {
+    if (m_appState && m_actions.dropSecurityChallenge)
+        m_actions.dropSecurityChallenge();
+}
+
 void AccountSecurityView::cancel() {
-    if (m_appState)
-        m_appState->setSecurityChallenge(std::nullopt);
+    dropChallenge();
     m_codeInput->clear();
 }
 
 void AccountSecurityView::reload() {
-    if (m_appState)
-        QCoro::connect(m_appState->loadSecurity(), this, [] {});
+    if (m_appState && m_actions.loadSecurity)
+        QCoro::connect(m_actions.loadSecurity(), this, [] {});
 }
 
 void AccountSecurityView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
     // A window coming back from the taskbar is no new appearance.
-    if (event->spontaneous() || !m_appState)
+    if (event->spontaneous())
         return;
-    QCoro::connect(m_appState->loadSecurity(), this, [] {});
+    reload();
 }
 
 void AccountSecurityView::hideEvent(QHideEvent* event) {
@@ -253,6 +259,5 @@ void AccountSecurityView::hideEvent(QHideEvent* event) {
         return;
     m_passwordField->setText(QString());
     m_codeInput->clear();
-    if (m_appState)
-        m_appState->setSecurityChallenge(std::nullopt);
+    dropChallenge();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccountActions.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -14,8 +16,8 @@ class QPushButton;
 
 // The two-step verification panel of the security tab. It shows whether the account asks for an
 // e-mail code after the password, and switches that in two steps: the current password makes the
-// service mail a code, the code confirms the switch. It calls the store's security actions
-// itself and reads its security state, challenge and loading flag.
+// service mail a code, the code confirms the switch. It reads the store's security state,
+// challenge and loading flag, and asks for every change through the account screen's actions.
 //
 // The panel loads the security state each time it comes on screen, and drops the typed password
 // and code and the pending challenge when it leaves the screen. Minimising the window is neither:
@@ -26,7 +28,8 @@ class AccountSecurityView : public QWidget {
 public:
     enum class Face { reload, loading, password, codeEntry };
 
-    explicit AccountSecurityView(AppState* appState, QWidget* parent = nullptr);
+    AccountSecurityView(const AppState* appState, AccountActions actions,
+                        QWidget* parent = nullptr);
 
     Face face() const;
     QString password() const;
@@ -54,9 +57,11 @@ private:
     void confirm();
     void cancel();
     void reload();
+    void dropChallenge();
     void retranslate();
 
-    QPointer<AppState> m_appState;
+    QPointer<const AppState> m_appState;
+    AccountActions m_actions;
     QString m_password;
     QString m_code;
 

@@ -1,6 +1,7 @@
 #include "UsersView.h"
 
 #include "AppLocalizer.h"
+#include "AppState.h"
 #include "DS.h"
 #include "DSActionButton.h"
 #include "DSAlignedCaptions.h"
@@ -56,12 +57,10 @@ QSpinBox* stepper(qint64 value) {
 
 } // namespace
 
-UsersView::UsersView(const QList<AdminUser>& users, CreateAction onCreate, UpdateAction onUpdate,
-                     DeleteAction onDelete, AppState* appState, QWidget* parent)
+UsersView::UsersView(const QList<AdminUser>& users, Actions actions, const AppState* appState,
+                     QWidget* parent)
     : WorkspacePage(parent)
-    , m_onCreate(std::move(onCreate))
-    , m_onUpdate(std::move(onUpdate))
-    , m_onDelete(std::move(onDelete))
+    , m_actions(std::move(actions))
     , m_appState(appState)
     , m_model(new UserListModel(this)) {
     setObjectName(QStringLiteral("usersView"));
@@ -105,12 +104,22 @@ void UsersView::updateEmptyState() {
 }
 
 void UsersView::openCreate() {
-    SheetFlow::openCreate(m_appState, {}, [this] { presentCreate(); });
+    SheetFlow::openCreate(m_actions.clearMessages, {}, [this] { presentCreate(); });
+}
+
+// A sheet whose error line follows the store's error message while both live.
+WorkspaceForm* UsersView::newSheet(const QString& title) {
+    auto* sheet = new WorkspaceForm(title, this);
+    if (const AppState* appState = m_appState) {
+        sheet->setErrorMessage(appState->errorMessage());
+        connect(appState, &AppState::errorMessageChanged, sheet,
+                [sheet, appState] { sheet->setErrorMessage(appState->errorMessage()); });
+    }
+    return sheet;
 }
 
 void UsersView::presentCreate() {
-    auto* sheet =
-        new WorkspaceForm(key(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo User")), m_appState, this);
+    auto* sheet = newSheet(key(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo User")));
     sheet->setObjectName(QStringLiteral("createUserSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
 
@@ -195,14 +204,14 @@ void UsersView::create() {
     const CreateForm form = m_form;
     QPointer<UsersView> self(this);
     SheetFlow::runCreate(
-        m_appState, m_createButton,
+        m_actions.clearMessages, m_createButton,
         [self]() -> QDialog* {
             // The creation sheet open when the request ends, also one opened again meanwhile.
             if (!self || !self->m_createSheet || !self->m_createSheet->isVisible())
                 return nullptr;
             return self->m_createSheet;
         },
-        [onCreate = m_onCreate, form]() -> QCoro::Task<bool> {
+        [onCreate = m_actions.create, form]() -> QCoro::Task<bool> {
             if (!onCreate)
                 co_return false;
             auto task =
@@ -219,21 +228,21 @@ void UsersView::openUser(int row) {
     if (row < 0 || row >= m_model->rowCount())
         return;
     const AdminUser user = m_model->userAt(row);
-    auto* sheet =
-        new WorkspaceForm(key(QT_TRANSLATE_NOOP("AppLocalizer", "User")), m_appState, this);
+    auto* sheet = newSheet(key(QT_TRANSLATE_NOOP("AppLocalizer", "User")));
     sheet->setObjectName(QStringLiteral("userSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QDialog> started(sheet);
     // Each action closes this sheet, not another one opened meanwhile, once its request went
     // through.
-    auto onUpdate = [started, action = m_onUpdate](AdminUser account, QString role, qint64 packages,
-                                                   qint64 keys) -> QCoro::Task<> {
+    auto onUpdate = [started, action = m_actions.update](AdminUser account, QString role,
+                                                         qint64 packages,
+                                                         qint64 keys) -> QCoro::Task<> {
         auto task = SheetFlow::closeOnSuccess(started, [action, account, role, packages, keys] {
             return action(account, role, packages, keys);
         });
         co_await std::move(task);
     };
-    auto onDelete = [started, action = m_onDelete](AdminUser account) -> QCoro::Task<> {
+    auto onDelete = [started, action = m_actions.remove](AdminUser account) -> QCoro::Task<> {
         auto task =
             SheetFlow::closeOnSuccess(started, [action, account] { return action(account); });
         co_await std::move(task);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "AdminUser.h"
-#include "AppState.h"
 #include "DSActionButton.h"
 #include "DSSegmentedControl.h"
 #include "UserQuotaRow.h"
@@ -14,6 +13,7 @@
 #include <QSpinBox>
 #include <functional>
 
+class AppState;
 class ResourceListPanel;
 class UserListModel;
 class WorkspaceHeading;
@@ -21,17 +21,24 @@ class WorkspaceSearch;
 
 // The users section (offered to administrators): the console's accounts, searched by user name
 // and e-mail address; a creation form for a new account with its role and limits; and, for a
-// chosen row, the "User" sheet holding the account's quota editor. Every callback resolves to
-// whether its request went through: a creation form resets and closes, and the "User" sheet
-// closes, on that.
+// chosen row, the "User" sheet holding the account's quota editor. It never changes the store:
+// every action is a callback of its Actions, bound by the shell, that resolves to whether its
+// request went through; a creation form resets and closes, and the "User" sheet closes, on that.
 class UsersView : public WorkspacePage {
     Q_OBJECT
 
 public:
-    using CreateAction =
-        std::function<QCoro::Task<bool>(QString, QString, QString, qint64, qint64)>;
-    using UpdateAction = std::function<QCoro::Task<bool>(AdminUser, QString, qint64, qint64)>;
-    using DeleteAction = std::function<QCoro::Task<bool>(AdminUser)>;
+    // Everything the screen asks of the store, bound by the shell.
+    struct Actions {
+        std::function<void()> clearMessages;
+        std::function<QCoro::Task<bool>(QString username, QString password, QString role,
+                                        qint64 maxPackages, qint64 maxKeys)>
+            create;
+        std::function<QCoro::Task<bool>(AdminUser user, QString role, qint64 maxPackages,
+                                        qint64 maxKeys)>
+            update;
+        std::function<QCoro::Task<bool>(AdminUser user)> remove;
+    };
 
     // The values of the creation form; they survive closing the form with "Hủy".
     struct CreateForm {
@@ -42,8 +49,9 @@ public:
         qint64 maxKeys = 5;
     };
 
-    UsersView(const QList<AdminUser>& users, CreateAction onCreate, UpdateAction onUpdate,
-              DeleteAction onDelete, AppState* appState, QWidget* parent = nullptr);
+    // `appState` is read only, for the sheets' error line (may be null).
+    UsersView(const QList<AdminUser>& users, Actions actions, const AppState* appState,
+              QWidget* parent = nullptr);
 
     void setUsers(const QList<AdminUser>& users);
 
@@ -72,10 +80,10 @@ private:
     void openUser(int row);
     void updateEmptyState();
 
-    CreateAction m_onCreate;
-    UpdateAction m_onUpdate;
-    DeleteAction m_onDelete;
-    QPointer<AppState> m_appState;
+    WorkspaceForm* newSheet(const QString& title);
+
+    Actions m_actions;
+    QPointer<const AppState> m_appState;
     CreateForm m_form;
 
     UserListModel* m_model;

@@ -24,11 +24,10 @@
 #include <QVBoxLayout>
 
 DeviceManagementView::DeviceManagementView(const QList<DeviceRecord>& devices,
-                                           const QList<AdminPackage>& packages, Action onToggleLock,
-                                           Action onDelete, QWidget* parent)
+                                           const QList<AdminPackage>& packages, Actions actions,
+                                           QWidget* parent)
     : WorkspacePage(parent)
-    , m_onToggleLock(std::move(onToggleLock))
-    , m_onDelete(std::move(onDelete))
+    , m_actions(std::move(actions))
     , m_model(new DeviceListModel(this))
     , m_choices(new PackageChoiceModel(true, this)) {
     setObjectName(QStringLiteral("deviceManagementView"));
@@ -152,7 +151,8 @@ void DeviceManagementView::openDevice(int row) {
             co_await std::move(task);
         };
     };
-    auto* sheet = new DeviceDetailSheet(device, wrap(m_onToggleLock), wrap(m_onDelete), this);
+    auto* sheet =
+        new DeviceDetailSheet(device, wrap(m_actions.toggleLock), wrap(m_actions.remove), this);
     *started = sheet;
     m_sheet = sheet;
     sheet->open();

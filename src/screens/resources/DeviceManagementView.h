@@ -19,16 +19,22 @@ class WorkspaceSearch;
 
 // The devices section: the service's activations, newest first, narrowed by a search over name,
 // UDID, key code and package, by lock status and by package; a row opens the device's sheet,
-// whose lock and delete actions go through the two callbacks. Each callback resolves to whether
-// its request went through, which is when the sheet that started it closes.
+// whose lock and delete actions go through the screen's Actions, bound by the shell to the store.
+// Each resolves to whether its request went through, which is when the sheet that started it
+// closes.
 class DeviceManagementView : public WorkspacePage {
     Q_OBJECT
 
 public:
     using Action = std::function<QCoro::Task<bool>(DeviceRecord)>;
+    // Everything the screen asks of the store, bound by the shell.
+    struct Actions {
+        Action toggleLock;
+        Action remove;
+    };
 
     DeviceManagementView(const QList<DeviceRecord>& devices, const QList<AdminPackage>& packages,
-                         Action onToggleLock, Action onDelete, QWidget* parent = nullptr);
+                         Actions actions, QWidget* parent = nullptr);
 
     void setDevices(const QList<DeviceRecord>& devices);
     void setPackages(const QList<AdminPackage>& packages);
@@ -48,8 +54,7 @@ private:
     void updateState();
     void openDevice(int row);
 
-    Action m_onToggleLock;
-    Action m_onDelete;
+    Actions m_actions;
     qint64 m_packageID = 0;
     DeviceListModel* m_model;
     PackageChoiceModel* m_choices;

@@ -1,7 +1,6 @@
 #include "KeyManagementView.h"
 
 #include "AppLocalizer.h"
-#include "AppState.h"
 #include "DS.h"
 #include "DSActionButton.h"
 #include "DSFitLayout.h"
@@ -18,6 +17,7 @@
 #include "ResourceListView.h"
 #include "ResourceText.h"
 #include "SheetFlow.h"
+#include "StoreErrorLine.h"
 #include "WorkspaceFilter.h"
 #include "WorkspaceHeading.h"
 #include "WorkspacePage.h"
@@ -34,25 +34,19 @@ QCoro::Task<> keyActionAndClose(QPointer<QDialog> sheet, KeyManagementView::KeyC
 }
 
 QCoro::Task<> saveTimeAndClose(QPointer<QDialog> sheet,
-                               KeyManagementView::UpdateTimeCallback onUpdateTime, LicenseKey key,
-                               QDateTime expiresAt) {
-    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return onUpdateTime(key, expiresAt); });
+                               std::function<QCoro::Task<bool>(LicenseKey, QDateTime)> updateExpiry,
+                               LicenseKey key, QDateTime expiresAt) {
+    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return updateExpiry(key, expiresAt); });
     co_await std::move(task);
 }
 } // namespace
 
-KeyManagementView::KeyManagementView(AppState* appState, KeyFormData* form, CreateCallback onCreate,
-                                     KeyCallback onToggleLock, KeyCallback onResetKey,
-                                     UpdateTimeCallback onUpdateTime, KeyCallback onDelete,
+KeyManagementView::KeyManagementView(const AppState* appState, KeyFormData* form, Actions actions,
                                      QWidget* parent)
     : QWidget(parent)
     , m_appState(appState)
     , m_form(form)
-    , m_onCreate(std::move(onCreate))
-    , m_onToggleLock(std::move(onToggleLock))
-    , m_onResetKey(std::move(onResetKey))
-    , m_onUpdateTime(std::move(onUpdateTime))
-    , m_onDelete(std::move(onDelete))
+    , m_actions(std::move(actions))
     , m_model(new KeyListModel(this))
     , m_packageChoices(new PackageChoiceModel(true, this)) {
     setObjectName(QStringLiteral("keysScreen"));
@@ -180,7 +174,7 @@ QString KeyManagementView::countText() const {
 
 void KeyManagementView::openCreate() {
     SheetFlow::openCreate(
-        m_appState,
+        m_actions.clearMessages,
         [this] {
             if (!m_form->packageID && !m_packages.isEmpty())
                 m_form->packageID = m_packages.first().id;
@@ -202,8 +196,8 @@ std::function<QDialog*()> KeyManagementView::openCreateSheet() {
 }
 
 WorkspaceForm* KeyManagementView::buildCreateSheet() {
-    auto* sheet = new WorkspaceForm(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo Key")),
-                                    m_appState, this);
+    auto* sheet = new WorkspaceForm(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo Key")), this);
+    StoreErrorLine::follow(sheet, m_appState);
     sheet->setObjectName(QStringLiteral("keyCreateSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     auto* form = new KeyCreateForm(m_form);
@@ -219,8 +213,8 @@ WorkspaceForm* KeyManagementView::buildCreateSheet() {
         fields->commitEdits();
         const KeyFormData values = *m_form;
         // The key form keeps its values after a creation.
-        SheetFlow::runCreate(m_appState, create, openCreateSheet(),
-                             [onCreate = m_onCreate, values] { return onCreate(values); }, {});
+        SheetFlow::runCreate(m_actions.clearMessages, create, openCreateSheet(),
+                             [send = m_actions.create, values] { return send(values); }, {});
     });
     return sheet;
 }
@@ -235,11 +229,11 @@ void KeyManagementView::openDetail(int row) {
         return [holder, key, callback] { return keyActionAndClose(*holder, callback, key); };
     };
     auto* sheet = new KeyDetailSheet(
-        key, seed, wrap(m_onToggleLock), wrap(m_onResetKey),
-        [holder, key, onUpdateTime = m_onUpdateTime](QDateTime expiresAt) {
-            return saveTimeAndClose(*holder, onUpdateTime, key, expiresAt);
+        key, seed, wrap(m_actions.toggleLock), wrap(m_actions.resetDevice),
+        [holder, key, updateExpiry = m_actions.updateExpiry](QDateTime expiresAt) {
+            return saveTimeAndClose(*holder, updateExpiry, key, expiresAt);
         },
-        wrap(m_onDelete), this);
+        wrap(m_actions.remove), this);
     *holder = sheet;
     m_detailSheet = sheet;
     sheet->open();

@@ -25,21 +25,26 @@ class WorkspaceSearch;
 
 // The keys section: every key with its status, narrowed by a search, a status filter and a
 // package filter; the creation form in a sheet; each key's detail sheet. It never talks to the
-// service: every action is a callback, bound by the shell to a store action, that resolves to
-// whether its request went through.
+// service and never changes the store: every action is a callback of its Actions, bound by the
+// shell to a store action, that resolves to whether its request went through.
 class KeyManagementView : public QWidget {
     Q_OBJECT
 
 public:
-    using CreateCallback = std::function<QCoro::Task<bool>(KeyFormData form)>;
+    // Everything the screen asks of the store, bound by the shell.
+    struct Actions {
+        std::function<void()> clearMessages;
+        std::function<QCoro::Task<bool>(KeyFormData form)> create;
+        std::function<QCoro::Task<bool>(LicenseKey key)> toggleLock;
+        std::function<QCoro::Task<bool>(LicenseKey key)> resetDevice;
+        std::function<QCoro::Task<bool>(LicenseKey key, QDateTime expiresAt)> updateExpiry;
+        std::function<QCoro::Task<bool>(LicenseKey key)> remove;
+    };
     using KeyCallback = std::function<QCoro::Task<bool>(LicenseKey key)>;
-    using UpdateTimeCallback =
-        std::function<QCoro::Task<bool>(LicenseKey key, QDateTime expiresAt)>;
 
-    // `form` is the shell's draft of the creation form, which outlives the screen.
-    KeyManagementView(AppState* appState, KeyFormData* form, CreateCallback onCreate,
-                      KeyCallback onToggleLock, KeyCallback onResetKey,
-                      UpdateTimeCallback onUpdateTime, KeyCallback onDelete,
+    // `appState` is read only, for the creation sheet's error line (may be null). `form` is the
+    // shell's draft of the creation form, which outlives the screen.
+    KeyManagementView(const AppState* appState, KeyFormData* form, Actions actions,
                       QWidget* parent = nullptr);
     ~KeyManagementView() override;
 
@@ -68,13 +73,9 @@ private:
     // lives.
     std::function<QDialog*()> openCreateSheet();
 
-    QPointer<AppState> m_appState;
+    QPointer<const AppState> m_appState;
     KeyFormData* m_form;
-    CreateCallback m_onCreate;
-    KeyCallback m_onToggleLock;
-    KeyCallback m_onResetKey;
-    UpdateTimeCallback m_onUpdateTime;
-    KeyCallback m_onDelete;
+    Actions m_actions;
 
     QList<AdminPackage> m_packages;
     KeyListModel* m_model;

@@ -180,9 +180,9 @@ void PackageDetailSheet::save() {
     }
     if (!m_onSave)
         return;
-    runBusy([save = m_onSave, name = m_name->text(), link = m_contactLink->text(),
-             maintenance = m_maintenance->isChecked(), guest = m_guest->isChecked(),
-             value = days.value] { return save(name, link, maintenance, guest, value); });
+    const PackageUpdate update{m_name->text(), m_contactLink->text(), m_maintenance->isChecked(),
+                               m_guest->isChecked(), days.value};
+    runBusy([save = m_onSave, update] { return save(update); });
 }
 
 void PackageDetailSheet::requestDelete() {

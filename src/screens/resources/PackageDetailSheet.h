@@ -2,6 +2,7 @@
 
 #include "AdminPackage.h"
 #include "DetailSheet.h"
+#include "PackageUpdate.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,9 +22,8 @@ class PackageDetailSheet : public DetailSheet {
     Q_OBJECT
 
 public:
-    using SaveAction =
-        std::function<QCoro::Task<>(QString name, QString contactLink, bool maintenanceEnabled,
-                                    bool guestModeEnabled, std::optional<qint64> addDays)>;
+    // Every value of the sheet, with the days only when some were typed.
+    using SaveAction = std::function<QCoro::Task<>(PackageUpdate update)>;
     using Action = std::function<QCoro::Task<>()>;
 
     PackageDetailSheet(const AdminPackage& package, SaveAction onSave, Action onDelete,

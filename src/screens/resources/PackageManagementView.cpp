@@ -1,7 +1,6 @@
 #include "PackageManagementView.h"
 
 #include "AppLocalizer.h"
-#include "AppState.h"
 #include "DS.h"
 #include "DSActionButton.h"
 #include "DSFont.h"
@@ -17,6 +16,7 @@
 #include "ResourceListView.h"
 #include "ResourceText.h"
 #include "SheetFlow.h"
+#include "StoreErrorLine.h"
 #include "WorkspaceField.h"
 #include "WorkspaceForm.h"
 #include "WorkspaceHeading.h"
@@ -28,16 +28,16 @@
 #include <QVBoxLayout>
 
 namespace {
-QCoro::Task<> saveAndClose(QPointer<QDialog> sheet, PackageManagementView::UpdateCallback onUpdate,
-                           AdminPackage package, QString name, QString contactLink,
-                           bool maintenance, bool guest, std::optional<qint64> days) {
-    auto task = SheetFlow::closeOnSuccess(
-        sheet, [=] { return onUpdate(package, name, contactLink, maintenance, guest, days); });
+QCoro::Task<> saveAndClose(QPointer<QDialog> sheet,
+                           std::function<QCoro::Task<bool>(AdminPackage, PackageUpdate)> onUpdate,
+                           AdminPackage package, PackageUpdate update) {
+    auto task = SheetFlow::closeOnSuccess(sheet, [=] { return onUpdate(package, update); });
     co_await std::move(task);
 }
 
 QCoro::Task<> deleteAndClose(QPointer<QDialog> sheet,
-                             PackageManagementView::DeleteCallback onDelete, AdminPackage package) {
+                             std::function<QCoro::Task<bool>(AdminPackage)> onDelete,
+                             AdminPackage package) {
     auto task = SheetFlow::closeOnSuccess(sheet, [=] { return onDelete(package); });
     co_await std::move(task);
 }
@@ -55,15 +55,12 @@ QWidget* countLabel(const QString& symbol, DSText* text) {
 }
 } // namespace
 
-PackageManagementView::PackageManagementView(AppState* appState, PackageFormData* form,
-                                             CreateCallback onCreate, UpdateCallback onUpdate,
-                                             DeleteCallback onDelete, QWidget* parent)
+PackageManagementView::PackageManagementView(const AppState* appState, PackageFormData* form,
+                                             Actions actions, QWidget* parent)
     : QWidget(parent)
     , m_appState(appState)
     , m_form(form)
-    , m_onCreate(std::move(onCreate))
-    , m_onUpdate(std::move(onUpdate))
-    , m_onDelete(std::move(onDelete))
+    , m_actions(std::move(actions))
     , m_model(new PackageListModel(this)) {
     setObjectName(QStringLiteral("packagesScreen"));
     auto* outer = new QVBoxLayout(this);
@@ -155,7 +152,7 @@ QString PackageManagementView::countsText() const {
 }
 
 void PackageManagementView::openCreate() {
-    SheetFlow::openCreate(m_appState, {}, [this] {
+    SheetFlow::openCreate(m_actions.clearMessages, {}, [this] {
         if (m_createSheet)
             m_createSheet->close();
         m_createSheet = buildCreateSheet();
@@ -172,8 +169,9 @@ std::function<QDialog*()> PackageManagementView::openCreateSheet() {
 }
 
 WorkspaceForm* PackageManagementView::buildCreateSheet() {
-    auto* sheet = new WorkspaceForm(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo Package")),
-                                    m_appState, this);
+    auto* sheet =
+        new WorkspaceForm(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tạo Package")), this);
+    StoreErrorLine::follow(sheet, m_appState);
     sheet->setObjectName(QStringLiteral("packageCreateSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
 
@@ -227,8 +225,8 @@ WorkspaceForm* PackageManagementView::buildCreateSheet() {
             return;
         const PackageFormData values = *form;
         SheetFlow::runCreate(
-            m_appState, create, openCreateSheet(),
-            [onCreate = m_onCreate, values] { return onCreate(values); },
+            m_actions.clearMessages, create, openCreateSheet(),
+            [send = m_actions.create, values] { return send(values); },
             // A package the service created is not offered again: the draft starts empty.
             [form] { *form = PackageFormData{}; });
     });
@@ -242,11 +240,10 @@ void PackageManagementView::openDetail(int row) {
     auto holder = std::make_shared<QPointer<QDialog>>();
     auto* sheet = new PackageDetailSheet(
         package,
-        [holder, onUpdate = m_onUpdate, package](QString name, QString link, bool maintenance,
-                                                 bool guest, std::optional<qint64> days) {
-            return saveAndClose(*holder, onUpdate, package, name, link, maintenance, guest, days);
+        [holder, onUpdate = m_actions.update, package](PackageUpdate update) {
+            return saveAndClose(*holder, onUpdate, package, update);
         },
-        [holder, onDelete = m_onDelete, package] {
+        [holder, onDelete = m_actions.remove, package] {
             return deleteAndClose(*holder, onDelete, package);
         },
         this);

@@ -2,6 +2,7 @@
 
 #include "AdminPackage.h"
 #include "PackageFormData.h"
+#include "PackageUpdate.h"
 
 #include "PackageDetailSheet.h"
 #include "WorkspaceForm.h"
@@ -24,22 +25,25 @@ class WorkspaceHeading;
 class WorkspaceSearch;
 
 // The packages section: the packages with their counts, a search, the creation form in a sheet
-// and each package's detail sheet. It never talks to the service: every action is a callback,
-// bound by the shell to a store action, that resolves to whether its request went through.
+// and each package's detail sheet. It never talks to the service and never changes the store:
+// every action is a callback of its Actions, bound by the shell to a store action, that resolves
+// to whether its request went through.
 class PackageManagementView : public QWidget {
     Q_OBJECT
 
 public:
-    using CreateCallback = std::function<QCoro::Task<bool>(PackageFormData form)>;
-    using UpdateCallback = std::function<QCoro::Task<bool>(
-        AdminPackage package, QString name, QString contactLink, bool maintenanceEnabled,
-        bool guestModeEnabled, std::optional<qint64> addDays)>;
-    using DeleteCallback = std::function<QCoro::Task<bool>(AdminPackage package)>;
+    // Everything the screen asks of the store, bound by the shell.
+    struct Actions {
+        std::function<void()> clearMessages;
+        std::function<QCoro::Task<bool>(PackageFormData form)> create;
+        std::function<QCoro::Task<bool>(AdminPackage package, PackageUpdate update)> update;
+        std::function<QCoro::Task<bool>(AdminPackage package)> remove;
+    };
 
-    // `form` is the shell's draft of the creation form; it must outlive the screen's sheets'
-    // actions (the shell owns it for the window's lifetime).
-    PackageManagementView(AppState* appState, PackageFormData* form, CreateCallback onCreate,
-                          UpdateCallback onUpdate, DeleteCallback onDelete,
+    // `appState` is read only, for the creation sheet's error line (may be null). `form` is the
+    // shell's draft of the creation form; it must outlive the screen's sheets' actions (the shell
+    // owns it for the window's lifetime).
+    PackageManagementView(const AppState* appState, PackageFormData* form, Actions actions,
                           QWidget* parent = nullptr);
     ~PackageManagementView() override;
 
@@ -65,11 +69,9 @@ private:
     // lives.
     std::function<QDialog*()> openCreateSheet();
 
-    QPointer<AppState> m_appState;
+    QPointer<const AppState> m_appState;
     PackageFormData* m_form;
-    CreateCallback m_onCreate;
-    UpdateCallback m_onUpdate;
-    DeleteCallback m_onDelete;
+    Actions m_actions;
 
     PackageListModel* m_model;
     WorkspaceHeading* m_heading;

@@ -4,7 +4,6 @@
 #include "AccountAvatar.h"
 #include "AppAppearance.h"
 #include "AppLanguage.h"
-#include "AppState.h"
 #include "DS.h"
 #include "DSActionButton.h"
 #include "DSBadge.h"
@@ -87,17 +86,9 @@ QWidget* buildNarrow() {
     return page;
 }
 
-// The token stays in memory: the gallery never touches the keychain.
-class MemoryTokenStore final : public TokenStore {
-public:
-    std::optional<QString> readNow() override { return std::nullopt; }
-    QCoro::Task<std::optional<QString>> read() override { co_return std::nullopt; }
-    QCoro::Task<bool> write(QString) override { co_return true; }
-};
-
 // A creation sheet with its fields and an error from the service.
-WorkspaceForm* buildForm(AppState* store) {
-    auto* form = new WorkspaceForm(QStringLiteral("Tạo Package"), store);
+WorkspaceForm* buildForm() {
+    auto* form = new WorkspaceForm(QStringLiteral("Tạo Package"));
     auto* name = new QLineEdit(QStringLiteral("Pelmar Studio"));
     form->addWidget(new WorkspaceField(QStringLiteral("Tên package"), dsInputStyle(name)));
     auto* link = new QLineEdit;
@@ -106,7 +97,7 @@ WorkspaceForm* buildForm(AppState* store) {
     form->addWidget(new WorkspaceFilter(QStringLiteral("Locked")));
     form->addWidget(new DSActionButton(QStringLiteral("Tạo Package"), QStringLiteral("plus"),
                                        DSActionButton::Style::primary));
-    store->setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi. <b>not bold</b>"));
+    form->setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi. <b>not bold</b>"));
     return form;
 }
 
@@ -248,8 +239,7 @@ int main(int argc, char* argv[]) {
         if (auto* eye = revealed->findChildren<DSIconButton*>().value(0))
             eye->click();
 
-    AppState store(std::nullopt, std::make_shared<MemoryTokenStore>());
-    WorkspaceForm* form = buildForm(&store);
+    WorkspaceForm* form = buildForm();
     form->show();
     QWidget* narrow = buildNarrow();
     narrow->resize(380, 420);

@@ -30,20 +30,33 @@ struct AccountScreen {
         return data;
     }
 
-    AccountDetailView& open(AccountDetailTab tab = AccountDetailTab::account) {
-        AppState* state = ctx.state.get();
-        AccountDetailView::Callbacks callbacks;
-        callbacks.onUpdateAccount = [state](QString email, QString fullName) {
+    static AccountDetailView::Actions actions(AppState* state) {
+        AccountDetailView::Actions actions;
+        actions.updateAccount = [state](QString email, QString fullName) {
             return state->updateCurrentAccount(email, fullName);
         };
-        callbacks.onChangePassword = [state](QString current, QString next, QString retype) {
+        actions.changePassword = [state](QString current, QString next, QString retype) {
             return state->changeCurrentPassword(current, next, retype);
         };
-        callbacks.onUploadAvatar = [state](QByteArray data, QString fileName) {
+        actions.uploadAvatar = [state](QByteArray data, QString fileName) {
             return state->updateCurrentAvatar(data, fileName);
         };
-        callbacks.onLogout = [state] { state->logout(); };
-        view = std::make_unique<AccountDetailView>(tab, data(), std::move(callbacks), state);
+        actions.logout = [state] { state->logout(); };
+        actions.reportError = [state](QString message) { state->setErrorMessage(message); };
+        actions.loadSecurity = [state] { return state->loadSecurity(); };
+        actions.beginSecurityChange = [state](bool enabled, QString password) {
+            return state->beginSecurityChange(enabled, password);
+        };
+        actions.confirmSecurityChange = [state](QString code) {
+            return state->confirmSecurityChange(code);
+        };
+        actions.dropSecurityChallenge = [state] { state->setSecurityChallenge(std::nullopt); };
+        return actions;
+    }
+
+    AccountDetailView& open(AccountDetailTab tab = AccountDetailTab::account) {
+        AppState* state = ctx.state.get();
+        view = std::make_unique<AccountDetailView>(tab, data(), actions(state), state);
         AccountDetailView* shown = view.get();
         for (auto signal : {&AppState::sessionChanged, &AppState::usersChanged,
                             &AppState::currentAvatarDataChanged, &AppState::dashboardChanged})

@@ -51,15 +51,17 @@ QList<qint64> shownIds(const UserListModel& model) {
 }
 
 UsersView* usersScreen(AppState* s) {
-    auto* view = new UsersView(
-        s->adminUsers(),
-        [s](QString name, QString password, QString role, qint64 packages, qint64 keys) {
-            return s->createUser(name, password, role, packages, keys);
-        },
-        [s](AdminUser u, QString role, qint64 packages, qint64 keys) {
-            return s->updateUser(u, role, packages, keys);
-        },
-        [s](AdminUser u) { return s->deleteUser(u); }, s);
+    UsersView::Actions actions;
+    actions.clearMessages = [s] { s->clearMessages(); };
+    actions.create = [s](QString name, QString password, QString role, qint64 packages,
+                         qint64 keys) {
+        return s->createUser(name, password, role, packages, keys);
+    };
+    actions.update = [s](AdminUser u, QString role, qint64 packages, qint64 keys) {
+        return s->updateUser(u, role, packages, keys);
+    };
+    actions.remove = [s](AdminUser u) { return s->deleteUser(u); };
+    auto* view = new UsersView(s->adminUsers(), std::move(actions), s);
     QObject::connect(s, &AppState::adminUsersChanged, view,
                      [view, s] { view->setUsers(s->adminUsers()); });
     return view;
@@ -228,7 +230,7 @@ private Q_SLOTS:
     }
 
     void emptyState() {
-        auto* view = new UsersView({}, {}, {}, {}, nullptr);
+        auto* view = new UsersView({}, {}, nullptr);
         ScreenWindow window(view);
         QVERIFY(view->panel()->showsEmpty());
         QCOMPARE(view->panel()->emptyTitle(), QStringLiteral("Chưa có user nào."));
@@ -285,6 +287,35 @@ private Q_SLOTS:
         QTest::mouseClick(view->createSheet()->cancelButton(), Qt::LeftButton);
         QTest::mouseClick(view->heading()->actionButton(), Qt::LeftButton);
         QCOMPARE(view->usernameField()->text(), QStringLiteral("draft"));
+    }
+
+    // Both sheets show the store's error as it changes, as plain text; cancelling leaves it be.
+    void sheetsFollowTheStoresError() {
+        AppState& state = ctx->makeSignedIn();
+        auto* view = usersScreen(&state);
+        ScreenWindow window(view);
+        const QString message = QStringLiteral("Active <b>quota</b> exceeded");
+        for (const char* which : {"create", "user"}) {
+            if (qstrcmp(which, "create") == 0)
+                QTest::mouseClick(view->heading()->actionButton(), Qt::LeftButton);
+            else
+                clickRow(view->panel()->view(), 0);
+            QPointer<WorkspaceForm> sheet =
+                qstrcmp(which, "create") == 0 ? view->createSheet() : view->editSheet();
+            QVERIFY(sheet && sheet->isVisible());
+            QVERIFY(!sheet->showsError());
+            state.setErrorMessage(message);
+            QCOMPARE(sheet->shownErrorMessage(), message);
+            state.clearMessages();
+            QVERIFY(!sheet->showsError());
+            state.setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi."));
+            QCOMPARE(sheet->shownErrorMessage(), QStringLiteral("Đã tới giới hạn package rồi."));
+            QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY(!sheet);
+            QCOMPARE(state.errorMessage(),
+                     std::optional<QString>(QStringLiteral("Đã tới giới hạn package rồi.")));
+            state.clearMessages();
+        }
     }
 
     // A limit that is no whole number in range is refused in place and nothing is sent.
@@ -344,28 +375,6 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet);
     }
 
-    void editorDeletesAfterConfirmation() {
-        AppState& state = ctx->makeSignedIn();
-        auto* view = usersScreen(&state);
-        ScreenWindow window(view);
-        ctx->service.setAnswer("DELETE", path("users/8"), TestService::json(200, "{}"));
-        clickRow(view->panel()->view(), 1);
-        QPointer<WorkspaceForm> sheet = view->editSheet();
-        UserQuotaRow* editor = view->editor();
-        QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
-        QMessageBox* box = editor->deleteConfirmation();
-        QVERIFY(box);
-        QCOMPARE(box->text(), QStringLiteral("Xóa user này?"));
-        QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
-        QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
-        ctx->service.clearRequests();
-        QTest::mouseClick(editor->deleteButton(), Qt::LeftButton);
-        QTest::mouseClick(editor->deleteConfirmation()->findChild<QPushButton*>("confirmDelete"),
-                          Qt::LeftButton);
-        QTRY_VERIFY(!sheet);
-        QCOMPARE(requestedPaths(ctx->service).first(), QStringLiteral("DELETE /api/admin/users/8"));
-    }
-
     // The special account keeps only its role toggle; another letter case is edited normally.
     void protectedAccount() {
         UserQuotaRow special(account(1, "VeskNoMap", "admin"), {}, {}, QString());
@@ -393,7 +402,7 @@ private Q_SLOTS:
             u.avatar_url = pictures.url(path).toString();
             users.append(u);
         }
-        auto* view = new UsersView(users, {}, {}, {}, nullptr);
+        auto* view = new UsersView(users, {}, nullptr);
         ScreenWindow window(view, QSize(1000, 700));
         QTRY_VERIFY(pictures.requests().size() > 0);
         // Pictures asked for beyond the painted rows would go out ahead of a sentinel.

@@ -60,11 +60,14 @@ struct Window {
 
 inline PackageManagementView* packagesScreen(AppState& state, PackageFormData* form) {
     AppState* s = &state;
-    auto* screen = new PackageManagementView(
-        s, form, [s](PackageFormData f) { return s->createPackage(f); },
-        [s](AdminPackage p, QString name, QString link, bool m, bool g,
-            std::optional<qint64> days) { return s->updatePackage(p, name, link, m, g, days); },
-        [s](AdminPackage p) { return s->deletePackage(p); });
+    PackageManagementView::Actions actions;
+    actions.clearMessages = [s] { s->clearMessages(); };
+    actions.create = [s](PackageFormData f) { return s->createPackage(f); };
+    actions.update = [s](AdminPackage p, PackageUpdate update) {
+        return s->updatePackage(p, update);
+    };
+    actions.remove = [s](AdminPackage p) { return s->deletePackage(p); };
+    auto* screen = new PackageManagementView(s, form, std::move(actions));
     screen->setPackages(s->packages());
     QObject::connect(s, &AppState::packagesChanged, screen,
                      [screen, s] { screen->setPackages(s->packages()); });
@@ -73,12 +76,14 @@ inline PackageManagementView* packagesScreen(AppState& state, PackageFormData* f
 
 inline KeyManagementView* keysScreen(AppState& state, KeyFormData* form) {
     AppState* s = &state;
-    auto* screen = new KeyManagementView(
-        s, form, [s](KeyFormData f) { return s->createKey(f); },
-        [s](LicenseKey k) { return s->toggleKeyLock(k); },
-        [s](LicenseKey k) { return s->resetDevice(k); },
-        [s](LicenseKey k, QDateTime at) { return s->updateKey(k, at); },
-        [s](LicenseKey k) { return s->deleteKey(k); });
+    KeyManagementView::Actions actions;
+    actions.clearMessages = [s] { s->clearMessages(); };
+    actions.create = [s](KeyFormData f) { return s->createKey(f); };
+    actions.toggleLock = [s](LicenseKey k) { return s->toggleKeyLock(k); };
+    actions.resetDevice = [s](LicenseKey k) { return s->resetDevice(k); };
+    actions.updateExpiry = [s](LicenseKey k, QDateTime at) { return s->updateKey(k, at); };
+    actions.remove = [s](LicenseKey k) { return s->deleteKey(k); };
+    auto* screen = new KeyManagementView(s, form, std::move(actions));
     screen->setPackages(s->packages());
     screen->setKeys(s->keys());
     QObject::connect(s, &AppState::packagesChanged, screen,

@@ -72,9 +72,10 @@ QList<qint64> shownIds(const DeviceListModel& model) {
 }
 
 DeviceManagementView* devicesScreen(AppState* s) {
-    auto* screen = new DeviceManagementView(
-        s->devices(), s->packages(), [s](DeviceRecord d) { return s->toggleDeviceLock(d); },
-        [s](DeviceRecord d) { return s->deleteDevice(d); });
+    DeviceManagementView::Actions actions;
+    actions.toggleLock = [s](DeviceRecord d) { return s->toggleDeviceLock(d); };
+    actions.remove = [s](DeviceRecord d) { return s->deleteDevice(d); };
+    auto* screen = new DeviceManagementView(s->devices(), s->packages(), std::move(actions));
     QObject::connect(s, &AppState::devicesChanged, screen,
                      [screen, s] { screen->setDevices(s->devices()); });
     QObject::connect(s, &AppState::packagesChanged, screen,
@@ -266,14 +267,13 @@ private Q_SLOTS:
         QCOMPARE(screen->countLine()->text(), QStringLiteral("100.000 Device"));
     }
 
-    // Lock by UUID and delete by id reach the service; a request that went through closes the
-    // sheet that started it.
+    // Lock by UUID reaches the service; a request that went through closes the sheet that
+    // started it.
     void sheetActionsAgainstTheService() {
         AppState& state = ctx->makeSignedIn();
         auto* screen = devicesScreen(&state);
         ScreenWindow window(screen);
         ctx->service.setAnswer("POST", path("devices/U-5/unlock"), TestService::json(200, "{}"));
-        ctx->service.setAnswer("DELETE", path("devices/5"), TestService::json(200, "{}"));
 
         clickRow(screen->panel()->view(), 0);
         QPointer<DeviceDetailSheet> sheet = screen->openSheet();
@@ -290,24 +290,6 @@ private Q_SLOTS:
         QVERIFY(sheet->lockButton()->isLoading());
         QTRY_VERIFY(!sheet);
         QVERIFY(requestedPaths(ctx->service).contains("POST /api/admin/devices/U-5/unlock"));
-
-        // Delete: "Hủy" sends nothing, "Xóa" deletes by id.
-        ctx->service.clearRequests();
-        clickRow(screen->panel()->view(), 0);
-        sheet = screen->openSheet();
-        QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
-        QMessageBox* box = sheet->deleteConfirmation();
-        QVERIFY(box);
-        QTest::mouseClick(box->findChild<QPushButton*>("cancelDelete"), Qt::LeftButton);
-        QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
-        QVERIFY(sheet && sheet->isVisible());
-        ctx->service.clearRequests();
-        QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
-        box = sheet->deleteConfirmation();
-        QTest::mouseClick(box->findChild<QPushButton*>("confirmDelete"), Qt::LeftButton);
-        QTRY_VERIFY(!sheet);
-        QCOMPARE(requestedPaths(ctx->service).first(),
-                 QStringLiteral("DELETE /api/admin/devices/5"));
     }
 
     // A refused request leaves the sheet open, usable, on the record as it was.

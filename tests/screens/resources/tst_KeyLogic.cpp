@@ -258,7 +258,7 @@ private Q_SLOTS:
                 keys.append(key(i + 1, QStringLiteral("CODE-%1").arg(i), 1, "Alpha", i % 3 == 0,
                                 std::nullopt));
             KeyFormData form;
-            auto* screen = new KeyManagementView(nullptr, &form, {}, {}, {}, {}, {});
+            auto* screen = new KeyManagementView(nullptr, &form, {});
             screen->setPackages({AdminPackage{1, "Alpha", "t", "", false, false, 0, 0}});
             screen->setKeys(keys);
             screen->resize(1000, 800);

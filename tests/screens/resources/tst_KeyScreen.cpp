@@ -110,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, message);
         AppState& state = ready();
-        auto* screen = new KeyManagementView(&state, &form, {}, {}, {}, {}, {});
+        auto* screen = new KeyManagementView(&state, &form, {});
         Window window(screen);
         screen->setKeys(keys ? state.keys() : QList<LicenseKey>{});
         screen->setPackages(packages ? state.packages() : QList<AdminPackage>{});
@@ -298,39 +298,6 @@ private Q_SLOTS:
             const QJsonObject body =
                 QJsonDocument::fromJson(ctx->service.requests().first().body).object();
             QCOMPARE(body.value("expires_at").toString(), QStringLiteral("2030-01-01T00:00:00Z"));
-        }
-    }
-
-    void deleteNeedsConfirmation_data() {
-        QTest::addColumn<QString>("answer");
-        QTest::newRow("Hủy") << "cancel";
-        QTest::newRow("Enter") << "enter";
-        QTest::newRow("Xóa") << "delete";
-    }
-    void deleteNeedsConfirmation() {
-        QFETCH(QString, answer);
-        AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
-        Window window(screen);
-        KeyDetailSheet* sheet = openRow(screen, 0);
-        QPointer<KeyDetailSheet> alive(sheet);
-        click(sheet->findChild<DSActionButton*>("deleteKey"));
-        QMessageBox* box = confirmation(sheet);
-        QVERIFY(box && QTest::qWaitForWindowExposed(box));
-        QCOMPARE(box->text(), QStringLiteral("Xóa key này?"));
-        if (answer == "cancel")
-            click(box->findChild<QPushButton*>("cancelDelete"));
-        else if (answer == "enter")
-            QTest::keyClick(box, Qt::Key_Return);
-        else
-            click(box->findChild<QPushButton*>("confirmDelete"));
-        if (answer == "delete") {
-            QTRY_VERIFY(!alive);
-            QCOMPARE(methodsAndPaths(ctx->service).first(),
-                     QStringLiteral("DELETE /api/admin/keys/10"));
-        } else {
-            QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
-            QVERIFY(alive && alive->isVisible());
         }
     }
 

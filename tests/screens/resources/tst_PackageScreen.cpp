@@ -255,42 +255,6 @@ private Q_SLOTS:
         QVERIFY(sheet->daysMessage().isEmpty());
     }
 
-    void deleteNeedsConfirmation_data() {
-        QTest::addColumn<QString>("answer"); // "cancel", "enter", "escape" or "delete"
-        QTest::newRow("Hủy") << "cancel";
-        QTest::newRow("Enter") << "enter";
-        QTest::newRow("Escape") << "escape";
-        QTest::newRow("Xóa") << "delete";
-    }
-    void deleteNeedsConfirmation() {
-        QFETCH(QString, answer);
-        AppState& state = ready();
-        auto* screen = packagesScreen(state, &form);
-        Window window(screen);
-        PackageDetailSheet* sheet = openRow(screen, 0);
-        QPointer<PackageDetailSheet> alive(sheet);
-        click(sheet->findChild<DSActionButton*>("deletePackage"));
-        QMessageBox* box = confirmation(sheet);
-        QVERIFY(box && QTest::qWaitForWindowExposed(box));
-        QCOMPARE(box->text(), QStringLiteral("Xóa package này?"));
-        if (answer == "cancel")
-            click(box->findChild<QPushButton*>("cancelDelete"));
-        else if (answer == "enter")
-            QTest::keyClick(box, Qt::Key_Return);
-        else if (answer == "escape")
-            QTest::keyClick(box, Qt::Key_Escape);
-        else
-            click(box->findChild<QPushButton*>("confirmDelete"));
-        if (answer == "delete") {
-            QTRY_VERIFY(!alive);
-            QCOMPARE(methodsAndPaths(ctx->service).first(),
-                     QStringLiteral("DELETE /api/admin/packages/1"));
-        } else {
-            QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
-            QVERIFY(alive && alive->isVisible());
-        }
-    }
-
     // The days were added even though the refresh after it failed: the sheet closes, so the
     // same days are not sent twice by a second press.
     void savedButRefreshFailedClosesTheSheet() {

@@ -85,7 +85,10 @@ int main(int argc, char* argv[]) {
                 settle();
                 view.grab().save(out.filePath(name + suffix));
             };
-            AccountDetailView::Callbacks none;
+            // The two-step panel loads and drops its state through the store; nothing else acts.
+            AccountDetailView::Actions none;
+            none.loadSecurity = [&state] { return state.loadSecurity(); };
+            none.dropSecurityChallenge = [&state] { state.setSecurityChallenge(std::nullopt); };
             AccountDetailView account(AccountDetailTab::account, dataOf(state), none, &state);
             account.resize(width, 980);
             account.show();
