@@ -22,8 +22,8 @@
 #include "LicenseKey.h"
 #include "ListClock.h"
 #include "SearchFold.h"
+#include "StatusFilter.h"
 #include "UserListModel.h"
-#include "WorkspaceFilter.h"
 
 #include <QAbstractListModel>
 #include <QCoreApplication>
@@ -180,7 +180,7 @@ public:
 
 struct Filter {
     QString query;
-    QString status = WorkspaceFilter::activeValue();
+    StatusFilter status = StatusFilter::active;
     qint64 packageID = 0;
     std::optional<QString> packageName;
 };
@@ -228,12 +228,12 @@ inline double secondsOf(const std::function<void()>& work, int repetitions = 5) 
 }
 
 inline void resetModel(DeviceListModel& model) {
-    model.setFilter(QString(), WorkspaceFilter::allValue(), 0);
+    model.setFilter(QString(), StatusFilter::all, 0);
 }
 
 inline int modelSession(DeviceListModel& model) {
     return session([&model](const QString& search, qint64 packageID) {
-        model.setFilter(search, WorkspaceFilter::activeValue(), packageID);
+        model.setFilter(search, StatusFilter::active, packageID);
         return model.rowCount();
     });
 }

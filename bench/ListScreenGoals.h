@@ -23,7 +23,7 @@
 #include "KeyStatus.h"
 #include "ResourceListView.h"
 #include "SearchFold.h"
-#include "WorkspaceFilter.h"
+#include "StatusFilter.h"
 
 #include <QApplication>
 #include <QStringMatcher>
@@ -200,7 +200,7 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
     DeviceBench::waitForIndex();
     ShownList shown(&model, new KeyRowDelegate);
     const auto reset = [&] {
-        model.setFilters(QString(), KeyStatus::allValue(), 0);
+        model.setFilters(QString(), StatusFilter::all, 0);
         shown.settle();
     };
     // The same folded text as the model searches: each key's code and package name.
@@ -211,9 +211,8 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
         text += SearchFold::fold(key.packageName);
         text += QChar(u'\u0001');
     }
-    measureKeystrokes(f, shown, typed, text, [&](const QString& query) {
-        model.setFilters(query, KeyStatus::allValue(), 0);
-    });
+    measureKeystrokes(f, shown, typed, text,
+                      [&](const QString& query) { model.setFilters(query, StatusFilter::all, 0); });
 
     KeyListModel rebuilt;
     std::tie(f.rebuild, f.decode) = inTurns(
@@ -241,7 +240,7 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
     DeviceBench::waitForIndex();
     ShownList shown(&model, new DeviceRowDelegate);
     const auto reset = [&] {
-        model.setFilter(QString(), WorkspaceFilter::allValue(), 0);
+        model.setFilter(QString(), StatusFilter::all, 0);
         shown.settle();
     };
     // The same folded text as the model searches: name, UDID, key code and package name.
@@ -253,9 +252,8 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
             text += QChar(u'\n');
         }
     }
-    measureKeystrokes(f, shown, typed, text, [&](const QString& query) {
-        model.setFilter(query, WorkspaceFilter::allValue(), 0);
-    });
+    measureKeystrokes(f, shown, typed, text,
+                      [&](const QString& query) { model.setFilter(query, StatusFilter::all, 0); });
 
     DeviceListModel rebuilt;
     std::tie(f.rebuild, f.decode) = inTurns(

@@ -16,12 +16,12 @@
 #include "KeyCreateForm.h"
 #include "KeyFormData.h"
 #include "KeyListModel.h"
-#include "KeyStatus.h"
 #include "LicenseKey.h"
 #include "ListClock.h"
 #include "ListScreenGoals.h"
 #include "PackagePicker.h"
 #include "SearchFold.h"
+#include "StatusFilter.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -118,9 +118,8 @@ QStringList keystrokes() {
 }
 
 // The filters each pass uses besides the search.
-const QString& status() {
-    static const QString value = KeyStatus::activeValue();
-    return value;
+StatusFilter status() {
+    return StatusFilter::active;
 }
 
 // The status test of the proxy and the bare scan, with the filter's value read once per pass as
@@ -233,7 +232,7 @@ int scanSession(const AllKeysModel& folded) {
 }
 
 void resetModel(KeyListModel& model) {
-    model.setFilters(QString(), KeyStatus::allValue(), 0);
+    model.setFilters(QString(), StatusFilter::all, 0);
 }
 
 // --- Google Benchmark cases ------------------------------------------------------------------

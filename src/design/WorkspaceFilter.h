@@ -1,16 +1,23 @@
 #pragma once
 
 #include "DSSegmentedControl.h"
+#include "StatusFilter.h"
 
-// The status filter of the keys and devices lists: three segments standing for the values
-// "Tất cả" (all), "Active" and "Locked", captioned with their looked-up texts, at most 280 wide.
+// The status filter of the keys and devices lists: three segments, all, active and locked in
+// that order, captioned "Tất cả", "Active" and "Locked" looked up in the chosen language, at most
+// 280 wide. The choice is a StatusFilter and keeps through a change of language.
 class WorkspaceFilter : public DSSegmentedControl {
     Q_OBJECT
 
 public:
-    explicit WorkspaceFilter(const QString& selection = allValue(), QWidget* parent = nullptr);
+    explicit WorkspaceFilter(StatusFilter initial = StatusFilter::all, QWidget* parent = nullptr);
 
-    static QString allValue();
-    static QString activeValue();
-    static QString lockedValue();
+    // The chosen status. With no segment chosen it reads as active, as every status but all
+    // and locked does.
+    StatusFilter status() const;
+    void setStatus(StatusFilter status);
+
+Q_SIGNALS:
+    // A choice made by the user (sent along with selectionChanged()).
+    void statusChanged(StatusFilter status);
 };

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <type_traits>
+
 namespace {
 
 const QString adminRole = QStringLiteral("admin");
@@ -239,13 +241,50 @@ namespace {
 
 // A completed sign-in must carry a token; an empty one would leave the user signed out with no
 // word, so it counts as an unusable answer.
-std::exception_ptr unusableLoginResult(const LoginResult& result) {
+QCoro::Task<LoginResult> usableLogin(QCoro::Task<LoginResult> login) {
+    LoginResult result = co_await std::move(login);
     if (result.isSignedIn() && result.loginResponse().token.isEmpty())
-        return std::make_exception_ptr(APIError(APIClientError::invalidResponse));
-    return nullptr;
+        throw APIError(APIClientError::invalidResponse);
+    co_return result;
 }
 
 } // namespace
+
+template <typename MakeRequest, typename Apply>
+QCoro::Task<> AppState::runAccountStep(AccountStep step, MakeRequest makeRequest, Apply apply) {
+    const bool twoStep = step == AccountStep::twoStep;
+    void (AppState::*const setBusy)(bool) =
+        twoStep ? &AppState::setIsSecurityLoading : &AppState::setIsLoading;
+    QPointer<AppState> self(this);
+    (this->*setBusy)(true);
+    const SessionState session = m_session;
+    // A sign-in step is made without a session, so its failure never signs anyone out.
+    const QString requestToken = twoStep ? session.bearerToken : QString();
+    using Result = typename std::invoke_result_t<MakeRequest&, const SessionState&>::value_type;
+    QCoro::Task<Result> request = makeRequest(session);
+    Attempt<Result> outcome = co_await attempt(std::move(request));
+    if (!self)
+        co_return;
+    if (outcome.error) {
+        handleError(outcome.error, requestToken);
+    } else if (!twoStep || m_session.bearerToken == session.bearerToken) {
+        const auto applyAnswer = [&] {
+            if constexpr (std::is_void_v<Result>)
+                return apply();
+            else
+                return apply(*std::move(outcome.value));
+        };
+        if constexpr (std::is_void_v<decltype(applyAnswer())>) {
+            applyAnswer();
+        } else {
+            QCoro::Task<> applying = applyAnswer();
+            co_await std::move(applying);
+            if (!self)
+                co_return;
+        }
+    }
+    (this->*setBusy)(false);
+}
 
 QCoro::Task<> AppState::authenticate() {
     const QString username = m_session.username.trimmed();
@@ -254,23 +293,14 @@ QCoro::Task<> AppState::authenticate() {
         setErrorMessage(AppLocalizer::localized("Bạn cần nhập username và password."));
         co_return;
     }
-    QPointer<AppState> self(this);
-    setIsLoading(true);
-    Attempt<LoginResult> outcome = co_await attempt(m_apiClient.login(username, password));
-    if (!self)
-        co_return;
-    if (!outcome.error)
-        outcome.error = unusableLoginResult(*outcome.value);
-    if (outcome.error) {
-        handleError(outcome.error, QString());
-        setIsLoading(false);
-        co_return;
-    }
-    setPassword(QString());
-    co_await applyLoginResult(*outcome.value);
-    if (!self)
-        co_return;
-    setIsLoading(false);
+    auto makeRequest = [this, username, password](const SessionState&) {
+        return usableLogin(m_apiClient.login(username, password));
+    };
+    auto apply = [this](LoginResult result) {
+        setPassword(QString());
+        return applyLoginResult(std::move(result));
+    };
+    co_await runAccountStep(AccountStep::signIn, std::move(makeRequest), std::move(apply));
 }
 
 QCoro::Task<> AppState::applyLoginResult(LoginResult result) {
@@ -305,85 +335,58 @@ QCoro::Task<> AppState::registerAccount(QString username, QString email, QString
         setErrorMessage(AppLocalizer::localized("Mật khẩu cần dài từ 12 đến 72 byte."));
         co_return;
     }
-    QPointer<AppState> self(this);
-    setIsLoading(true);
     const QString trimmedUsername = username.trimmed();
-    Attempt<AccountChallenge> outcome =
-        co_await attempt(m_apiClient.registerAccount(trimmedUsername, email.trimmed(), password));
-    if (!self)
-        co_return;
-    if (outcome.error) {
-        handleError(outcome.error, QString());
-        setIsLoading(false);
-        co_return;
-    }
-    setAuthChallenge(*outcome.value);
-    SessionState session = m_session;
-    session.username = trimmedUsername;
-    session.password.clear();
-    setSession(session);
-    setErrorMessage(std::nullopt);
-    setIsLoading(false);
+    auto makeRequest = [this, trimmedUsername, email, password](const SessionState&) {
+        return m_apiClient.registerAccount(trimmedUsername, email.trimmed(), password);
+    };
+    auto apply = [this, trimmedUsername](AccountChallenge challenge) {
+        setAuthChallenge(challenge);
+        SessionState session = m_session;
+        session.username = trimmedUsername;
+        session.password.clear();
+        setSession(session);
+        setErrorMessage(std::nullopt);
+    };
+    co_await runAccountStep(AccountStep::signIn, std::move(makeRequest), std::move(apply));
 }
 
 QCoro::Task<> AppState::submitAuthCode(QString code) {
     if (!m_authChallenge)
         co_return;
     const AccountChallenge challenge = *m_authChallenge;
-    QPointer<AppState> self(this);
-    setIsLoading(true);
+    const QString challengeId = challenge.challengeId;
     const QString trimmedCode = code.trimmed();
     if (challenge.twoFactorRequired) {
-        Attempt<LoginResult> outcome =
-            co_await attempt(m_apiClient.completeLogin(challenge.challengeId, trimmedCode));
-        if (!self)
-            co_return;
-        if (!outcome.error)
-            outcome.error = unusableLoginResult(*outcome.value);
-        if (outcome.error) {
-            handleError(outcome.error, QString());
-            setIsLoading(false);
-            co_return;
-        }
-        co_await applyLoginResult(*outcome.value);
-        if (!self)
-            co_return;
-        setIsLoading(false);
+        auto makeRequest = [this, challengeId, trimmedCode](const SessionState&) {
+            return usableLogin(m_apiClient.completeLogin(challengeId, trimmedCode));
+        };
+        auto apply = [this](LoginResult result) { return applyLoginResult(std::move(result)); };
+        co_await runAccountStep(AccountStep::signIn, std::move(makeRequest), std::move(apply));
         co_return;
     }
-    Attempt<void> outcome =
-        co_await attempt(m_apiClient.verifyEmail(challenge.challengeId, trimmedCode));
-    if (!self)
-        co_return;
-    if (outcome.error) {
-        handleError(outcome.error, QString());
-        setIsLoading(false);
-        co_return;
-    }
-    setAuthChallenge(std::nullopt);
-    setErrorMessage(std::nullopt);
-    setSuccessMessage(AppLocalizer::localized("Email đã được xác thực. Bạn có thể đăng nhập."));
-    setIsLoading(false);
+    auto makeRequest = [this, challengeId, trimmedCode](const SessionState&) {
+        return m_apiClient.verifyEmail(challengeId, trimmedCode);
+    };
+    auto apply = [this] {
+        setAuthChallenge(std::nullopt);
+        setErrorMessage(std::nullopt);
+        setSuccessMessage(AppLocalizer::localized("Email đã được xác thực. Bạn có thể đăng nhập."));
+    };
+    co_await runAccountStep(AccountStep::signIn, std::move(makeRequest), std::move(apply));
 }
 
 QCoro::Task<> AppState::resendVerification() {
     if (!m_authChallenge || m_authChallenge->twoFactorRequired)
         co_return;
     const QString challengeId = m_authChallenge->challengeId;
-    QPointer<AppState> self(this);
-    setIsLoading(true);
-    Attempt<AccountChallenge> outcome =
-        co_await attempt(m_apiClient.resendVerification(challengeId));
-    if (!self)
-        co_return;
-    if (outcome.error) {
-        handleError(outcome.error, QString());
-        setIsLoading(false);
-        co_return;
-    }
-    setAuthChallenge(*outcome.value);
-    setErrorMessage(std::nullopt);
-    setIsLoading(false);
+    auto makeRequest = [this, challengeId](const SessionState&) {
+        return m_apiClient.resendVerification(challengeId);
+    };
+    auto apply = [this](AccountChallenge challenge) {
+        setAuthChallenge(challenge);
+        setErrorMessage(std::nullopt);
+    };
+    co_await runAccountStep(AccountStep::signIn, std::move(makeRequest), std::move(apply));
 }
 
 void AppState::cancelAuthentication() {
@@ -398,19 +401,14 @@ void AppState::cancelAuthentication() {
 QCoro::Task<> AppState::loadSecurity() {
     if (m_session.bearerToken.isEmpty())
         co_return;
-    QPointer<AppState> self(this);
-    setIsSecurityLoading(true);
-    const SessionState session = m_session;
-    Attempt<AccountSecurity> outcome = co_await attempt(m_apiClient.fetchSecurity(session));
-    if (!self)
-        co_return;
-    if (outcome.error) {
-        handleError(outcome.error, session.bearerToken);
-    } else if (m_session.bearerToken == session.bearerToken) {
-        setSecurity(*outcome.value);
+    auto makeRequest = [this](const SessionState& session) {
+        return m_apiClient.fetchSecurity(session);
+    };
+    auto apply = [this](AccountSecurity security) {
+        setSecurity(security);
         setErrorMessage(std::nullopt);
-    }
-    setIsSecurityLoading(false);
+    };
+    co_await runAccountStep(AccountStep::twoStep, std::move(makeRequest), std::move(apply));
 }
 
 QCoro::Task<> AppState::beginSecurityChange(bool enabled, QString password) {
@@ -418,42 +416,31 @@ QCoro::Task<> AppState::beginSecurityChange(bool enabled, QString password) {
         setErrorMessage(AppLocalizer::localized("Nhập mật khẩu hiện tại để tiếp tục."));
         co_return;
     }
-    QPointer<AppState> self(this);
-    setIsSecurityLoading(true);
-    const SessionState session = m_session;
-    Attempt<AccountChallenge> outcome =
-        co_await attempt(m_apiClient.beginSecurityChange(session, enabled, password));
-    if (!self)
-        co_return;
-    if (outcome.error) {
-        handleError(outcome.error, session.bearerToken);
-    } else if (m_session.bearerToken == session.bearerToken) {
-        setSecurityChallenge(*outcome.value);
+    auto makeRequest = [this, enabled, password](const SessionState& session) {
+        return m_apiClient.beginSecurityChange(session, enabled, password);
+    };
+    auto apply = [this](AccountChallenge challenge) {
+        setSecurityChallenge(challenge);
         setErrorMessage(std::nullopt);
-    }
-    setIsSecurityLoading(false);
+    };
+    co_await runAccountStep(AccountStep::twoStep, std::move(makeRequest), std::move(apply));
 }
 
 QCoro::Task<> AppState::confirmSecurityChange(QString code) {
     if (!m_securityChallenge)
         co_return;
     const QString challengeId = m_securityChallenge->challengeId;
-    QPointer<AppState> self(this);
-    setIsSecurityLoading(true);
-    const SessionState session = m_session;
-    Attempt<AccountSecurity> outcome =
-        co_await attempt(m_apiClient.confirmSecurityChange(session, challengeId, code.trimmed()));
-    if (!self)
-        co_return;
-    if (outcome.error) {
-        handleError(outcome.error, session.bearerToken);
-    } else if (m_session.bearerToken == session.bearerToken) {
-        setSecurity(*outcome.value);
+    const QString trimmedCode = code.trimmed();
+    auto makeRequest = [this, challengeId, trimmedCode](const SessionState& session) {
+        return m_apiClient.confirmSecurityChange(session, challengeId, trimmedCode);
+    };
+    auto apply = [this](AccountSecurity security) {
+        setSecurity(security);
         setSecurityChallenge(std::nullopt);
         setErrorMessage(std::nullopt);
         setSuccessMessage(AppLocalizer::localized("Đã cập nhật xác minh hai bước."));
-    }
-    setIsSecurityLoading(false);
+    };
+    co_await runAccountStep(AccountStep::twoStep, std::move(makeRequest), std::move(apply));
 }
 
 // --- Data refresh ----------------------------------------------------------------------------

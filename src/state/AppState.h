@@ -155,6 +155,18 @@ private:
     // Turns a failed request into the error message. Signs out on an expired session, but only
     // when the request was made with the session's current token.
     void handleError(std::exception_ptr error, const QString& requestToken);
+    // The two kinds of account step. A sign-in step (sign-in, registration, e-mail code,
+    // resend) runs without a session and shows as isLoading. A two-step step runs with the
+    // session's token and shows as isSecurityLoading; its answer counts only while that token
+    // is still the session's.
+    enum class AccountStep { signIn, twoStep };
+    // The common course of an account step: raises the step's loading flag, sends the request
+    // that makeRequest builds from the session as it is then, and reports a failure or hands
+    // the answer to apply (awaiting apply when it returns a task), then lowers the flag. Nothing
+    // happens after the store is gone. Callers hand both callables over as named locals, moved:
+    // GCC 12 frees temporaries of a co_await expression too early.
+    template <typename MakeRequest, typename Apply>
+    QCoro::Task<> runAccountStep(AccountStep step, MakeRequest makeRequest, Apply apply);
     QCoro::Task<> applyLoginResult(LoginResult result);
     void applyCurrentUser(const AdminUser& user, const std::optional<QByteArray>& avatarData);
     // The end of an action's request: reports a failure, drops a success that arrived for an

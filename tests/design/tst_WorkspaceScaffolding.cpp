@@ -159,29 +159,43 @@ private Q_SLOTS:
         WorkspaceFilter filter;
         filter.show();
         QVERIFY(QTest::qWaitForWindowExposed(&filter));
-        QCOMPARE(filter.selection(), QStringLiteral("Tất cả"));
+        QCOMPARE(filter.status(), StatusFilter::all);
         QVERIFY(filter.segment(0)->isChecked());
         QVERIFY(filter.maximumWidth() <= 280);
-        QSignalSpy chosen(&filter, &DSSegmentedControl::selectionChanged);
+        // All, active, locked, captioned with their looked-up words.
+        QCOMPARE(filter.segment(0)->text(), QStringLiteral("Tất cả"));
+        QCOMPARE(filter.segment(2)->text(), AppLocalizer::localized("Locked", AppLanguage::vi));
+        QSignalSpy chosen(&filter, &WorkspaceFilter::statusChanged);
 
         QTest::mouseClick(filter.segment(1), Qt::LeftButton);
-        QCOMPARE(filter.selection(), QStringLiteral("Active"));
+        QCOMPARE(filter.status(), StatusFilter::active);
         QCOMPARE(chosen.count(), 1);
-        QCOMPARE(chosen.last().at(0).toString(), QStringLiteral("Active"));
+        QCOMPARE(chosen.last().at(0).value<StatusFilter>(), StatusFilter::active);
         QCOMPARE(filter.segment(1)->text(), QStringLiteral("Hoạt động"));
 
         setLanguagePreference(QStringLiteral("en"));
         QCOMPARE(filter.segment(1)->text(), QStringLiteral("Active"));
         QCOMPARE(filter.segment(0)->text(), AppLocalizer::localized("Tất cả", AppLanguage::en));
-        QCOMPARE(filter.selection(), QStringLiteral("Active"));
+        QCOMPARE(filter.status(), StatusFilter::active);
         QVERIFY(filter.segment(1)->isChecked());
         QCOMPARE(chosen.count(), 1);
 
-        filter.setSelection(QStringLiteral("Tất cả"));
+        QTest::mouseClick(filter.segment(2), Qt::LeftButton);
+        QCOMPARE(filter.status(), StatusFilter::locked);
+        QCOMPARE(chosen.count(), 2);
+        QCOMPARE(chosen.last().at(0).value<StatusFilter>(), StatusFilter::locked);
+
+        filter.setStatus(StatusFilter::all);
         QVERIFY(filter.segment(0)->isChecked());
+        QCOMPARE(filter.status(), StatusFilter::all);
+        QCOMPARE(chosen.count(), 2);
         filter.setSelection(QStringLiteral("Other"));
         for (int i = 0; i < 3; ++i)
             QVERIFY(!filter.segment(i)->isChecked());
+
+        const WorkspaceFilter locked(StatusFilter::locked);
+        QCOMPARE(locked.status(), StatusFilter::locked);
+        QVERIFY(locked.segment(2)->isChecked());
     }
 
     void fieldCaptionsItsControl() {

@@ -4,7 +4,6 @@
 #include "ListClock.h"
 #include "ListIndexing.h"
 #include "SearchFold.h"
-#include "WorkspaceFilter.h"
 
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
@@ -13,8 +12,7 @@ constexpr QChar separator = u'\n';
 } // namespace
 
 DeviceListModel::DeviceListModel(QObject* parent)
-    : ResourceListModel(parent)
-    , m_status(WorkspaceFilter::allValue()) {}
+    : ResourceListModel(parent) {}
 
 void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
     const quint64 generation = ++m_generation;
@@ -98,7 +96,7 @@ void DeviceListModel::setPackages(const QList<AdminPackage>& packages) {
     }
 }
 
-void DeviceListModel::setFilter(const QString& searchText, const QString& status,
+void DeviceListModel::setFilter(const QString& searchText, StatusFilter status,
                                 qint64 selectedPackageID) {
     const QString folded = SearchFold::fold(searchText);
     const bool sameLists = status == m_status && selectedPackageID == m_packageID;
@@ -137,7 +135,7 @@ void DeviceListModel::refilter(bool mayNarrow) {
     std::vector<int> positions;
     const QStringView query(m_foldedQuery);
     // The filters, worked out once per pass rather than per device.
-    if (m_status == WorkspaceFilter::allValue())
+    if (m_status == StatusFilter::all)
         m_lockedWanted = Wanted::any;
     else
         m_lockedWanted = DeviceListRules::passesStatus(m_status, true) ? Wanted::yes : Wanted::no;

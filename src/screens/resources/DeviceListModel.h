@@ -29,8 +29,8 @@ public:
 
     void setDevices(const QList<DeviceRecord>& devices);
     void setPackages(const QList<AdminPackage>& packages);
-    // The search text as typed, the status filter's value and the chosen package's id (0: all).
-    void setFilter(const QString& searchText, const QString& status, qint64 selectedPackageID);
+    // The search text as typed, the status filter's choice and the chosen package's id (0: all).
+    void setFilter(const QString& searchText, StatusFilter status, qint64 selectedPackageID);
 
     const QList<DeviceRecord>& devices() const { return m_devices; }
     const DeviceRecord& deviceAt(int row) const { return m_devices.at(sourceIndex(row)); }
@@ -73,7 +73,7 @@ private:
     QList<AdminPackage> m_packages;
 
     QString m_foldedQuery;
-    QString m_status;
+    StatusFilter m_status = StatusFilter::all;
     qint64 m_packageID = 0;
     std::optional<QString> m_packageName;
     // The positions shown now, for narrowing.

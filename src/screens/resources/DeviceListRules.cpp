@@ -1,7 +1,6 @@
 #include "DeviceListRules.h"
 
 #include "SearchFold.h"
-#include "WorkspaceFilter.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,11 +35,15 @@ std::optional<QString> selectedPackageName(const QList<AdminPackage>& packages,
     return std::nullopt;
 }
 
-bool passesStatus(const QString& status, bool isLocked) {
-    if (status == WorkspaceFilter::allValue())
+bool passesStatus(StatusFilter status, bool isLocked) {
+    switch (status) {
+    case StatusFilter::all:
         return true;
-    if (status == WorkspaceFilter::lockedValue())
+    case StatusFilter::locked:
         return isLocked;
+    case StatusFilter::active:
+        break;
+    }
     return !isLocked;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AdminPackage.h"
 #include "DeviceRecord.h"
+#include "StatusFilter.h"
 
 #include <QList>
 #include <QString>
@@ -19,9 +20,8 @@ QList<int> newestFirstOrder(const QList<DeviceRecord>& devices);
 std::optional<QString> selectedPackageName(const QList<AdminPackage>& packages,
                                            qint64 selectedPackageID);
 
-// The status filter's values are "Tất cả", "Active" and "Locked"; anything else counts as
-// "Active".
-bool passesStatus(const QString& status, bool isLocked);
+// all keeps every device, active the unlocked ones, locked the locked ones.
+bool passesStatus(StatusFilter status, bool isLocked);
 // Devices carry their package's name, not its id: the name must match exactly, letter case
 // included. With a package chosen that no longer exists nothing passes.
 bool passesPackage(qint64 selectedPackageID, const std::optional<QString>& selectedName,

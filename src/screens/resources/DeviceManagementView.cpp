@@ -81,7 +81,7 @@ QWidget* DeviceManagementView::buildFilterRow() {
 
     m_status = new WorkspaceFilter;
     m_status->setObjectName(QStringLiteral("deviceStatusFilter"));
-    connect(m_status, &WorkspaceFilter::selectionChanged, this, &DeviceManagementView::applyFilter);
+    connect(m_status, &WorkspaceFilter::statusChanged, this, &DeviceManagementView::applyFilter);
     layout->addWidget(m_status);
     layout->addStretch();
 
@@ -116,7 +116,7 @@ void DeviceManagementView::setPackages(const QList<AdminPackage>& packages) {
 }
 
 void DeviceManagementView::applyFilter() {
-    m_model->setFilter(m_search->text(), m_status->selection(), m_packageID);
+    m_model->setFilter(m_search->text(), m_status->status(), m_packageID);
 }
 
 void DeviceManagementView::updateState() {

@@ -90,7 +90,7 @@ void KeyListModel::setSearch(const QString& search) {
     setFilters(search, m_status, m_packageID);
 }
 
-void KeyListModel::setStatus(const QString& status) {
+void KeyListModel::setStatus(StatusFilter status) {
     setFilters(m_search, status, m_packageID);
 }
 
@@ -98,7 +98,7 @@ void KeyListModel::setPackageID(qint64 packageID) {
     setFilters(m_search, m_status, packageID);
 }
 
-void KeyListModel::setFilters(const QString& search, const QString& status, qint64 packageID) {
+void KeyListModel::setFilters(const QString& search, StatusFilter status, qint64 packageID) {
     if (search == m_search && status == m_status && packageID == m_packageID && m_haveLastPass)
         return;
     m_search = search;
@@ -120,12 +120,12 @@ bool KeyListModel::searchMatches(int index, QStringView foldedQuery) const {
 }
 
 bool KeyListModel::statusPasses(int index, qint64 now) const {
-    switch (m_statusMode) {
-    case StatusMode::all:
+    switch (m_status) {
+    case StatusFilter::all:
         return true;
-    case StatusMode::locked:
+    case StatusFilter::locked:
         return m_locked[size_t(index)] != 0;
-    case StatusMode::active:
+    case StatusFilter::active:
         return m_activeUntil[size_t(index)] > now;
     }
     return true;
@@ -133,10 +133,6 @@ bool KeyListModel::statusPasses(int index, qint64 now) const {
 
 void KeyListModel::filter(bool mayNarrow) {
     const qint64 now = ListClock::nowMSecs();
-    // Any value but "Tất cả" and "Locked" filters like "Active".
-    m_statusMode = m_status == KeyStatus::allValue()      ? StatusMode::all
-                   : m_status == KeyStatus::lockedValue() ? StatusMode::locked
-                                                          : StatusMode::active;
     const QString query = SearchFold::fold(m_search);
     // Keys drop out of "Active" as time passes and never come back, so a query that contains the
     // last one, under the same status and package filters, only removes rows from the last pass.

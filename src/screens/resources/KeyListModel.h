@@ -2,6 +2,7 @@
 
 #include "LicenseKey.h"
 #include "ResourceListModel.h"
+#include "StatusFilter.h"
 
 #include <QHash>
 #include <QList>
@@ -28,12 +29,12 @@ public:
     const QList<LicenseKey>& keys() const { return m_keys; }
 
     void setSearch(const QString& search);
-    void setStatus(const QString& status);
+    void setStatus(StatusFilter status);
     void setPackageID(qint64 packageID);
     // All three at once, in one filter pass.
-    void setFilters(const QString& search, const QString& status, qint64 packageID);
+    void setFilters(const QString& search, StatusFilter status, qint64 packageID);
     QString search() const { return m_search; }
-    QString status() const { return m_status; }
+    StatusFilter status() const { return m_status; }
     qint64 packageID() const { return m_packageID; }
 
     // Runs the filter again with a new now (a status may have changed with time).
@@ -76,14 +77,12 @@ private:
     // The keys of each package, in list order.
     QHash<qint64, QList<int>> m_byPackage;
     QString m_search;
-    QString m_status = QStringLiteral("Tất cả");
-    enum class StatusMode { all, locked, active };
-    StatusMode m_statusMode = StatusMode::all;
+    StatusFilter m_status = StatusFilter::all;
     qint64 m_packageID = 0;
 
     // The last pass, from which a query that extends it can narrow instead of scanning all keys.
     QString m_lastFoldedQuery;
-    QString m_lastStatus;
+    StatusFilter m_lastStatus = StatusFilter::all;
     qint64 m_lastPackageID = 0;
     bool m_haveLastPass = false;
     // Counts the lists handed in; an index built for an older one is dropped.

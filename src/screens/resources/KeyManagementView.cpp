@@ -111,7 +111,7 @@ KeyManagementView::KeyManagementView(const AppState* appState, KeyFormData* form
     accessibleName();
 
     connect(m_search, &WorkspaceSearch::textChanged, m_model, &KeyListModel::setSearch);
-    connect(m_status, &DSSegmentedControl::selectionChanged, m_model, &KeyListModel::setStatus);
+    connect(m_status, &WorkspaceFilter::statusChanged, m_model, &KeyListModel::setStatus);
     connect(m_packageFilter, &PackagePicker::packageChosen, m_model, &KeyListModel::setPackageID);
     // Every change of the shown rows ends in a reset, also when a long list's index is swapped
     // in later: the panel and the count line follow the rows, not the calls that lead to them.

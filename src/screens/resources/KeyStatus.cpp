@@ -1,7 +1,6 @@
 #include "KeyStatus.h"
 
 #include "DS.h"
-#include "WorkspaceFilter.h"
 
 namespace KeyStatus {
 
@@ -21,23 +20,15 @@ const AdaptiveColor& color(const QString& word) {
     return DS::accentAlt();
 }
 
-QString allValue() {
-    return WorkspaceFilter::allValue();
-}
-
-QString activeValue() {
-    return WorkspaceFilter::activeValue();
-}
-
-QString lockedValue() {
-    return WorkspaceFilter::lockedValue();
-}
-
-bool passesStatus(const LicenseKey& key, const QString& status, qint64 nowMSecs) {
-    if (status == allValue())
+bool passesStatus(const LicenseKey& key, StatusFilter status, qint64 nowMSecs) {
+    switch (status) {
+    case StatusFilter::all:
         return true;
-    if (status == lockedValue())
+    case StatusFilter::locked:
         return key.isLocked;
+    case StatusFilter::active:
+        break;
+    }
     return !key.isLocked && (!key.expiresAt || key.expiresAt->toMSecsSinceEpoch() > nowMSecs);
 }
 

@@ -2,6 +2,7 @@
 
 #include "AdaptiveColor.h"
 #include "LicenseKey.h"
+#include "StatusFilter.h"
 
 #include <QString>
 
@@ -12,12 +13,8 @@ QString word(const LicenseKey& key, qint64 nowMSecs);
 // The colour handed to the badge with the word.
 const AdaptiveColor& color(const QString& word);
 
-// The status filter's values.
-QString allValue();    // "Tất cả"
-QString activeValue(); // "Active"
-QString lockedValue(); // "Locked"
-// "Tất cả" keeps every key; "Locked" the locked ones; any other value the unlocked keys with no
-// expiry or one strictly after now (so a key that expires exactly now reads "Active" but is not
-// kept by this filter).
-bool passesStatus(const LicenseKey& key, const QString& status, qint64 nowMSecs);
+// The status filter: all keeps every key; locked the locked ones; active the unlocked keys with
+// no expiry or one strictly after now (so a key that expires exactly now reads "Active" but is
+// not kept by this filter).
+bool passesStatus(const LicenseKey& key, StatusFilter status, qint64 nowMSecs);
 } // namespace KeyStatus

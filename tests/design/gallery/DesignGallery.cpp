@@ -79,7 +79,7 @@ QWidget* buildNarrow() {
         QStringLiteral("Danh sách key theo package, trạng thái và số thiết bị đang dùng."));
     heading->setAction(QStringLiteral("Tạo Key"), [] {});
     page->addWidget(heading);
-    page->addWidget(new WorkspaceFilter(QStringLiteral("Tất cả")));
+    page->addWidget(new WorkspaceFilter(StatusFilter::all));
     page->addWidget(new WorkspaceEmpty(QStringLiteral("Chưa có key nào."),
                                        QStringLiteral("Try another search."),
                                        QStringLiteral("key.horizontal")));
@@ -94,7 +94,7 @@ WorkspaceForm* buildForm() {
     auto* link = new QLineEdit;
     link->setPlaceholderText(QStringLiteral("https://..."));
     form->addWidget(new WorkspaceField(QStringLiteral("Contact link"), dsInputStyle(link)));
-    form->addWidget(new WorkspaceFilter(QStringLiteral("Locked")));
+    form->addWidget(new WorkspaceFilter(StatusFilter::locked));
     form->addWidget(new DSActionButton(QStringLiteral("Tạo Package"), QStringLiteral("plus"),
                                        DSActionButton::Style::primary));
     form->setErrorMessage(QStringLiteral("Đã tới giới hạn package rồi. <b>not bold</b>"));
@@ -194,7 +194,7 @@ QWidget* buildGallery() {
                            new SensitiveEmailEditor(QStringLiteral("an@pelmar.vn"))),
         1);
     page->addWidget(form);
-    auto* filter = new WorkspaceFilter(QStringLiteral("Active"));
+    auto* filter = new WorkspaceFilter(StatusFilter::active);
     page->addWidget(filter);
 
     page->addWidget(

@@ -102,12 +102,12 @@ private Q_SLOTS:
 
     void filter_data() {
         QTest::addColumn<QString>("search");
-        QTest::addColumn<QString>("status");
+        QTest::addColumn<StatusFilter>("status");
         QTest::addColumn<qint64>("packageID");
         QTest::addColumn<QList<qint64>>("ids");
-        const QString all = WorkspaceFilter::allValue();
-        const QString active = WorkspaceFilter::activeValue();
-        const QString locked = WorkspaceFilter::lockedValue();
+        const StatusFilter all = StatusFilter::all;
+        const StatusFilter active = StatusFilter::active;
+        const StatusFilter locked = StatusFilter::locked;
         using L = QList<qint64>;
         QTest::newRow("everything, newest first") << "" << all << 0LL << L{3, 1, 2, 4};
         QTest::newRow("name") << "macbook" << all << 0LL << L{1};
@@ -129,7 +129,7 @@ private Q_SLOTS:
     }
     void filter() {
         QFETCH(QString, search);
-        QFETCH(QString, status);
+        QFETCH(StatusFilter, status);
         QFETCH(qint64, packageID);
         QFETCH(QList<qint64>, ids);
         DeviceListModel model;
@@ -158,7 +158,7 @@ private Q_SLOTS:
             &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDevices({device(1, "x", "y", "K", "P", false, 10),
                           device(2, QStringLiteral("a\nb"), "U", "K", "P", false, 20)});
-        const QString all = WorkspaceFilter::allValue();
+        const StatusFilter all = StatusFilter::all;
         model.setFilter(QStringLiteral("x\ny"), all, 0);
         QCOMPARE(shownIds(model), QList<qint64>{});
         model.setFilter(QStringLiteral("a\nb"), all, 0);
@@ -184,7 +184,7 @@ private Q_SLOTS:
             &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setPackages(samplePackages());
         model.setDevices(sampleDevices());
-        model.setFilter(QString(), WorkspaceFilter::allValue(), 2);
+        model.setFilter(QString(), StatusFilter::all, 2);
         QCOMPARE(shownIds(model), QList<qint64>{3});
         model.setPackages({package(1, "Alpha")});
         QCOMPARE(shownIds(model), QList<qint64>{});

@@ -89,19 +89,19 @@ private Q_SLOTS:
             key(1, "K", 1, "P", locked,
                 expiresIn.isValid() ? std::optional<qint64>(expiresIn.toLongLong()) : std::nullopt);
         QCOMPARE(KeyStatus::word(k, now), word);
-        QCOMPARE(KeyStatus::passesStatus(k, KeyStatus::activeValue(), now), passesActive);
-        QCOMPARE(KeyStatus::passesStatus(k, KeyStatus::lockedValue(), now), locked);
-        QVERIFY(KeyStatus::passesStatus(k, KeyStatus::allValue(), now));
+        QCOMPARE(KeyStatus::passesStatus(k, StatusFilter::active, now), passesActive);
+        QCOMPARE(KeyStatus::passesStatus(k, StatusFilter::locked, now), locked);
+        QVERIFY(KeyStatus::passesStatus(k, StatusFilter::all, now));
     }
 
     void filter_data() {
         QTest::addColumn<QString>("search");
-        QTest::addColumn<QString>("status");
+        QTest::addColumn<StatusFilter>("status");
         QTest::addColumn<qint64>("packageID");
         QTest::addColumn<QList<qint64>>("ids");
-        const QString all = KeyStatus::allValue();
-        const QString active = KeyStatus::activeValue();
-        const QString locked = KeyStatus::lockedValue();
+        const StatusFilter all = StatusFilter::all;
+        const StatusFilter active = StatusFilter::active;
+        const StatusFilter locked = StatusFilter::locked;
         QTest::newRow("everything") << "" << all << qint64(0) << QList<qint64>{1, 2, 3, 4, 5, 6};
         QTest::newRow("active: none, later; not now, not expired, not locked")
             << "" << active << qint64(0) << QList<qint64>{1, 2};
@@ -119,7 +119,7 @@ private Q_SLOTS:
     }
     void filter() {
         QFETCH(QString, search);
-        QFETCH(QString, status);
+        QFETCH(StatusFilter, status);
         QFETCH(qint64, packageID);
         QFETCH(QList<qint64>, ids);
         KeyListModel model;
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QAbstractItemModelTester modelTester(
             &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setKeys({key(1, "K", 1, "P", false, 10)});
-        model.setStatus(KeyStatus::activeValue());
+        model.setStatus(StatusFilter::active);
         QCOMPARE(model.rowCount(), 1);
         ListClock::setNowForTesting(now + 11);
         model.refilter();

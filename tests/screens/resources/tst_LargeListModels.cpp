@@ -1,10 +1,9 @@
 #include "DeviceListModel.h"
 #include "DeviceListRules.h"
 #include "KeyListModel.h"
-#include "KeyStatus.h"
 #include "ListIndexing.h"
 #include "PackageListModel.h"
-#include "WorkspaceFilter.h"
+#include "StatusFilter.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -73,17 +72,16 @@ class tst_LargeListModels : public QObject {
 private slots:
     void keysFilteredOnceIndexed_data() {
         QTest::addColumn<QString>("search");
-        QTest::addColumn<QString>("status");
+        QTest::addColumn<StatusFilter>("status");
         QTest::addColumn<qint64>("packageID");
-        QTest::newRow("all") << QString() << KeyStatus::allValue() << qint64(0);
-        QTest::newRow("search") << QStringLiteral("code-12") << KeyStatus::allValue() << qint64(0);
-        QTest::newRow("package name")
-            << QStringLiteral("bảo") << KeyStatus::allValue() << qint64(0);
-        QTest::newRow("locked of a package") << QString() << KeyStatus::lockedValue() << qint64(3);
+        QTest::newRow("all") << QString() << StatusFilter::all << qint64(0);
+        QTest::newRow("search") << QStringLiteral("code-12") << StatusFilter::all << qint64(0);
+        QTest::newRow("package name") << QStringLiteral("bảo") << StatusFilter::all << qint64(0);
+        QTest::newRow("locked of a package") << QString() << StatusFilter::locked << qint64(3);
     }
     void keysFilteredOnceIndexed() {
         QFETCH(QString, search);
-        QFETCH(QString, status);
+        QFETCH(StatusFilter, status);
         QFETCH(qint64, packageID);
         KeyListModel model;
         QAbstractItemModelTester modelTester(
@@ -105,7 +103,7 @@ private slots:
              })) {
             const LicenseKey& key = list.at(i);
             if ((packageID == 0 || key.packageID == packageID) &&
-                (status == KeyStatus::allValue() || key.isLocked))
+                (status == StatusFilter::all || key.isLocked))
                 expected.append(i);
         }
         QVERIFY(!expected.isEmpty());
@@ -116,7 +114,7 @@ private slots:
         DeviceListModel model;
         QAbstractItemModelTester modelTester(
             &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setFilter(QStringLiteral("máy 1"), WorkspaceFilter::allValue(), 0);
+        model.setFilter(QStringLiteral("máy 1"), StatusFilter::all, 0);
         const QList<DeviceRecord> list = devices(large);
         model.setDevices(list);
         QCOMPARE(model.rowCount(), 0);
@@ -132,7 +130,7 @@ private slots:
         QVERIFY(!expected.isEmpty());
         QCOMPARE(model.shownRows(), expected);
         // The filters keep working on the new index.
-        model.setFilter(QStringLiteral("udid-4"), WorkspaceFilter::allValue(), 0);
+        model.setFilter(QStringLiteral("udid-4"), StatusFilter::all, 0);
         QCOMPARE(model.rowCount(), int(matching(list, QStringLiteral("udid-4"), [](auto& d) {
                                            return QStringList{d.uuid};
                                        }).size()));
