@@ -1,11 +1,9 @@
 #include "DSAccentButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QPainter>
 
@@ -14,6 +12,7 @@ constexpr int horizontalPadding = 14;
 constexpr int verticalPadding = 9;
 constexpr int spacing = 6;
 constexpr qreal symbolSize = 13;
+constexpr qreal radius = 9;
 
 QFont titleFont() {
     return DSFont::system(13, QFont::DemiBold);
@@ -21,26 +20,11 @@ QFont titleFont() {
 } // namespace
 
 DSAccentButton::DSAccentButton(const QString& title, const QString& symbol, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_title(title)
+    : DSButton(title, parent)
     , m_symbol(symbol) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    refresh();
-    PreferenceNotifier::watch(this, [this] { refresh(); });
-}
-
-void DSAccentButton::setTitle(const QString& title) {
-    m_title = title;
-    refresh();
-}
-
-void DSAccentButton::refresh() {
-    setText(AppLocalizer::localized(m_title));
-    setAccessibleName(text());
-    updateGeometry();
-    update();
+    setStateOpacity(0.5, 0.8);
+    setFocusRing(FocusRing::onAccent);
 }
 
 QSize DSAccentButton::sizeHint() const {
@@ -52,11 +36,8 @@ QSize DSAccentButton::sizeHint() const {
 void DSAccentButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        painter.setOpacity(0.5);
-    else if (isDown())
-        painter.setOpacity(0.8);
-    DSPaint::roundedBox(&painter, rect(), 9, DS::accent().color(), Qt::transparent);
+    painter.setOpacity(stateOpacity());
+    DSPaint::roundedBox(&painter, rect(), radius, DS::accent().color(), Qt::transparent);
     const QFontMetrics fm(titleFont());
     const int glyph = fm.height();
     QRectF symbolRect(horizontalPadding, (height() - glyph) / 2.0, glyph, glyph);
@@ -65,6 +46,5 @@ void DSAccentButton::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     painter.drawText(QRectF(symbolRect.right() + spacing, 0, width(), height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (DSPaint::showsFocus(this))
-        DSPaint::focusRingOnAccent(&painter, rect(), 9);
+    paintFocusRing(&painter, rect(), radius);
 }

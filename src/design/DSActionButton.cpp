@@ -1,12 +1,10 @@
 #include "DSActionButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
 #include "DSSpinner.h"
-#include "PreferenceNotifier.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -17,6 +15,7 @@ constexpr int verticalPadding = 12;
 constexpr int spacing = 7;
 constexpr qreal symbolSize = 14;
 constexpr int spinnerSize = 16;
+constexpr qreal dimmedOpacity = 0.6;
 
 QFont titleFont() {
     return DSFont::system(14, QFont::DemiBold);
@@ -43,25 +42,16 @@ StyleColors colorsFor(DSActionButton::Style style) {
 
 DSActionButton::DSActionButton(const QString& title, const QString& icon, Style style,
                                QWidget* parent)
-    : QAbstractButton(parent)
-    , m_title(title)
-    , m_icon(icon)
-    , m_style(style) {
+    : DSButton(title, parent)
+    , m_icon(icon) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
+    setStateOpacity(dimmedOpacity, 0.8);
+    setStyle(style);
     m_spinnerTimer.setInterval(DSSpinner::stepMilliseconds);
     connect(&m_spinnerTimer, &QTimer::timeout, this, [this] {
         m_spinnerPhase = (m_spinnerPhase + 1) % 12;
         update();
     });
-    refresh();
-    PreferenceNotifier::watch(this, [this] { refresh(); });
-}
-
-void DSActionButton::setTitle(const QString& title) {
-    m_title = title;
-    refresh();
 }
 
 void DSActionButton::setIcon(const QString& icon) {
@@ -71,6 +61,8 @@ void DSActionButton::setIcon(const QString& icon) {
 
 void DSActionButton::setStyle(Style style) {
     m_style = style;
+    // On the accent fill an accent ring would vanish: a white one sits inside it instead.
+    setFocusRing(style == Style::primary ? FocusRing::onAccent : FocusRing::accent);
     update();
 }
 
@@ -81,13 +73,6 @@ void DSActionButton::setLoading(bool loading) {
     if (loading)
         setDown(false);
     updateSpinner();
-    update();
-}
-
-void DSActionButton::refresh() {
-    setText(AppLocalizer::localized(m_title));
-    setAccessibleName(text());
-    updateGeometry();
     update();
 }
 
@@ -104,19 +89,12 @@ QSize DSActionButton::sizeHint() const {
     return {content + 2 * 16, std::max(fm.height(), spinnerSize) + 2 * verticalPadding};
 }
 
-QSize DSActionButton::minimumSizeHint() const {
-    return sizeHint();
-}
-
 void DSActionButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const StyleColors colors = colorsFor(m_style);
-    const bool dimmed = m_loading || !isEnabled();
-    if (dimmed)
-        painter.setOpacity(0.6);
-    else if (isDown())
-        painter.setOpacity(0.8);
+    // Loading, the button dims as if disabled.
+    painter.setOpacity(m_loading ? dimmedOpacity : stateOpacity());
     DSPaint::roundedBox(&painter, rect(), radius, colors.background, colors.outline);
 
     const QFontMetrics fm(titleFont());
@@ -137,13 +115,7 @@ void DSActionButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      title);
 
-    if (DSPaint::showsFocus(this)) {
-        // On the accent fill an accent ring would vanish: a white one sits inside it instead.
-        if (m_style == Style::primary)
-            DSPaint::focusRingOnAccent(&painter, rect(), radius);
-        else
-            DSPaint::focusRing(&painter, rect(), radius);
-    }
+    paintFocusRing(&painter, rect(), radius);
 }
 
 bool DSActionButton::event(QEvent* event) {
@@ -161,15 +133,15 @@ bool DSActionButton::event(QEvent* event) {
             break;
         }
     }
-    return QAbstractButton::event(event);
+    return DSButton::event(event);
 }
 
 void DSActionButton::showEvent(QShowEvent* event) {
-    QAbstractButton::showEvent(event);
+    DSButton::showEvent(event);
     updateSpinner();
 }
 
 void DSActionButton::hideEvent(QHideEvent* event) {
-    QAbstractButton::hideEvent(event);
+    DSButton::hideEvent(event);
     updateSpinner();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DSButton.h"
+
 #include <QTimer>
 
 // A full-width action button: a symbol and the looked-up title in 14-point semibold, padded 12
 // vertically, rounded with radius 12. While loading, a spinner takes the symbol's place and
 // presses are ignored (the caller's own enabled state is kept apart). Presses emit clicked().
-class DSActionButton : public QAbstractButton {
+class DSActionButton : public DSButton {
     Q_OBJECT
     Q_PROPERTY(bool loading READ isLoading WRITE setLoading)
 
@@ -17,8 +18,6 @@ public:
     DSActionButton(const QString& title, const QString& icon, Style style = Style::primary,
                    QWidget* parent = nullptr);
 
-    QString title() const { return m_title; }
-    void setTitle(const QString& title);
     QString icon() const { return m_icon; }
     void setIcon(const QString& icon);
     Style style() const { return m_style; }
@@ -27,7 +26,6 @@ public:
     void setLoading(bool loading);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,10 +34,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void refresh();
     void updateSpinner();
 
-    QString m_title;
     QString m_icon;
     Style m_style;
     bool m_loading = false;

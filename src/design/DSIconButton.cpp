@@ -1,10 +1,8 @@
 #include "DSIconButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -12,14 +10,12 @@
 
 DSIconButton::DSIconButton(const QString& symbol, qreal symbolSize, const AdaptiveColor& color,
                            QWidget* parent)
-    : QAbstractButton(parent)
+    : DSButton(QString(), parent)
     , m_symbol(symbol)
     , m_symbolSize(symbolSize)
     , m_color(color) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    PreferenceNotifier::watch(this, [this] { refresh(); });
+    setTitleUse(TitleUse::nameAndToolTip);
 }
 
 void DSIconButton::setSymbol(const QString& symbol) {
@@ -27,14 +23,8 @@ void DSIconButton::setSymbol(const QString& symbol) {
     update();
 }
 
-void DSIconButton::setHelpText(const QString& helpText) {
-    m_helpText = helpText;
-    refresh();
-}
-
 void DSIconButton::setShowsToolTip(bool shows) {
-    m_showsToolTip = shows;
-    refresh();
+    setTitleUse(shows ? TitleUse::nameAndToolTip : TitleUse::name);
 }
 
 void DSIconButton::setMinimumBox(int side) {
@@ -46,14 +36,9 @@ void DSIconButton::setCircle(const AdaptiveColor& fill, const AdaptiveColor& out
     m_circleFill = fill;
     m_circleOutline = outline;
     m_circlePadding = padding;
+    // A circled button dims as a whole while pressed or disabled.
+    setStateOpacity(0.4, 0.6);
     updateGeometry();
-    update();
-}
-
-void DSIconButton::refresh() {
-    const QString shown = m_helpText.isEmpty() ? QString() : AppLocalizer::localized(m_helpText);
-    setAccessibleName(shown);
-    setToolTip(m_showsToolTip ? shown : QString());
     update();
 }
 
@@ -80,7 +65,7 @@ void DSIconButton::paintEvent(QPaintEvent*) {
     // The focus tints the box; a box with room around the symbol is ringed as well. A box as
     // tight as the symbol (eye and copy buttons in a field) keeps the tint alone, stronger, so
     // that no ring crosses the symbol.
-    const bool focused = DSPaint::showsFocus(this);
+    const bool focused = showsFocus();
     const qreal glyph = QFontMetricsF(DSIcon::font(m_symbolSize)).height();
     const bool roomy = std::min(width(), height()) >= glyph + 6;
     if (focused) {
@@ -89,19 +74,18 @@ void DSIconButton::paintEvent(QPaintEvent*) {
                          DS::accent().color(roomy ? 0.12 : 0.25));
     }
     DSIcon::paint(&painter, rect(), m_symbol, m_symbolSize, color);
-    if (focused && roomy)
-        DSPaint::focusRing(&painter, rect(), 6);
+    if (roomy)
+        paintFocusRing(&painter, rect(), 6);
 }
 
 void DSIconButton::paintCircled(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(isEnabled() ? (isDown() ? 0.6 : 1.0) : 0.4);
+    painter.setOpacity(stateOpacity());
     const int side = sizeHint().height();
     const QRectF box(0, (height() - side) / 2.0, side, side);
     painter.setBrush(m_circleFill->color());
     painter.setPen(QPen(m_circleOutline->color(), 1));
     painter.drawEllipse(box.adjusted(0.5, 0.5, -0.5, -0.5));
     DSIcon::paint(&painter, box, m_symbol, m_symbolSize, m_color.color());
-    if (DSPaint::showsFocus(this))
-        DSPaint::focusRing(&painter, box, side / 2.0);
+    paintFocusRing(&painter, box, side / 2.0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AdaptiveColor.h"
+#include "DSButton.h"
 
-#include <QAbstractButton>
 #include <optional>
 
 class QPainter;
@@ -10,7 +10,7 @@ class QPainter;
 // A borderless button that shows one symbol, for the small eye, copy and clear buttons. Its
 // accessible name (and tooltip, unless turned off) is a looked-up fixed text. Set on a circle,
 // it stands alone as a round button.
-class DSIconButton : public QAbstractButton {
+class DSIconButton : public DSButton {
     Q_OBJECT
 
 public:
@@ -20,8 +20,8 @@ public:
     QString symbol() const { return m_symbol; }
     void setSymbol(const QString& symbol);
     // The fixed text naming what the button does; looked up for the accessible name and tooltip.
-    void setHelpText(const QString& helpText);
-    QString helpText() const { return m_helpText; }
+    void setHelpText(const QString& helpText) { setTitle(helpText); }
+    QString helpText() const { return title(); }
     void setShowsToolTip(bool shows);
     void setMinimumBox(int side);
     // A circle in `fill` with a 1-point `outline` behind the symbol, `padding` around it. A
@@ -31,20 +31,16 @@ public:
     void setCircle(const AdaptiveColor& fill, const AdaptiveColor& outline, int padding);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void refresh();
     void paintCircled(QPainter& painter);
 
     QString m_symbol;
     qreal m_symbolSize;
     AdaptiveColor m_color;
-    QString m_helpText;
-    bool m_showsToolTip = true;
     int m_minimumBox = 0;
     std::optional<AdaptiveColor> m_circleFill;
     std::optional<AdaptiveColor> m_circleOutline;

@@ -1,9 +1,6 @@
 #include "DSLinkButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
-#include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QPainter>
 #include <cmath>
@@ -15,29 +12,12 @@ constexpr int underlineRoom = 3;
 
 DSLinkButton::DSLinkButton(const QString& title, const QFont& font, const AdaptiveColor& color,
                            QWidget* parent)
-    : QAbstractButton(parent)
-    , m_title(title)
+    : DSButton(title, parent)
     , m_font(font)
     , m_color(color) {
     setFont(font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_Hover);
-    refresh();
-    PreferenceNotifier::watch(this, [this] { refresh(); });
-}
-
-void DSLinkButton::setTitle(const QString& title) {
-    m_title = title;
-    refresh();
-}
-
-void DSLinkButton::refresh() {
-    setText(AppLocalizer::localized(m_title));
-    setAccessibleName(text());
-    updateGeometry();
-    update();
+    setStateOpacity(0.5, 0.7);
 }
 
 QSize DSLinkButton::sizeHint() const {
@@ -49,10 +29,7 @@ QSize DSLinkButton::sizeHint() const {
 void DSLinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        painter.setOpacity(0.5);
-    else if (isDown())
-        painter.setOpacity(0.7);
+    painter.setOpacity(stateOpacity());
     const QFontMetricsF fm(m_font);
     const QColor ink = m_color.color();
     painter.setFont(m_font);
@@ -61,12 +38,13 @@ void DSLinkButton::paintEvent(QPaintEvent*) {
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text());
     const qreal textWidth = std::min<qreal>(fm.horizontalAdvance(text()), width());
     const qreal baseline = fm.ascent() + (textBox.height() - fm.height()) / 2;
-    if (DSPaint::showsFocus(this)) {
+    // The focus is an underline, not a ring, so that the link keeps to the text around it.
+    if (showsFocus()) {
         painter.setOpacity(1.0);
         painter.setPen(QPen(DS::accent().color(), 2));
         const qreal y = std::min<qreal>(height() - 1, baseline + 2);
         painter.drawLine(QPointF(0, y), QPointF(textWidth, y));
-    } else if (underMouse() && isEnabled()) {
+    } else if (isHovered()) {
         painter.setPen(QPen(ink, 1));
         const qreal y = baseline + 1.5;
         painter.drawLine(QPointF(0, y), QPointF(textWidth, y));

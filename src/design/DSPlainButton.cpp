@@ -2,7 +2,6 @@
 
 #include "DS.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QChildEvent>
 #include <QPainter>
@@ -21,7 +20,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!DSPaint::showsFocus(m_button))
+        if (!m_button->showsFocus())
             return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -33,7 +32,7 @@ protected:
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(DSPaint::continuousRoundedRect(ring.adjusted(2.75, 2.75, -2.75, -2.75),
                                                         std::max<qreal>(0, radius - 2.75)));
-        DSPaint::focusRing(&painter, ring, radius);
+        m_button->paintFocusRing(&painter, ring, radius);
     }
 
 private:
@@ -41,12 +40,8 @@ private:
 };
 
 DSPlainButton::DSPlainButton(QWidget* parent)
-    : QAbstractButton(parent)
-    , m_overlay(new Overlay(this)) {
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    PreferenceNotifier::watch(this, [this] { m_overlay->update(); });
-}
+    : DSButton(QString(), parent)
+    , m_overlay(new Overlay(this)) {}
 
 void DSPlainButton::setFocusRadius(qreal radius) {
     m_focusRadius = radius;
@@ -55,6 +50,11 @@ void DSPlainButton::setFocusRadius(qreal radius) {
 
 void DSPlainButton::setFocusInset(qreal inset) {
     m_focusInset = inset;
+    m_overlay->update();
+}
+
+void DSPlainButton::refresh() {
+    // Its label's widgets look their own texts up; only the ring's colours follow the scheme.
     m_overlay->update();
 }
 
@@ -84,5 +84,5 @@ bool DSPlainButton::event(QEvent* event) {
     default:
         break;
     }
-    return QAbstractButton::event(event);
+    return DSButton::event(event);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DSButton.h"
 
 class QWidget;
 
@@ -8,7 +8,7 @@ class QWidget;
 // and a caption), like the account shortcuts. It draws nothing of its own but its keyboard-focus
 // ring, which lies over the label so that a label filling the button cannot hide it. The label's
 // widgets let clicks through to the button.
-class DSPlainButton : public QAbstractButton {
+class DSPlainButton : public DSButton {
     Q_OBJECT
 
 public:
@@ -20,9 +20,14 @@ public:
     // Space between the button's edge and its focus ring.
     void setFocusInset(qreal inset);
 
+    // Its size is its label's.
+    QSize sizeHint() const override { return QAbstractButton::sizeHint(); }
+    QSize minimumSizeHint() const override { return QAbstractButton::minimumSizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void refresh() override;
 
 private:
     class Overlay;

@@ -1,14 +1,13 @@
 #include "DSSegmentedControl.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
+#include "DSButton.h"
 #include "DSFont.h"
 #include "DSPaint.h"
 #include "PreferenceNotifier.h"
 
 #include <QButtonGroup>
 #include <QPainter>
-#include <QToolButton>
 
 namespace {
 
@@ -22,17 +21,21 @@ QFont segmentFont(bool selected) {
 }
 
 // One segment: its caption on the selected segment's raised plate, or plain.
-class SegmentButton : public QToolButton {
+class SegmentButton : public DSButton {
 public:
-    using QToolButton::QToolButton;
+    SegmentButton(const QString& caption, QWidget* parent)
+        : DSButton(caption, parent) {
+        setCheckable(true);
+        setFont(segmentFont(true));
+        // Disabled, the whole picker fades, like the buttons beside it.
+        setStateOpacity(disabledOpacity, 1.0);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        // Disabled, the whole picker fades, like the buttons beside it.
-        if (!isEnabled())
-            painter.setOpacity(disabledOpacity);
+        painter.setOpacity(stateOpacity());
         const bool selected = isChecked();
         if (selected)
             DSPaint::roundedBox(&painter, rect(), radius - inset, DS::surface().color(),
@@ -44,8 +47,7 @@ protected:
         painter.setPen(color);
         painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter,
                          QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 8));
-        if (DSPaint::showsFocus(this))
-            DSPaint::focusRing(&painter, rect(), radius - inset);
+        paintFocusRing(&painter, rect(), radius - inset);
     }
 };
 
@@ -60,15 +62,10 @@ DSSegmentedControl::DSSegmentedControl(QWidget* parent)
 }
 
 void DSSegmentedControl::addSegment(const QString& value, const QString& caption) {
-    auto* button = new SegmentButton(this);
-    button->setCheckable(true);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setFont(segmentFont(true));
-    button->setCursor(Qt::PointingHandCursor);
+    auto* button = new SegmentButton(caption, this);
     m_group->addButton(button);
-    m_segments.append({value, caption, button});
-    connect(button, &QToolButton::clicked, this, [this, value] {
+    m_segments.append({value, button});
+    connect(button, &QAbstractButton::clicked, this, [this, value] {
         if (value == m_selection)
             return;
         setSelection(value);
@@ -96,15 +93,12 @@ QStringList DSSegmentedControl::values() const {
     return list;
 }
 
-QToolButton* DSSegmentedControl::segment(int index) const {
+QAbstractButton* DSSegmentedControl::segment(int index) const {
     return index >= 0 && index < m_segments.size() ? m_segments.at(index).button : nullptr;
 }
 
 void DSSegmentedControl::refresh() {
-    for (const Segment& segment : m_segments) {
-        segment.button->setText(AppLocalizer::localized(segment.caption));
-        segment.button->setAccessibleName(segment.button->text());
-    }
+    // The segments look their captions up themselves; the picker's size follows them.
     updateGeometry();
     update();
 }

@@ -4,9 +4,9 @@
 #include <QWidget>
 
 class QButtonGroup;
-class QToolButton;
+class QAbstractButton;
 
-// A segmented picker: one exclusive tool button per value. A segment's caption is a fixed text
+// A segmented picker: one exclusive button per value. A segment's caption is a fixed text
 // looked up in the chosen language (again on a change of language); the value it stands for
 // never changes with the language. selectionChanged() reports choices made by the user.
 class DSSegmentedControl : public QWidget {
@@ -20,7 +20,7 @@ public:
     // A value that is no segment's leaves every segment unselected.
     void setSelection(const QString& value);
     QStringList values() const;
-    QToolButton* segment(int index) const;
+    QAbstractButton* segment(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -35,8 +35,7 @@ protected:
 private:
     struct Segment {
         QString value;
-        QString caption;
-        QToolButton* button;
+        QAbstractButton* button;
     };
 
     void refresh();

@@ -1,39 +1,23 @@
 #include "DSTextButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QPainter>
 
 namespace {
+constexpr qreal radius = 6;
+
 QFont titleFont() {
     return DSFont::system(13, QFont::Medium);
 }
 } // namespace
 
 DSTextButton::DSTextButton(const QString& title, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_title(title) {
+    : DSButton(title, parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    refresh();
-    PreferenceNotifier::watch(this, [this] { refresh(); });
-}
-
-void DSTextButton::setTitle(const QString& title) {
-    m_title = title;
-    refresh();
-}
-
-void DSTextButton::refresh() {
-    setText(AppLocalizer::localized(m_title));
-    setAccessibleName(text());
-    updateGeometry();
-    update();
+    setStateOpacity(0.5, 1.0);
 }
 
 QSize DSTextButton::sizeHint() const {
@@ -43,14 +27,13 @@ QSize DSTextButton::sizeHint() const {
 
 void DSTextButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!isEnabled())
-        painter.setOpacity(0.5);
-    DSPaint::roundedBox(&painter, rect(), 6,
+    painter.setOpacity(stateOpacity());
+    // Pressed, the fill darkens to the outline's colour.
+    DSPaint::roundedBox(&painter, rect(), radius,
                         isDown() ? DS::border().color() : DS::elevated().color(),
                         DS::border().color());
     painter.setFont(titleFont());
     painter.setPen(DS::textPrimary().color());
     painter.drawText(rect(), Qt::AlignCenter, text());
-    if (DSPaint::showsFocus(this))
-        DSPaint::focusRing(&painter, rect(), 6);
+    paintFocusRing(&painter, rect(), radius);
 }

@@ -6,7 +6,6 @@
 #include "DSSymbolView.h"
 #include "DSText.h"
 #include "NumberDisplay.h"
-#include "PreferenceNotifier.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -23,7 +22,7 @@ QFont titleFont(bool selected) {
 } // namespace
 
 SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
-    : QAbstractButton(parent)
+    : DSButton(section.titleKey(), parent)
     , m_section(section)
     , m_icon(new DSSymbolView(section.symbol(), 14, DS::textPrimary()))
     , m_title(new DSText(section.titleKey(), DSText::Lookup::localized, DSFont::system(13),
@@ -34,8 +33,6 @@ SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
     setObjectName(QStringLiteral("sidebarRow_") + section.rawValue());
     // Checked means selected; the shell sets it, a click only reports the choice.
     setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_icon->setBoxSize({iconWidth, iconWidth});
     m_title->setElides(true);
@@ -51,11 +48,7 @@ SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
     layout->addWidget(m_title, 1);
     layout->addSpacing(minimumGap);
     layout->addWidget(m_count);
-    PreferenceNotifier::watch(this, [this] {
-        retranslate();
-        update();
-    });
-    retranslate();
+    refreshToolTip();
 }
 
 void SidebarRow::setSelected(bool selected) {
@@ -75,23 +68,22 @@ void SidebarRow::setCount(std::optional<int> count) {
 
 int SidebarRow::wholeWidth() const {
     int width = 2 * padding + iconWidth + spacing +
-                QFontMetrics(titleFont(true)).horizontalAdvance(m_title->shownText()) + 1 +
-                minimumGap;
+                QFontMetrics(titleFont(true)).horizontalAdvance(text()) + 1 + minimumGap;
     if (!m_count->isHidden())
         width += spacing + m_count->sizeHint().width();
     return width;
 }
 
 bool SidebarRow::isTitleElided() const {
-    return QFontMetrics(m_title->font()).horizontalAdvance(m_title->shownText()) > m_title->width();
+    return QFontMetrics(m_title->font()).horizontalAdvance(text()) > m_title->width();
 }
 
 void SidebarRow::refreshToolTip() {
-    setToolTip(isTitleElided() ? m_title->shownText() : QString());
+    setToolTip(isTitleElided() ? text() : QString());
 }
 
 void SidebarRow::resizeEvent(QResizeEvent* event) {
-    QAbstractButton::resizeEvent(event);
+    DSButton::resizeEvent(event);
     refreshToolTip();
 }
 
@@ -100,14 +92,13 @@ QString SidebarRow::countText() const {
 }
 
 QString SidebarRow::shownTitle() const {
-    return m_title->shownText();
+    return text();
 }
 
-void SidebarRow::retranslate() {
+void SidebarRow::refresh() {
+    DSButton::refresh();
     if (m_countValue)
         m_count->setText(NumberDisplay::format(*m_countValue));
-    setText(m_title->shownText());
-    setAccessibleName(m_title->shownText());
     refreshToolTip();
 }
 
@@ -124,6 +115,5 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (isChecked())
         painter.fillPath(DSPaint::continuousRoundedRect(QRectF(rect()), 6), DS::elevated().color());
-    if (DSPaint::showsFocus(this))
-        DSPaint::focusRing(&painter, rect(), 6);
+    paintFocusRing(&painter, rect(), 6);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "DSButton.h"
 #include "SidebarSection.h"
 
-#include <QAbstractButton>
 #include <optional>
 
 class DSSymbolView;
@@ -10,7 +10,7 @@ class DSText;
 
 // One selectable section row of the sidebar: symbol, title and, for the list sections, the count.
 // It is checked while its section is the selected one, which is what assistive tools report.
-class SidebarRow : public QAbstractButton {
+class SidebarRow : public DSButton {
     Q_OBJECT
 
 public:
@@ -36,9 +36,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void nextCheckState() override {}
+    void refresh() override;
 
 private:
-    void retranslate();
     void refreshToolTip();
 
     SidebarSection m_section;

@@ -8,14 +8,42 @@
 #include "UITheme.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 using TokenGetter = const AdaptiveColor& (*)();
 Q_DECLARE_METATYPE(TokenGetter)
 Q_DECLARE_METATYPE(ColorScheme)
+
+namespace {
+
+// Relative luminance and contrast ratio as the web content accessibility guidelines define them.
+double luminance(const QColor& color) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+           0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Shows the application in `scheme` the way the user picks it: through the appearance preference.
+void showScheme(ColorScheme scheme) {
+    setAppearancePreference(scheme == ColorScheme::dark ? QStringLiteral("dark")
+                                                        : QStringLiteral("light"));
+}
+
+} // namespace
 
 class TestDesignTheme : public QObject {
     Q_OBJECT
@@ -24,54 +52,120 @@ private Q_SLOTS:
     void initTestCase() { useIsolatedSettings(); }
     void init() { resetDesignPreferences(); }
 
-    void tokensResolvePerScheme_data() {
+    // Every token is drawn in the scheme the appearance asks for (or the desktop's, for
+    // "system"), opaque, and changes with the scheme; only the text on accent fills stays white.
+    void tokensFollowTheAppearance_data() {
         QTest::addColumn<TokenGetter>("token");
-        QTest::addColumn<QString>("light");
-        QTest::addColumn<QString>("dark");
-        QTest::newRow("bg") << TokenGetter(&DS::bg) << "#f7f7f8"
-                            << "#141516";
-        QTest::newRow("surface") << TokenGetter(&DS::surface) << "#ffffff"
-                                 << "#1b1c1e";
-        QTest::newRow("elevated") << TokenGetter(&DS::elevated) << "#f1f2f3"
-                                  << "#242629";
-        QTest::newRow("border") << TokenGetter(&DS::border) << "#e0e2e5"
-                                << "#34363a";
-        QTest::newRow("textPrimary") << TokenGetter(&DS::textPrimary) << "#24272b"
-                                     << "#e9eaed";
-        QTest::newRow("textSub") << TokenGetter(&DS::textSub) << "#666d77"
-                                 << "#a6adb6";
-        QTest::newRow("accent") << TokenGetter(&DS::accent) << "#3d536b"
-                                << "#7298c0";
-        QTest::newRow("accentText") << TokenGetter(&DS::accentText) << "#ffffff"
-                                    << "#ffffff";
-        QTest::newRow("accentAlt") << TokenGetter(&DS::accentAlt) << "#147d55"
-                                   << "#62d5a4";
-        QTest::newRow("danger") << TokenGetter(&DS::danger) << "#c6383b"
-                                << "#ff8587";
-        QTest::newRow("warning") << TokenGetter(&DS::warning) << "#996311"
-                                 << "#ebc078";
+        QTest::addColumn<bool>("alwaysWhite");
+        QTest::newRow("bg") << TokenGetter(&DS::bg) << false;
+        QTest::newRow("surface") << TokenGetter(&DS::surface) << false;
+        QTest::newRow("elevated") << TokenGetter(&DS::elevated) << false;
+        QTest::newRow("border") << TokenGetter(&DS::border) << false;
+        QTest::newRow("textPrimary") << TokenGetter(&DS::textPrimary) << false;
+        QTest::newRow("textSub") << TokenGetter(&DS::textSub) << false;
+        QTest::newRow("accent") << TokenGetter(&DS::accent) << false;
+        QTest::newRow("accentText") << TokenGetter(&DS::accentText) << true;
+        QTest::newRow("accentAlt") << TokenGetter(&DS::accentAlt) << false;
+        QTest::newRow("danger") << TokenGetter(&DS::danger) << false;
+        QTest::newRow("warning") << TokenGetter(&DS::warning) << false;
     }
-    void tokensResolvePerScheme() {
+    void tokensFollowTheAppearance() {
         QFETCH(TokenGetter, token);
-        QFETCH(QString, light);
-        QFETCH(QString, dark);
-        QCOMPARE(token().resolve(ColorScheme::light).name(), light);
-        QCOMPARE(token().resolve(ColorScheme::dark).name(), dark);
-        QCOMPARE(token().resolve(ColorScheme::dark).alpha(), 255);
-        // color() follows the scheme the application shows.
+        QFETCH(bool, alwaysWhite);
+        const QColor light = token().resolve(ColorScheme::light);
+        const QColor dark = token().resolve(ColorScheme::dark);
+        QCOMPARE(light.alpha(), 255);
+        QCOMPARE(dark.alpha(), 255);
+        if (alwaysWhite) {
+            QCOMPARE(light, QColor(Qt::white));
+            QCOMPARE(dark, QColor(Qt::white));
+        } else {
+            QVERIFY(light != dark);
+        }
         setAppearancePreference(QStringLiteral("dark"));
-        QCOMPARE(token().color().name(), dark);
+        QCOMPARE(token().color(), dark);
         setAppearancePreference(QStringLiteral("light"));
-        QCOMPARE(token().color().name(), light);
+        QCOMPARE(token().color(), light);
+        // "system" follows the desktop.
+        setAppearancePreference(QStringLiteral("system"));
+        QCOMPARE(token().color(), light);
+        PreferenceNotifier::instance()->setSystemColorSchemeOverride(ColorScheme::dark);
+        QCOMPARE(token().color(), dark);
     }
 
-    void aliasesAreThePaletteColours() {
-        // Reading the token first creates the palette colour; both name the same object.
-        QCOMPARE(&DS::accent(), &UITheme::accent());
-        QCOMPARE(&DS::bg(), &UITheme::background());
-        QCOMPARE(&DS::accentAlt(), &UITheme::success());
-        QCOMPARE(&DS::textSub(), &UITheme::muted());
-        QCOMPARE(&DS::textPrimary(), &UITheme::text());
+    // Each design token draws exactly its palette colour, in either scheme.
+    void tokensDrawTheirPaletteColours_data() {
+        QTest::addColumn<TokenGetter>("token");
+        QTest::addColumn<TokenGetter>("palette");
+        QTest::newRow("bg") << TokenGetter(&DS::bg) << TokenGetter(&UITheme::background);
+        QTest::newRow("surface") << TokenGetter(&DS::surface) << TokenGetter(&UITheme::surface);
+        QTest::newRow("elevated") << TokenGetter(&DS::elevated) << TokenGetter(&UITheme::elevated);
+        QTest::newRow("border") << TokenGetter(&DS::border) << TokenGetter(&UITheme::border);
+        QTest::newRow("textPrimary")
+            << TokenGetter(&DS::textPrimary) << TokenGetter(&UITheme::text);
+        QTest::newRow("textSub") << TokenGetter(&DS::textSub) << TokenGetter(&UITheme::muted);
+        QTest::newRow("accent") << TokenGetter(&DS::accent) << TokenGetter(&UITheme::accent);
+        QTest::newRow("accentAlt") << TokenGetter(&DS::accentAlt) << TokenGetter(&UITheme::success);
+        QTest::newRow("danger") << TokenGetter(&DS::danger) << TokenGetter(&UITheme::danger);
+        QTest::newRow("warning") << TokenGetter(&DS::warning) << TokenGetter(&UITheme::warning);
+    }
+    void tokensDrawTheirPaletteColours() {
+        QFETCH(TokenGetter, token);
+        QFETCH(TokenGetter, palette);
+        for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            showScheme(scheme);
+            QCOMPARE(token().color(), palette().color());
+        }
+    }
+
+    // What the tokens are for holds in both schemes: text and symbols read on the page, on cards
+    // and on input rows (4.5 : 1, the guidelines' level for body text), white reads on an accent
+    // fill (3 : 1, bold button titles), and outlines and cards stand apart from what lies under
+    // them.
+    void colourPairsStayLegible_data() {
+        QTest::addColumn<TokenGetter>("foreground");
+        QTest::addColumn<TokenGetter>("background");
+        QTest::addColumn<double>("minimum");
+        const QList<std::pair<const char*, TokenGetter>> inks{
+            {"textPrimary", &DS::textPrimary}, {"textSub", &DS::textSub},
+            {"accent", &DS::accent},           {"accentAlt", &DS::accentAlt},
+            {"danger", &DS::danger},           {"warning", &DS::warning}};
+        const QList<std::pair<const char*, TokenGetter>> grounds{
+            {"bg", &DS::bg}, {"surface", &DS::surface}, {"elevated", &DS::elevated}};
+        for (const auto& [inkName, ink] : inks)
+            for (const auto& [groundName, ground] : grounds)
+                QTest::addRow("%s on %s", inkName, groundName) << ink << ground << 4.5;
+        QTest::newRow("accentText on accent")
+            << TokenGetter(&DS::accentText) << TokenGetter(&DS::accent) << 3.0;
+        QTest::newRow("border on surface")
+            << TokenGetter(&DS::border) << TokenGetter(&DS::surface) << 1.1;
+        QTest::newRow("border on elevated")
+            << TokenGetter(&DS::border) << TokenGetter(&DS::elevated) << 1.1;
+        QTest::newRow("surface on bg") << TokenGetter(&DS::surface) << TokenGetter(&DS::bg) << 1.05;
+    }
+    void colourPairsStayLegible() {
+        QFETCH(TokenGetter, foreground);
+        QFETCH(TokenGetter, background);
+        QFETCH(double, minimum);
+        for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+            showScheme(scheme);
+            const double ratio = contrast(foreground().color(), background().color());
+            QVERIFY2(ratio >= minimum,
+                     qPrintable(QStringLiteral("%1 : 1 in the %2 scheme")
+                                    .arg(ratio, 0, 'f', 2)
+                                    .arg(scheme == ColorScheme::dark ? QLatin1String("dark")
+                                                                     : QLatin1String("light"))));
+        }
+    }
+
+    // The light scheme draws dark text on a light page, the dark scheme the reverse.
+    void schemesAreLightAndDark() {
+        showScheme(ColorScheme::light);
+        QVERIFY(luminance(DS::bg().color()) > 0.5);
+        QVERIFY(luminance(DS::textPrimary().color()) < luminance(DS::bg().color()));
+        showScheme(ColorScheme::dark);
+        QVERIFY(luminance(DS::bg().color()) < 0.1);
+        QVERIFY(luminance(DS::textPrimary().color()) > luminance(DS::bg().color()));
     }
 
     void appearanceRawValues() {
@@ -84,7 +178,14 @@ private Q_SLOTS:
                  (QList<AppAppearance>{AppAppearance::system, AppAppearance::light,
                                        AppAppearance::dark}));
         QCOMPARE(AppAppearance(AppAppearance::dark).id(), QStringLiteral("dark"));
-        QCOMPARE(qHash(AppAppearance(AppAppearance::light)), qHash(QStringLiteral("light")));
+        // As a key, each case is one entry, found again from its stored text.
+        QHash<AppAppearance, QString> stored;
+        for (const AppAppearance appearance : AppAppearance::allCases())
+            stored.insert(appearance, appearance.rawValue());
+        QCOMPARE(stored.size(), 3);
+        for (const char* raw : {"system", "light", "dark"})
+            QCOMPARE(stored.value(*AppAppearance::fromRawValue(QString::fromUtf8(raw))),
+                     QString::fromUtf8(raw));
     }
 
     void preferenceDecidesTheScheme_data() {

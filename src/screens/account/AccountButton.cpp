@@ -1,13 +1,10 @@
 #include "AccountButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
-#include <QEvent>
 #include <QPainter>
 
 namespace {
@@ -17,29 +14,14 @@ constexpr int symbolSpacing = 6;
 
 AccountButton::AccountButton(const QString& title, Style style, const QString& symbol,
                              QWidget* parent)
-    : QAbstractButton(parent)
-    , m_title(title)
+    : DSButton(title, parent)
     , m_style(style)
     , m_symbol(symbol) {
     // The sign-out button takes its column's width without asking its card to widen.
     setSizePolicy(style == Style::signOut ? QSizePolicy::Preferred : QSizePolicy::Fixed,
                   QSizePolicy::Fixed);
-    setFocusPolicy(Qt::TabFocus);
-    setCursor(Qt::PointingHandCursor);
-    PreferenceNotifier::watch(this, [this] { refresh(); });
-    refresh();
-}
-
-void AccountButton::setTitle(const QString& title) {
-    m_title = title;
-    refresh();
-}
-
-void AccountButton::refresh() {
-    setText(AppLocalizer::localized(m_title));
-    setAccessibleName(text());
-    updateGeometry();
-    update();
+    setStateOpacity(0.45, 0.75);
+    setFocusRing(FocusRing::halfAccent);
 }
 
 QFont AccountButton::titleFont() const {
@@ -92,20 +74,11 @@ QSize AccountButton::minimumSizeHint() const {
     return sizeHint();
 }
 
-void AccountButton::changeEvent(QEvent* event) {
-    QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        update();
-}
-
 void AccountButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (!isEnabled())
-        painter.setOpacity(0.45);
-    else if (isDown())
-        painter.setOpacity(0.75);
+    painter.setOpacity(stateOpacity());
 
     QColor fill = Qt::transparent;
     QColor foreground;
@@ -161,11 +134,5 @@ void AccountButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, 0, contentWidth - symbolWidth + 1, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, title);
 
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        painter.setOpacity(1.0);
-        painter.setPen(QPen(DS::accent().color(0.5), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(
-            DSPaint::continuousRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius - 1));
-    }
+    paintFocusRing(&painter, rect(), radius);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DSButton.h"
 
 // The buttons of the account screen, drawn by the screen itself: a looked-up title (and, for the
 // avatar's file control, a symbol before it) on a rounded fill. Disabled buttons are dimmed and
 // take no presses.
-class AccountButton : public QAbstractButton {
+class AccountButton : public DSButton {
     Q_OBJECT
 
 public:
@@ -21,8 +21,6 @@ public:
     AccountButton(const QString& title, Style style, const QString& symbol = {},
                   QWidget* parent = nullptr);
 
-    QString title() const { return m_title; }
-    void setTitle(const QString& title);
     Style style() const { return m_style; }
 
     QSize sizeHint() const override;
@@ -30,14 +28,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
-    void refresh();
     QFont titleFont() const;
     QMargins padding() const;
 
-    QString m_title;
     Style m_style;
     QString m_symbol;
 };

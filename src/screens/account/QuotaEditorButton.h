@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DSButton.h"
 
 // The quota editor's compact buttons: "Xóa" in DS.danger on a light danger fill with a faint
 // outline, and "Lưu" in white on DS.accent; each a symbol and a looked-up title.
-class QuotaEditorButton : public QAbstractButton {
+class QuotaEditorButton : public DSButton {
     Q_OBJECT
 
 public:
@@ -13,10 +13,7 @@ public:
     QuotaEditorButton(const QString& title, const QString& symbol, Look look,
                       QWidget* parent = nullptr);
 
-    QString title() const { return m_title; }
-
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,7 +21,6 @@ protected:
 private:
     int horizontalPadding() const;
 
-    QString m_title;
     QString m_symbol;
     Look m_look;
 };

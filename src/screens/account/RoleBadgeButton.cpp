@@ -1,10 +1,6 @@
 #include "RoleBadgeButton.h"
 
-#include "AppLocalizer.h"
-#include "DS.h"
 #include "DSBadge.h"
-#include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QPainter>
 
@@ -13,35 +9,22 @@ constexpr int padding = 4;
 } // namespace
 
 RoleBadgeButton::RoleBadgeButton(const QString& text, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_text(text) {
-    setCursor(Qt::PointingHandCursor);
+    : DSButton(text, parent) {
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    refresh();
-    PreferenceNotifier::watch(this, [this] { refresh(); });
-}
-
-void RoleBadgeButton::setBadgeText(const QString& text) {
-    m_text = text;
-    refresh();
-}
-
-void RoleBadgeButton::refresh() {
-    setAccessibleName(AppLocalizer::localized(m_text));
-    updateGeometry();
-    update();
+    setStateOpacity(0.5, 0.6);
+    setFocusCue(FocusCue::always);
+    setFocusRing(FocusRing::faint);
 }
 
 QSize RoleBadgeButton::sizeHint() const {
-    return DSBadge::sizeFor(m_text) + QSize(2 * padding, 2 * padding);
+    return DSBadge::sizeFor(title()) + QSize(2 * padding, 2 * padding);
 }
 
 void RoleBadgeButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (hasFocus())
-        DSPaint::roundedBox(&painter, rect(), 5, Qt::transparent, DS::accent().color(0.6), 1.5);
-    painter.setOpacity(isDown() ? 0.6 : (isEnabled() ? 1.0 : 0.5));
-    DSBadge::paint(&painter, rect().adjusted(padding, padding, -padding, -padding), m_text);
+    paintFocusRing(&painter, rect(), 5);
+    painter.setOpacity(stateOpacity());
+    DSBadge::paint(&painter, rect().adjusted(padding, padding, -padding, -padding), title());
 }

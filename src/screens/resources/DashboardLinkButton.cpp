@@ -1,11 +1,9 @@
 #include "DashboardLinkButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QPainter>
 
@@ -16,20 +14,14 @@ constexpr int filledPadding = 10;
 
 DashboardLinkButton::DashboardLinkButton(const QString& title, Look look, const QString& symbol,
                                          QWidget* parent)
-    : QAbstractButton(parent)
-    , m_title(title)
+    : DSButton(title, parent)
     , m_look(look)
     , m_symbol(symbol) {
-    setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(look == Look::filled ? QSizePolicy::Expanding : QSizePolicy::Fixed,
                   QSizePolicy::Fixed);
-    setAccessibleName(AppLocalizer::localized(m_title));
-    PreferenceNotifier::watch(this, [this] {
-        setAccessibleName(AppLocalizer::localized(m_title));
-        updateGeometry();
-        update();
-    });
+    setFocusCue(FocusCue::always);
+    setFocusRing(FocusRing::faint);
 }
 
 QFont DashboardLinkButton::titleFont() const {
@@ -38,15 +30,11 @@ QFont DashboardLinkButton::titleFont() const {
 
 QSize DashboardLinkButton::sizeHint() const {
     const QFontMetrics metrics(titleFont());
-    int width = metrics.horizontalAdvance(AppLocalizer::localized(m_title)) + 2;
+    int width = metrics.horizontalAdvance(text()) + 2;
     if (!m_symbol.isEmpty())
         width += 14 + symbolGap;
     const int height = metrics.height() + (m_look == Look::filled ? 2 * filledPadding : 4);
     return {width, height};
-}
-
-QSize DashboardLinkButton::minimumSizeHint() const {
-    return sizeHint();
 }
 
 void DashboardLinkButton::paintEvent(QPaintEvent*) {
@@ -55,10 +43,9 @@ void DashboardLinkButton::paintEvent(QPaintEvent*) {
     const QColor color = DS::accent().color(isDown() ? 0.6 : 1.0);
     if (m_look == Look::filled)
         DSPaint::roundedBox(&painter, rect(), 8, DS::accent().color(0.08), Qt::transparent);
-    if (hasFocus())
-        DSPaint::roundedBox(&painter, rect(), 6, Qt::transparent, DS::accent().color(0.6), 1.5);
+    paintFocusRing(&painter, rect(), 6);
     const QFontMetrics metrics(titleFont());
-    const QString title = AppLocalizer::localized(m_title);
+    const QString title = text();
     int contentWidth = metrics.horizontalAdvance(title);
     if (!m_symbol.isEmpty())
         contentWidth += 14 + symbolGap;
@@ -76,5 +63,5 @@ void DashboardLinkButton::paintSkeleton(QPainter* painter) const {
     if (m_look == Look::filled)
         block(painter, rect());
     else
-        textBlock(painter, rect(), titleFont(), AppLocalizer::localized(m_title), Qt::AlignHCenter);
+        textBlock(painter, rect(), titleFont(), text(), Qt::AlignHCenter);
 }

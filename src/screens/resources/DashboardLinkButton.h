@@ -1,12 +1,11 @@
 #pragma once
 
+#include "DSButton.h"
 #include "SkeletonItem.h"
-
-#include <QAbstractButton>
 
 // A plain text button of the dashboard in DS.accent: "View all" on its own, or, filled, the
 // account card's wide "Account security" button with its symbol on a light accent fill.
-class DashboardLinkButton : public QAbstractButton, public SkeletonItem {
+class DashboardLinkButton : public DSButton, public SkeletonItem {
     Q_OBJECT
 
 public:
@@ -15,10 +14,7 @@ public:
     DashboardLinkButton(const QString& title, Look look = Look::plain,
                         const QString& symbol = QString(), QWidget* parent = nullptr);
 
-    QString title() const { return m_title; }
-
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
     void paintSkeleton(QPainter* painter) const override;
 
 protected:
@@ -27,7 +23,6 @@ protected:
 private:
     QFont titleFont() const;
 
-    QString m_title;
     Look m_look;
     QString m_symbol;
 };

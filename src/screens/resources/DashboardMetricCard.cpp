@@ -1,12 +1,10 @@
 #include "DashboardMetricCard.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSIcon.h"
 #include "DSPaint.h"
 #include "NumberDisplay.h"
-#include "PreferenceNotifier.h"
 
 #include <QPainter>
 
@@ -25,19 +23,12 @@ QFont valueFont() {
 
 DashboardMetricCard::DashboardMetricCard(const QString& title, qint64 value, const QString& symbol,
                                          QWidget* parent)
-    : QAbstractButton(parent)
-    , m_title(title)
+    : DSButton(title, parent)
     , m_value(value)
     , m_symbol(symbol) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(AppLocalizer::localized(m_title));
-    PreferenceNotifier::watch(this, [this] {
-        setAccessibleName(AppLocalizer::localized(m_title));
-        updateGeometry();
-        update();
-    });
+    setFocusCue(FocusCue::always);
 }
 
 void DashboardMetricCard::setValue(qint64 value) {
@@ -81,15 +72,13 @@ void DashboardMetricCard::paintEvent(QPaintEvent*) {
     DSPaint::card(&painter, rect());
     if (isDown())
         DSPaint::roundedBox(&painter, rect(), 10, DS::elevated().color(0.6), Qt::transparent);
-    if (hasFocus())
-        DSPaint::roundedBox(&painter, rect(), 10, Qt::transparent, DS::accent().color(), 2);
+    paintFocusRing(&painter, rect(), 10);
     const QFontMetrics title(titleFont());
     painter.setFont(titleFont());
     painter.setPen(DS::textSub().color());
     const QRectF t = titleRect();
-    painter.drawText(
-        t, Qt::AlignLeft | Qt::AlignVCenter,
-        title.elidedText(AppLocalizer::localized(m_title), Qt::ElideRight, int(t.width())));
+    painter.drawText(t, Qt::AlignLeft | Qt::AlignVCenter,
+                     title.elidedText(text(), Qt::ElideRight, int(t.width())));
     painter.setFont(valueFont());
     painter.setPen(DS::textPrimary().color());
     painter.drawText(valueRect(), Qt::AlignLeft | Qt::AlignVCenter, NumberDisplay::format(m_value));
@@ -98,7 +87,7 @@ void DashboardMetricCard::paintEvent(QPaintEvent*) {
 
 void DashboardMetricCard::paintSkeleton(QPainter* painter) const {
     DSPaint::card(painter, rect());
-    textBlock(painter, titleRect(), titleFont(), AppLocalizer::localized(m_title));
+    textBlock(painter, titleRect(), titleFont(), text());
     textBlock(painter, valueRect(), valueFont(), NumberDisplay::format(m_value));
     QRectF symbol(0, 0, 18, 18);
     symbol.moveCenter(symbolRect().center());

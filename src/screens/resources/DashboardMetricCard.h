@@ -1,19 +1,17 @@
 #pragma once
 
+#include "DSButton.h"
 #include "SkeletonItem.h"
-
-#include <QAbstractButton>
 
 // One of the dashboard's four counts: the looked-up title over the value, the symbol on the
 // trailing side, on a card that takes the click as a whole.
-class DashboardMetricCard : public QAbstractButton, public SkeletonItem {
+class DashboardMetricCard : public DSButton, public SkeletonItem {
     Q_OBJECT
 
 public:
     DashboardMetricCard(const QString& title, qint64 value, const QString& symbol,
                         QWidget* parent = nullptr);
 
-    QString title() const { return m_title; }
     qint64 value() const { return m_value; }
     void setValue(qint64 value);
 
@@ -29,7 +27,6 @@ private:
     QRectF valueRect() const;
     QRectF symbolRect() const;
 
-    QString m_title;
     qint64 m_value;
     QString m_symbol;
 };

@@ -1,11 +1,9 @@
 #include "DashboardPackageRow.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSBadge.h"
 #include "DSFont.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 #include "ResourceCounts.h"
 #include "WorkspaceIcon.h"
 
@@ -27,13 +25,14 @@ QFont countsFont() {
 } // namespace
 
 DashboardPackageRow::DashboardPackageRow(const AdminPackage& package, QWidget* parent)
-    : QAbstractButton(parent)
+    : DSButton(QString(), parent)
     , m_package(package) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setFocusCue(FocusCue::always);
+    setFocusRing(FocusRing::faint);
+    // The package's own name, never looked up.
     setAccessibleName(m_package.name);
-    PreferenceNotifier::watch(this, [this] { update(); });
 }
 
 QString DashboardPackageRow::countsText() const {
@@ -72,8 +71,7 @@ void DashboardPackageRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::TextAntialiasing);
     if (isDown())
         DSPaint::roundedBox(&painter, rect(), 6, DS::elevated().color(0.6), Qt::transparent);
-    if (hasFocus())
-        DSPaint::roundedBox(&painter, rect(), 6, Qt::transparent, DS::accent().color(0.6), 1.5);
+    paintFocusRing(&painter, rect(), 6);
     WorkspaceIcon::paint(&painter, QRectF(0, 0, WorkspaceIcon::side, height()),
                          QStringLiteral("shippingbox"));
     const QRectF column = textColumn();
@@ -123,5 +121,5 @@ bool DashboardPackageRow::event(QEvent* event) {
             QToolTip::hideText();
         return true;
     }
-    return QAbstractButton::event(event);
+    return DSButton::event(event);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "AdminPackage.h"
+#include "DSButton.h"
 #include "SkeletonItem.h"
-
-#include <QAbstractButton>
 
 // A package in the dashboard's package card: symbol, name over its key and device counts, and
 // the "Maintenance" or "Active" dot. The whole row takes the click.
-class DashboardPackageRow : public QAbstractButton, public SkeletonItem {
+class DashboardPackageRow : public DSButton, public SkeletonItem {
     Q_OBJECT
 
 public:

@@ -1,10 +1,8 @@
 #include "FormToggle.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -16,20 +14,13 @@ constexpr int gap = 10;
 } // namespace
 
 FormToggle::FormToggle(const QString& label, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_label(label) {
+    : DSButton(label, parent) {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
     setFont(DSFont::system(13));
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    const auto refresh = [this] {
-        setText(AppLocalizer::localized(m_label));
-        updateGeometry();
-        update();
-    };
-    refresh();
-    PreferenceNotifier::watch(this, refresh);
+    setFocusCue(FocusCue::always);
+    setFocusRing(FocusRing::faint);
 }
 
 QSize FormToggle::sizeHint() const {
@@ -52,12 +43,8 @@ void FormToggle::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(on ? DS::accentText().color() : DS::textSub().color());
     painter.drawEllipse(knobRect);
-    if (hasFocus()) {
-        painter.setPen(QPen(DS::accent().color(0.6), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(
-            DSPaint::continuousRoundedRect(track.adjusted(-2, -2, 2, 2), track.height() / 2 + 2));
-    }
+    // The ring goes round the track, not the label.
+    paintFocusRing(&painter, track.adjusted(-2.75, -2.75, 2.75, 2.75), track.height() / 2 + 2.75);
     painter.setPen(isEnabled() ? DS::textPrimary().color() : DS::textSub().color());
     painter.setFont(font());
     painter.drawText(QRectF(trackWidth + gap, 0, width() - trackWidth - gap, height()),

@@ -1,22 +1,18 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "DSButton.h"
 
 // A labelled switch of a creation form: a capsule track (DS.accent when on, DS.elevated with a
 // DS.border line when off) with a white knob, then the label, a fixed text looked up again when
 // the language changes. The whole row takes the click.
-class FormToggle : public QAbstractButton {
+class FormToggle : public DSButton {
     Q_OBJECT
 
 public:
     explicit FormToggle(const QString& label, QWidget* parent = nullptr);
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
-private:
-    QString m_label;
 };

@@ -1,10 +1,8 @@
 #include "SwitchPill.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSPaint.h"
-#include "PreferenceNotifier.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -17,34 +15,26 @@ QFont pillFont() {
 
 SwitchPill::SwitchPill(const QString& onText, const QString& offText, const AdaptiveColor& tint,
                        bool on, QWidget* parent)
-    : QAbstractButton(parent)
+    : DSButton(on ? onText : offText, parent)
     , m_onText(onText)
     , m_offText(offText)
     , m_tint(tint) {
     setCheckable(true);
     setChecked(on);
-    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::toggled, this, [this] { refresh(); });
-    PreferenceNotifier::watch(this, [this] { refresh(); });
-    refresh();
-}
-
-QString SwitchPill::shownText() const {
-    return AppLocalizer::localized(isChecked() ? m_onText : m_offText);
-}
-
-void SwitchPill::refresh() {
-    setText(shownText());
-    setAccessibleName(shownText());
-    updateGeometry();
-    update();
+    setFocusCue(FocusCue::always);
+    setFocusRing(FocusRing::faint);
+    // The title says the state the pill shows.
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool checked) { setTitle(checked ? m_onText : m_offText); });
 }
 
 QSize SwitchPill::sizeHint() const {
     const QFontMetrics metrics(pillFont());
-    const int width = std::max(metrics.horizontalAdvance(AppLocalizer::localized(m_onText)),
-                               metrics.horizontalAdvance(AppLocalizer::localized(m_offText)));
+    // As wide as the wider of its two words, so that it keeps its size when flipped.
+    const int width = std::max(metrics.horizontalAdvance(lookUp(m_onText)),
+                               metrics.horizontalAdvance(lookUp(m_offText)));
     return {width + 20, metrics.height() + 14};
 }
 
@@ -59,11 +49,6 @@ void SwitchPill::paintEvent(QPaintEvent*) {
     DSPaint::roundedBox(&painter, box, radius, fill, line);
     painter.setFont(pillFont());
     painter.setPen(on ? m_tint.color() : DS::textSub().color());
-    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shownText());
-    if (hasFocus()) {
-        QPen focus(DS::accent().color(0.6), 1.5);
-        painter.setPen(focus);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(DSPaint::continuousRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1));
-    }
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    paintFocusRing(&painter, box.adjusted(0.25, 0.25, -0.25, -0.25), radius - 0.25);
 }
