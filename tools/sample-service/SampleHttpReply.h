@@ -28,4 +28,31 @@ struct SampleHttpReply {
         return json(status, QJsonObject{{QStringLiteral("message"), message},
                                         {QStringLiteral("code"), code}});
     }
+    // A body with a message alone, as the service confirms a change.
+    static SampleHttpReply message(int status, const QString& text) {
+        return json(status, QJsonObject{{QStringLiteral("message"), text}});
+    }
+
+    // The errors most endpoints answer.
+    static SampleHttpReply invalidInput(const QString& message) {
+        return error(400, QStringLiteral("invalid_input"), message);
+    }
+    static SampleHttpReply notFound(const QString& message) {
+        return error(404, QStringLiteral("not_found"), message);
+    }
+    static SampleHttpReply methodNotAllowed() {
+        return error(405, QStringLiteral("method_not_allowed"),
+                     QStringLiteral("Method not allowed."));
+    }
+    static SampleHttpReply invalidCredentials() {
+        return error(401, QStringLiteral("invalid_credentials"),
+                     QStringLiteral("Invalid credentials"));
+    }
+    static SampleHttpReply challengeExpired() {
+        return error(400, QStringLiteral("challenge_expired"),
+                     QStringLiteral("The code has expired. Please start again."));
+    }
+    static SampleHttpReply notAJsonObject() {
+        return invalidInput(QStringLiteral("The body must be a JSON object."));
+    }
 };
