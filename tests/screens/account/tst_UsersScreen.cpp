@@ -9,6 +9,7 @@
 #include "QuotaEditorButton.h"
 #include "ResourceListPanel.h"
 #include "RoleBadgeButton.h"
+#include "TestMain.h"
 #include "UserListModel.h"
 #include "UserQuotaRow.h"
 #include "UserRules.h"
@@ -400,5 +401,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SCREEN_TEST_MAIN(TestUsersScreen)
+PELMAR_TEST_MAIN(TestUsersScreen)
 #include "tst_UsersScreen.moc"
