@@ -94,15 +94,3 @@ struct ShellFixture {
         QTRY_VERIFY_WITH_TIMEOUT(window->workspace() && !state()->isLoading(), 10000);
     }
 };
-
-// Every shell test runs as a widget application with isolated preferences and the design's look.
-#define PELMAR_SHELL_TEST_MAIN(TestClass)                                                          \
-    int main(int argc, char* argv[]) {                                                             \
-        QApplication app(argc, argv);                                                              \
-        useIsolatedSettings();                                                                     \
-        AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("vi-VN")});          \
-        DSStyle::install(app);                                                                     \
-        TestClass test;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }

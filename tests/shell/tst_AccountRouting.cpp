@@ -3,6 +3,7 @@
 #include "AccountEditorCard.h"
 #include "ShellFixture.h"
 #include "SidebarRow.h"
+#include "TestMain.h"
 #include "WorkspaceSidebar.h"
 
 #include <QPointer>
@@ -75,5 +76,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestAccountRouting)
+PELMAR_TEST_MAIN(TestAccountRouting)
 #include "tst_AccountRouting.moc"

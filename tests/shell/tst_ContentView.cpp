@@ -10,6 +10,7 @@
 #include "ShellFixture.h"
 #include "ShellStyle.h"
 #include "SidebarRow.h"
+#include "TestMain.h"
 #include "TestService.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceSidebar.h"
@@ -507,5 +508,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestContentView)
+PELMAR_TEST_MAIN(TestContentView)
 #include "tst_ContentView.moc"

@@ -4,6 +4,7 @@
 #include "DeviceListModel.h"
 #include "DeviceManagementView.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 #include "UserListModel.h"
 #include "UsersView.h"
 
@@ -57,5 +58,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestDashboardRouting)
+PELMAR_TEST_MAIN(TestDashboardRouting)
 #include "tst_DashboardRouting.moc"

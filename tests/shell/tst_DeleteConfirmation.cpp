@@ -1,4 +1,5 @@
 #include "ScriptedShell.h"
+#include "TestMain.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -108,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestDeleteConfirmation)
+PELMAR_TEST_MAIN(TestDeleteConfirmation)
 #include "tst_DeleteConfirmation.moc"

@@ -11,6 +11,7 @@
 #include "ResourceListView.h"
 #include "ShellFixture.h"
 #include "SidebarRow.h"
+#include "TestMain.h"
 #include "WorkspaceForm.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceHeading.h"
@@ -329,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestKeyboardFocus)
+PELMAR_TEST_MAIN(TestKeyboardFocus)
 #include "tst_KeyboardFocus.moc"

@@ -4,6 +4,7 @@
 #include "PreferenceNotifier.h"
 #include "ShellFixture.h"
 #include "SidebarRow.h"
+#include "TestMain.h"
 #include "WorkspaceSearch.h"
 #include "WorkspaceSidebar.h"
 
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestLanguageSwitch)
+PELMAR_TEST_MAIN(TestLanguageSwitch)
 #include "tst_LanguageSwitch.moc"

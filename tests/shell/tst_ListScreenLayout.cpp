@@ -2,6 +2,7 @@
 #include "MessageAlert.h"
 #include "ResourceListView.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 #include "WorkspacePage.h"
 
 #include <QMessageBox>
@@ -74,5 +75,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestListScreenLayout)
+PELMAR_TEST_MAIN(TestListScreenLayout)
 #include "tst_ListScreenLayout.moc"

@@ -4,6 +4,7 @@
 #include "DSActionButton.h"
 #include "DSTextButton.h"
 #include "DetailSheet.h"
+#include "TestMain.h"
 #include "WorkspaceForm.h"
 #include "WorkspaceHeading.h"
 
@@ -167,5 +168,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestListScreenSheets)
+PELMAR_TEST_MAIN(TestListScreenSheets)
 #include "tst_ListScreenSheets.moc"

@@ -1,6 +1,7 @@
 #include "ScriptedShell.h"
 
 #include "DSText.h"
+#include "TestMain.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -144,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestListScreensAtScale)
+PELMAR_TEST_MAIN(TestListScreensAtScale)
 #include "tst_ListScreensAtScale.moc"

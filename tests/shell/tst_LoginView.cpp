@@ -7,6 +7,7 @@
 #include "PreferenceNotifier.h"
 #include "ServiceConfig.h"
 #include "ShellFixture.h"
+#include "TestMain.h"
 #include "WorkspaceSidebar.h"
 
 #include <QComboBox>
@@ -333,5 +334,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestLoginView)
+PELMAR_TEST_MAIN(TestLoginView)
 #include "tst_LoginView.moc"

@@ -6,6 +6,7 @@
 #include "KeyManagementView.h"
 #include "PackageListModel.h"
 #include "PackageManagementView.h"
+#include "TestMain.h"
 #include "WorkspaceForm.h"
 #include "WorkspaceHeading.h"
 
@@ -54,5 +55,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SHELL_TEST_MAIN(TestResourceRouting)
+PELMAR_TEST_MAIN(TestResourceRouting)
 #include "tst_ResourceRouting.moc"

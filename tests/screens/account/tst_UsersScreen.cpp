@@ -11,6 +11,7 @@
 #include "ResourceListPanel.h"
 #include "RoleBadgeButton.h"
 #include "SentinelRequest.h"
+#include "TestMain.h"
 #include "UserListModel.h"
 #include "UserQuotaRow.h"
 #include "UserRules.h"
@@ -419,5 +420,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SCREEN_TEST_MAIN(TestUsersScreen)
+PELMAR_TEST_MAIN(TestUsersScreen)
 #include "tst_UsersScreen.moc"

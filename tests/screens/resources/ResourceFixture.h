@@ -123,16 +123,3 @@ inline QStringList methodsAndPaths(const TestService& service) {
 }
 
 } // namespace ResourceFixture
-
-// Every screen test runs as a widget application with isolated preferences, Vietnamese
-// preferred, and the design's look.
-#define PELMAR_RESOURCES_TEST_MAIN(TestClass)                                                      \
-    int main(int argc, char* argv[]) {                                                             \
-        QApplication app(argc, argv);                                                              \
-        useIsolatedSettings();                                                                     \
-        AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("vi-VN")});          \
-        DSStyle::install(app);                                                                     \
-        TestClass test;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }

@@ -8,6 +8,7 @@
 #include "DashboardView.h"
 #include "ListClock.h"
 #include "ScreenTestSupport.h"
+#include "TestMain.h"
 #include "UserQuotaBar.h"
 
 #include <QRandomGenerator>
@@ -299,5 +300,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SCREEN_TEST_MAIN(TestDashboardView)
+PELMAR_TEST_MAIN(TestDashboardView)
 #include "tst_DashboardView.moc"

@@ -14,6 +14,7 @@
 #include "ResourceListView.h"
 #include "ScreenTestSupport.h"
 #include "SensitiveField.h"
+#include "TestMain.h"
 #include "WorkspaceFilter.h"
 #include "WorkspaceSearch.h"
 
@@ -310,5 +311,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SCREEN_TEST_MAIN(TestDevicesScreen)
+PELMAR_TEST_MAIN(TestDevicesScreen)
 #include "tst_DevicesScreen.moc"

@@ -9,6 +9,7 @@
 #include "KeyDetailSheet.h"
 #include "KeyListModel.h"
 #include "PackagePicker.h"
+#include "TestMain.h"
 #include "WorkspaceFilter.h"
 #include "WorkspaceForm.h"
 #include "WorkspaceHeading.h"
@@ -340,5 +341,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_RESOURCES_TEST_MAIN(TestKeyScreen)
+PELMAR_TEST_MAIN(TestKeyScreen)
 #include "tst_KeyScreen.moc"

@@ -7,6 +7,7 @@
 #include "PackageDetailSheet.h"
 #include "PackageListModel.h"
 #include "SwitchPill.h"
+#include "TestMain.h"
 #include "WorkspaceForm.h"
 #include "WorkspaceHeading.h"
 #include "WorkspaceSearch.h"
@@ -350,5 +351,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_RESOURCES_TEST_MAIN(TestPackageScreen)
+PELMAR_TEST_MAIN(TestPackageScreen)
 #include "tst_PackageScreen.moc"

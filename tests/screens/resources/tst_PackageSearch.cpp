@@ -4,6 +4,7 @@
 #include "PackageChoiceModel.h"
 #include "PackagePicker.h"
 #include "ScreenTestSupport.h"
+#include "TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -152,5 +153,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SCREEN_TEST_MAIN(TestPackageSearch)
+PELMAR_TEST_MAIN(TestPackageSearch)
 #include "tst_PackageSearch.moc"

@@ -7,6 +7,7 @@
 #include "PackageListModel.h"
 #include "PackageRowDelegate.h"
 #include "PreferenceNotifier.h"
+#include "TestMain.h"
 
 #include <QHelpEvent>
 #include <QSettings>
@@ -131,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_RESOURCES_TEST_MAIN(TestRowStatus)
+PELMAR_TEST_MAIN(TestRowStatus)
 #include "tst_RowStatus.moc"

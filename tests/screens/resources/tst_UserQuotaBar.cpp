@@ -1,5 +1,6 @@
 #include "DS.h"
 #include "ScreenTestSupport.h"
+#include "TestMain.h"
 #include "UserQuotaBar.h"
 
 #include <QTest>
@@ -99,5 +100,5 @@ private Q_SLOTS:
     }
 };
 
-PELMAR_SCREEN_TEST_MAIN(TestUserQuotaBar)
+PELMAR_TEST_MAIN(TestUserQuotaBar)
 #include "tst_UserQuotaBar.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+// The main() of the widget tests (shell and screens). Only their programs include this header:
+// it names the console's language and look, which the rest of this folder stays clear of.
+
+#include "AppLanguage.h"
+#include "DSStyle.h"
+#include "TestSettings.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+
+// Runs `TestClass` as a widget application with isolated preferences, Vietnamese preferred, and
+// the design's look.
+#define PELMAR_TEST_MAIN(TestClass)                                                                \
+    int main(int argc, char* argv[]) {                                                             \
+        QApplication app(argc, argv);                                                              \
+        useIsolatedSettings();                                                                     \
+        AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("vi-VN")});          \
+        DSStyle::install(app);                                                                     \
+        TestClass test;                                                                            \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
