@@ -6,7 +6,7 @@ PELMAR_PACKAGES=(
     qcoro-qt6-dev qtkeychain-qt6-dev qt6-httpserver-dev
     qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev qt6-image-formats-plugins
     qt6-translations-l10n
-    libbenchmark-dev libsimdjson-dev
+    libbenchmark-dev libsimdjson-dev # the benchmarks; simdjson is bench_decode's floor only
     fonts-material-design-icons-iconfont fonts-dejavu-core
     dbus dbus-x11 gnome-keyring libsecret-tools
     xvfb xauth openssl

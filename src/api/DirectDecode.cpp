@@ -17,13 +17,9 @@
 
 #include "DirectDecode.h"
 
-#include "AdminPackage.h"
-#include "AdminUser.h"
-#include "DashboardSummary.h"
-#include "DeviceRecord.h"
 #include "Iso8601.h"
 #include "JsonDecode.h"
-#include "LicenseKey.h"
+#include "RecordFields.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +30,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -696,10 +695,21 @@ const Text& textOf(const Member& member) {
     return member.text;
 }
 
-// The bytes as written, escapes included: a text with an escape never matches a name, a date or
-// a key type, and the document path decides.
-std::string_view textBytes(const Member& member) {
-    return textOf(member).raw;
+// A short ASCII text without escapes, widened into `buffer` for the readers of the document
+// path, which take UTF-16. A date or a choice is ASCII and short, so anything else fails there
+// anyway (an escape or a non-ASCII byte never matches), and the document path decides.
+template <size_t N> QStringView asciiText(const Member& member, std::array<char16_t, N>& buffer) {
+    const Text& text = textOf(member);
+    const std::string_view bytes = text.raw;
+    if (text.escaped || bytes.size() > buffer.size())
+        giveUp();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80)
+            giveUp();
+        buffer[i] = byte;
+    }
+    return QStringView(buffer.data(), qsizetype(bytes.size()));
 }
 
 QString text(const Member& member) {
@@ -710,20 +720,10 @@ std::optional<QString> optionalText(const Member& member) {
     return present(member) ? std::optional<QString>(text(member)) : std::nullopt;
 }
 
-// The dates are read by the same routine as on the document path, from a UTF-16 copy on the
-// stack; a date is ASCII and short, so anything else fails there anyway.
+// The dates are read by the same routine as on the document path.
 QDateTime date(const Member& member) {
-    const std::string_view bytes = textBytes(member);
     std::array<char16_t, 32> buffer;
-    if (bytes.size() > buffer.size())
-        giveUp();
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x80)
-            giveUp();
-        buffer[i] = byte;
-    }
-    auto parsed = Iso8601::parse(QStringView(buffer.data(), qsizetype(bytes.size())));
+    auto parsed = Iso8601::parse(asciiText(member, buffer));
     if (!parsed)
         giveUp();
     return *std::move(parsed);
@@ -733,7 +733,7 @@ std::optional<QDateTime> optionalDate(const Member& member) {
     return present(member) ? std::optional<QDateTime>(date(member)) : std::nullopt;
 }
 
-// --- The lenient readers of AdminUser: never fail ---
+// --- The lenient readers: never fail ---
 
 qint64 lenientInteger(const Member& member) {
     if (member.kind == Member::integer)
@@ -743,142 +743,117 @@ qint64 lenientInteger(const Member& member) {
     return 0;
 }
 
-QString lenientText(const Member& member, const QString& fallback = QString()) {
-    return member.kind == Member::string ? toQString(member.text) : fallback;
+// --- The records, read by their field maps (RecordFields.h) ---
+
+template <size_t N, size_t K>
+constexpr size_t copyNames(std::array<std::string_view, N>& to, size_t at,
+                           const std::array<std::string_view, K>& from) {
+    for (const std::string_view name : from)
+        to[at++] = name;
+    return at;
 }
 
-// --- The records ---
-
-template <typename T> struct Record;
-
-template <> struct Record<DashboardSummary> {
-    static constexpr std::array<std::string_view, 4> names{"packageCount", "keyCount",
-                                                           "activeDeviceCount", "lockedKeyCount"};
-    static DashboardSummary read(Reader& reader, TextPool&) {
-        const auto m = reader.readObject(names);
-        DashboardSummary summary;
-        summary.packageCount = integer(m[0]);
-        summary.keyCount = integer(m[1]);
-        summary.activeDeviceCount = integer(m[2]);
-        summary.lockedKeyCount = integer(m[3]);
-        return summary;
+template <size_t N> constexpr bool allDistinct(const std::array<std::string_view, N>& names) {
+    for (size_t i = 0; i < N; ++i) {
+        for (size_t j = i + 1; j < N; ++j) {
+            if (names[i] == names[j])
+                return false;
+        }
     }
-};
+    return true;
+}
 
-template <> struct Record<AdminPackage> {
-    static constexpr std::array<std::string_view, 14> names{"id",
-                                                            "name",
-                                                            "projectToken",
-                                                            "project_token",
-                                                            "contactLink",
-                                                            "contact_link",
-                                                            "maintenanceEnabled",
-                                                            "is_maintenance",
-                                                            "guestModeEnabled",
-                                                            "guest_mode",
-                                                            "totalKeys",
-                                                            "key_count",
-                                                            "deviceCount",
-                                                            "device_count"};
+// Everything about a record's members comes from its field map; the map is a constant, so the
+// names, slots and rules below are all settled when this compiles.
+template <typename T> struct Record {
+    static constexpr const auto& fields = RecordFields<T>::fields;
+    using Fields = std::remove_cvref_t<decltype(fields)>;
+    static constexpr size_t fieldCount = std::tuple_size_v<Fields>;
 
-    // The first member unless it is absent or null, then the second, as on the document path:
-    // the second is not looked at when the first is present.
-    template <typename T, typename Read>
-    static T firstOf(Read read, const Member& first, const Member& second, T fallback) {
-        if (auto value = read(first))
-            return *std::move(value);
-        if (auto value = read(second))
-            return *std::move(value);
-        return fallback;
-    }
-    static bool flag(const Member& camel, const Member& snake) {
-        if (const auto on = optionalBoolean(camel))
-            return *on;
-        if (const auto number = optionalInteger(snake))
-            return *number == 1;
-        return false;
-    }
-
-    static AdminPackage read(Reader& reader, TextPool&) {
-        const auto m = reader.readObject(names);
-        AdminPackage package;
-        package.id = integer(m[0]);
-        package.name = text(m[1]);
-        package.projectToken = firstOf(optionalText, m[2], m[3], QString());
-        package.contactLink = firstOf(optionalText, m[4], m[5], QString());
-        package.maintenanceEnabled = flag(m[6], m[7]);
-        package.guestModeEnabled = flag(m[8], m[9]);
-        package.totalKeys = firstOf(optionalInteger, m[10], m[11], qint64(0));
-        package.deviceCount = firstOf(optionalInteger, m[12], m[13], qint64(0));
-        return package;
-    }
-};
-
-template <> struct Record<LicenseKey> {
-    static constexpr std::array<std::string_view, 9> names{
-        "id",         "code",          "packageID", "packageName", "type",
-        "maxDevices", "activeDevices", "isLocked",  "expiresAt"};
-    static LicenseKey read(Reader& reader, TextPool& pool) {
-        const auto m = reader.readObject(names);
-        LicenseKey key;
-        key.id = integer(m[0]);
-        key.code = text(m[1]);
-        key.packageID = integer(m[2]);
-        key.packageName = pool.shared(textOf(m[3]));
-        const std::string_view type = textBytes(m[4]);
-        if (type == "static")
-            key.type = LicenseKey::KeyType::Static;
-        else if (type == "dynamic")
-            key.type = LicenseKey::KeyType::Dynamic;
+    // The slot of the first name of field I in what readObject() answers.
+    template <size_t I> static constexpr size_t firstSlot() {
+        if constexpr (I == 0)
+            return 0;
         else
-            giveUp();
-        key.maxDevices = integer(m[5]);
-        key.activeDevices = integer(m[6]);
-        key.isLocked = boolean(m[7]);
-        key.expiresAt = optionalDate(m[8]);
-        return key;
+            return firstSlot<I - 1>() +
+                   FieldMap::nameCount(std::tuple_element_t<I - 1, Fields>::rule);
     }
-};
 
-template <> struct Record<DeviceRecord> {
-    static constexpr std::array<std::string_view, 7> names{
-        "id", "uuid", "deviceName", "packageName", "keyCode", "isLocked", "activatedAt"};
-    static DeviceRecord read(Reader& reader, TextPool& pool) {
-        const auto m = reader.readObject(names);
-        DeviceRecord device;
-        device.id = integer(m[0]);
-        device.uuid = text(m[1]);
-        device.deviceName = text(m[2]);
-        device.packageName = pool.shared(textOf(m[3]));
-        device.keyCode = text(m[4]);
-        device.isLocked = boolean(m[5]);
-        device.activatedAt = date(m[6]);
-        return device;
+    // Every name the fields read, in the order of the map.
+    static constexpr auto memberNames() {
+        std::array<std::string_view, firstSlot<fieldCount>()> all{};
+        size_t slot = 0;
+        std::apply([&](const auto&... field) { ((slot = copyNames(all, slot, field.names)), ...); },
+                   fields);
+        return all;
     }
-};
+    static constexpr auto names = memberNames();
+    // readObject() gives every name one slot: a name read by two fields would fill only one.
+    static_assert(allDistinct(names), "a member name appears twice in a field map");
 
-template <> struct Record<AdminUser> {
-    static constexpr std::array<std::string_view, 13> names{
-        "id",           "username",     "role",  "max_packages", "max_keys",   "used_packages",
-        "used_keys",    "used_devices", "email", "full_name",    "avatar_url", "created_at",
-        "last_login_at"};
-    static AdminUser read(Reader& reader, TextPool&) {
+    template <size_t I, size_t N>
+    static void readField(const std::array<Member, N>& m, TextPool& pool, T& record) {
+        using FieldMap::Rule;
+        constexpr auto& field = std::get<I>(fields);
+        using Field = std::remove_cvref_t<decltype(field)>;
+        constexpr size_t slot = firstSlot<I>();
+        auto& target = record.*field.member;
+        if constexpr (Field::rule == Rule::integer) {
+            target = integer(m[slot]);
+        } else if constexpr (Field::rule == Rule::text) {
+            target = text(m[slot]);
+        } else if constexpr (Field::rule == Rule::sharedText) {
+            target = pool.shared(textOf(m[slot]));
+        } else if constexpr (Field::rule == Rule::boolean) {
+            target = boolean(m[slot]);
+        } else if constexpr (Field::rule == Rule::date) {
+            target = date(m[slot]);
+        } else if constexpr (Field::rule == Rule::optionalDate) {
+            target = optionalDate(m[slot]);
+        } else if constexpr (Field::rule == Rule::choice) {
+            std::array<char16_t, 16> buffer;
+            const auto value = field.parse(asciiText(m[slot], buffer));
+            if (!value)
+                giveUp();
+            target = *value;
+        } else if constexpr (Field::rule == Rule::eitherText) {
+            if (auto value = optionalText(m[slot]))
+                target = *std::move(value);
+            else if (auto second = optionalText(m[slot + 1]))
+                target = *std::move(second);
+        } else if constexpr (Field::rule == Rule::eitherInteger) {
+            if (const auto value = optionalInteger(m[slot]))
+                target = *value;
+            else if (const auto second = optionalInteger(m[slot + 1]))
+                target = *second;
+        } else if constexpr (Field::rule == Rule::switchFlag) {
+            if (const auto on = optionalBoolean(m[slot]))
+                target = *on;
+            else if (const auto number = optionalInteger(m[slot + 1]))
+                target = *number == 1;
+        } else if constexpr (Field::rule == Rule::lenientInteger) {
+            target = lenientInteger(m[slot]);
+        } else if constexpr (Field::rule == Rule::lenientText) {
+            if (m[slot].kind == Member::string)
+                target = toQString(m[slot].text);
+        } else {
+            static_assert(FieldMap::unhandled<Field::rule>, "a rule the direct reader lacks");
+        }
+    }
+
+    static T read(Reader& reader, TextPool& pool) {
         const auto m = reader.readObject(names);
-        AdminUser user;
-        user.id = lenientInteger(m[0]);
-        user.username = lenientText(m[1]);
-        user.role = lenientText(m[2], QStringLiteral("user"));
-        user.max_packages = lenientInteger(m[3]);
-        user.max_keys = lenientInteger(m[4]);
-        user.used_packages = lenientInteger(m[5]);
-        user.used_keys = lenientInteger(m[6]);
-        user.used_devices = lenientInteger(m[7]);
-        user.email = lenientText(m[8]);
-        user.full_name = lenientText(m[9]);
-        user.avatar_url = lenientText(m[10]);
-        user.created_at = lenientText(m[11]);
-        user.last_login_at = lenientText(m[12]);
-        return user;
+        T record;
+        readFields(m, pool, record, std::make_index_sequence<fieldCount>{});
+        return record;
+    }
+
+    // A comma fold: in the order of the map, as the document path reads them, so that the
+    // first fault is the same on both.
+    template <size_t N, size_t... I>
+    static void readFields(const std::array<Member, N>& m, TextPool& pool, T& record,
+                           std::index_sequence<I...>) {
+        (readField<I>(m, pool, record), ...);
     }
 };
 
