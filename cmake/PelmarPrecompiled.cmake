@@ -4,7 +4,13 @@
 # is a set of targets with the same Qt modules (and, for tests, the same test folder, since QtTest
 # reads the folder-dependent QT_TESTCASE_BUILDDIR). A file must still include what it uses: the
 # build without them (-DPELMAR_PCH=OFF) keeps that honest.
-option(PELMAR_PCH "Precompile the common Qt, QCoro and standard headers" ON)
+# ccache caches nothing of a file compiled with a precompiled header unless told to be sloppy about
+# it, and a warm cache is faster still, so with ccache as the launcher the default is off.
+set(_pelmar_pch_default ON)
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set(_pelmar_pch_default OFF)
+endif()
+option(PELMAR_PCH "Precompile the common Qt, QCoro and standard headers" ${_pelmar_pch_default})
 
 set(PELMAR_PCH_CORE
     <algorithm> <functional> <memory> <optional> <utility> <vector>
