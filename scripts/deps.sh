@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The one list of Debian packages the project needs, and the installer for the missing ones.
 PELMAR_PACKAGES=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config mold
     qt6-base-dev qt6-base-dev-tools libgl-dev
     qcoro-qt6-dev qtkeychain-qt6-dev qt6-httpserver-dev
     qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-svg-dev qt6-image-formats-plugins
@@ -9,7 +9,7 @@ PELMAR_PACKAGES=(
     libbenchmark-dev libsimdjson-dev # the benchmarks; simdjson is bench_decode's floor only
     fonts-material-design-icons-iconfont fonts-dejavu-core
     dbus dbus-x11 gnome-keyring libsecret-tools
-    xvfb xauth openssl
+    xvfb xauth openssl desktop-file-utils
 )
 
 pelmar_install_deps() {
