@@ -1,15 +1,11 @@
-# Precompiled headers: the Qt, QCoro and standard headers nearly every file includes are parsed
-# once per group of targets instead of once per file, which was most of a clean build's time.
-# GCC uses a precompiled header only when the macros it reads are defined the same way, so a group
-# is a set of targets with the same Qt modules (and, for tests, the same test folder, since QtTest
-# reads the folder-dependent QT_TESTCASE_BUILDDIR). A file must still include what it uses: the
-# build without them (-DPELMAR_PCH=OFF) keeps that honest.
-# ccache caches nothing of a file compiled with a precompiled header unless told to be sloppy about
-# it, and a warm cache is faster still, so with ccache as the launcher the default is off.
-set(_pelmar_pch_default ON)
-if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-    set(_pelmar_pch_default OFF)
-endif()
+# Precompiled headers for the Qt, QCoro and standard headers nearly every file includes, one per
+# group of targets. GCC uses a precompiled header only when the macros it reads are defined the
+# same way, so a group is a set of targets with the same Qt modules (and, for tests, the same test
+# folder, since QtTest reads the folder-dependent QT_TESTCASE_BUILDDIR).
+# Off by default: with GCC 12 each file maps a header of 150-190 MB, and a clean build took 3,264
+# CPU-seconds with them against 1,827 without (8 jobs, -O2 -g1). ccache also caches nothing of a
+# file compiled with one.
+set(_pelmar_pch_default OFF)
 option(PELMAR_PCH "Precompile the common Qt, QCoro and standard headers" ${_pelmar_pch_default})
 
 set(PELMAR_PCH_CORE

@@ -226,9 +226,10 @@ private:
 
     // The result of a worker's task once it is done, moved out of the future: awaiting the
     // future itself would copy it and leave the future's own copy to be freed with the last
-    // watcher, on this thread.
+    // watcher, on this thread. It is awaited as a QFuture<void> sharing the same state, watched
+    // on this thread; a continuation would run on the worker and race its completion.
     template <typename T> static QCoro::Task<T> takeWhenFinished(QFuture<T> future) {
-        co_await future.then([](QFuture<T>) {});
+        co_await QFuture<void>(future);
         co_return future.takeResult();
     }
 

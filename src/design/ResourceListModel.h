@@ -13,6 +13,9 @@ class ResourceListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
+    // The per-item itemData() below is the subclasses' hook; Qt's own stays visible.
+    using QAbstractListModel::itemData;
+
     enum Role {
         IdRole = Qt::UserRole + 1, // the item's id (qint64)
         FirstItemRole              // subclasses number their own roles from here
