@@ -20,7 +20,6 @@
 #include "JsonDecode.h"
 #include "KeyListModel.h"
 #include "KeyRowDelegate.h"
-#include "KeyStatus.h"
 #include "ResourceListView.h"
 #include "SearchFold.h"
 #include "StatusFilter.h"
