@@ -11,19 +11,25 @@ using namespace StoreFixture;
 
 namespace {
 
-bool workerBusy() {
-    return QThreadPool::globalInstance()->activeThreadCount() > 0 ||
-           APIClient::decodingPool()->activeThreadCount() > 0;
+// Only the decoding pool reads answers; the global pool also runs the store's frees and trims.
+bool decoding() {
+    return APIClient::decodingPool()->activeThreadCount() > 0;
 }
 
-// Calls `action` once, on the GUI thread, as soon as `ready` holds while a worker thread is busy
-// reading an answer.
+// Waits until neither pool has work, so that a busy decoding pool means a new answer is read.
+void waitForPools() {
+    APIClient::decodingPool()->waitForDone();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+// Calls `action` once, on the GUI thread, as soon as `ready` holds while the decoding pool is
+// busy reading an answer.
 class WhileDecoding : public QObject {
 public:
     template <typename Ready, typename Action> WhileDecoding(Ready ready, Action action) {
         m_timer.setInterval(0);
         connect(&m_timer, &QTimer::timeout, this, [this, ready, action] {
-            if (!ready() || !workerBusy())
+            if (!ready() || !decoding())
                 return;
             m_timer.stop();
             fired = true;
@@ -69,7 +75,7 @@ class TestAppStateRefreshThreads : public StoreTest {
 private Q_SLOTS:
     void signingOutWhileALargeListIsRead() {
         AppState& state = ctx->makeSignedIn();
-        QVERIFY(!workerBusy());
+        waitForPools();
         ctx->service.setAnswer("GET", path("devices"),
                                TestService::json(200, largeDevices(150000)));
         Published published(state);
@@ -137,8 +143,7 @@ private Q_SLOTS:
         QVERIFY(!wait(refresh));
         QVERIFY(closeWindow.fired);
         QVERIFY(!ctx->state);
-        APIClient::decodingPool()->waitForDone();
-        QThreadPool::globalInstance()->waitForDone();
+        waitForPools();
         QCoreApplication::processEvents();
         QCOMPARE(ctx->service.requestCount(), 4);
     }
