@@ -861,7 +861,18 @@ template <typename T> struct Body {
     static T read(Reader& reader, TextPool& pool) { return Record<T>::read(reader, pool); }
 };
 
+// A list's room is reserved from the length of its first record, as if every record were as
+// long, but never as if shorter than `smallestRecordBytes` nor for more than `maxReservedRecords`:
+// a first record "{}" followed by megabytes of white space must not ask for millions of records.
+// A longer list grows geometrically beyond that; its records are relocatable, so a large block
+// grows by remapping rather than by copying, and the list is never copied to shed slack, which
+// stays untouched address space.
+constexpr qsizetype smallestRecordBytes = 32;
+constexpr qsizetype maxReservedRecords = qsizetype(1) << 17;
+
 template <typename T> struct Body<QList<T>> {
+    static_assert(QTypeInfo<T>::isRelocatable, "a list of records grows by remapping its block");
+
     static QList<T> read(Reader& reader, TextPool& pool) {
         reader.expect('[');
         reader.enter();
@@ -872,21 +883,14 @@ template <typename T> struct Body<QList<T>> {
         }
         for (;;) {
             const qsizetype start = reader.offset();
-            try {
-                records.append(Record<T>::read(reader, pool));
-            } catch (GiveUp& failure) {
-                if (!failure.inexactInteger.isNull())
-                    failure.inexactInteger = QLatin1Char('[') + QString::number(records.size()) +
-                                             QStringLiteral("].") + failure.inexactInteger;
-                throw;
+            T record = element(reader, pool, records.size());
+            if (records.isEmpty()) {
+                // Reserved while the list is empty: should the room not be had, the list stays
+                // empty and grows as it must.
+                const qsizetype first = std::max(reader.offset() - start, smallestRecordBytes);
+                records.reserve(1 + std::min(reader.remaining() / first, maxReservedRecords));
             }
-            if (records.size() == 1) {
-                // Room for the whole list at once, estimated from the length of the first
-                // record, rather than growing it step by step through fresh memory.
-                const qsizetype first = std::max<qsizetype>(reader.offset() - start, 2);
-                const qsizetype estimate = reader.remaining() / first;
-                records.reserve(1 + estimate + estimate / 16 + 16);
-            }
+            records.append(std::move(record));
             const char after = reader.next();
             reader.expect(after);
             if (after == ']')
@@ -895,10 +899,18 @@ template <typename T> struct Body<QList<T>> {
                 giveUp();
         }
         reader.leave();
-        // A poor estimate gives its slack back.
-        if (records.capacity() > records.size() + records.size() / 8 + 16)
-            records.squeeze();
         return records;
+    }
+
+    static T element(Reader& reader, TextPool& pool, qsizetype index) {
+        try {
+            return Record<T>::read(reader, pool);
+        } catch (GiveUp& failure) {
+            if (!failure.inexactInteger.isNull())
+                failure.inexactInteger = QLatin1Char('[') + QString::number(index) +
+                                         QStringLiteral("].") + failure.inexactInteger;
+            throw;
+        }
     }
 };
 

@@ -18,6 +18,9 @@ namespace JsonDecode {
 // number where an integer is required that fails this rule, `inexactInteger` (when given) names
 // the member ("[3].totalKeys"): the document path, which reads numbers through doubles, may
 // take such a number for a neighbouring integer and must not be trusted with it.
+//
+// Throws std::bad_alloc when the memory for the records cannot be had; the document path would
+// need more.
 template <typename T>
 std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger = nullptr);
 

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <new>
 #include <optional>
 #include <type_traits>
 
@@ -177,19 +178,25 @@ template <typename T> T decodeJson(const QJsonValue& value) {
     return JsonDecode::Decoder<T>::decode(value);
 }
 
-// Parses the bytes of a body and decodes them; any failure is a DecodingError.
+// Parses the bytes of a body and decodes them; any failure is a DecodingError, also memory for
+// the records that cannot be had: an answer too large for this machine is no answer.
 template <typename T> T decodeJsonBytes(const QByteArray& json) {
-    if constexpr (JsonDecode::readsDirectly<T>) {
-        QString inexactInteger;
-        if (std::optional<T> decoded = JsonDecode::decodeDirectly<T>(json, &inexactInteger))
-            return *std::move(decoded);
-        // The document path names any error; when it reads without one, it has taken a number
-        // the direct path refused for another integer.
-        T decoded = decodeJson<T>(JsonDecode::parseDocument(json));
-        if (!inexactInteger.isNull())
-            throw DecodingError(DecodingError::Kind::typeMismatch, inexactInteger,
-                                QStringLiteral("expected an integer"));
-        return decoded;
+    try {
+        if constexpr (JsonDecode::readsDirectly<T>) {
+            QString inexactInteger;
+            if (std::optional<T> decoded = JsonDecode::decodeDirectly<T>(json, &inexactInteger))
+                return *std::move(decoded);
+            // The document path names any error; when it reads without one, it has taken a
+            // number the direct path refused for another integer.
+            T decoded = decodeJson<T>(JsonDecode::parseDocument(json));
+            if (!inexactInteger.isNull())
+                throw DecodingError(DecodingError::Kind::typeMismatch, inexactInteger,
+                                    QStringLiteral("expected an integer"));
+            return decoded;
+        }
+        return decodeJson<T>(JsonDecode::parseDocument(json));
+    } catch (const std::bad_alloc&) {
+        throw DecodingError(DecodingError::Kind::dataCorrupted, QString(),
+                            QStringLiteral("too large to read"));
     }
-    return decodeJson<T>(JsonDecode::parseDocument(json));
 }

@@ -13,6 +13,10 @@
 
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 bool sameSummary(const DashboardSummary& a, const DashboardSummary& b) {
@@ -65,7 +69,48 @@ template <typename T> bool checkBody(const QByteArray& json) {
     return direct.has_value();
 }
 
+// How a users answer read in a child process under an address-space limit ended.
+enum class Ending { records, decodingError, otherError, crash };
+
+// The limit is the child's address space once the body is built, plus `budget` bytes.
+Ending decodeUsersUnderLimit(const QByteArray& body, qint64 budget, qsizetype expectedCount) {
+    const pid_t child = fork();
+    if (child == 0) {
+        QFile status(QStringLiteral("/proc/self/statm"));
+        if (!status.open(QIODevice::ReadOnly))
+            _exit(int(Ending::otherError));
+        const qint64 pages = status.readAll().split(' ').value(0).toLongLong();
+        const rlim_t limit = rlim_t(pages * sysconf(_SC_PAGESIZE) + budget);
+        const rlimit addressSpace{limit, limit};
+        if (setrlimit(RLIMIT_AS, &addressSpace) != 0)
+            _exit(int(Ending::otherError));
+        try {
+            const auto users = decodeJsonBytes<QList<AdminUser>>(body);
+            _exit(int(users.size() == expectedCount ? Ending::records : Ending::otherError));
+        } catch (const DecodingError&) {
+            _exit(int(Ending::decodingError));
+        } catch (...) {
+            _exit(int(Ending::otherError));
+        }
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return Ending::crash;
+    return Ending(WEXITSTATUS(status));
+}
+
+QByteArray emptyUsers(qsizetype count) {
+    QByteArray json;
+    json.reserve(count * 3 + 1);
+    json += '[';
+    for (qsizetype i = 0; i < count; ++i)
+        json += i ? ",{}" : "{}";
+    return json + ']';
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class TestDirectDecode : public QObject {
     Q_OBJECT
@@ -215,6 +260,31 @@ private Q_SLOTS:
                     return d.packageName == direct->at(0).packageName;
                 })->packageName));
         }
+    }
+
+    // Every member of a user is optional, so "{}" is one: few bytes can ask for many records.
+    // Where the memory cannot be had the answer is refused, never written through a null block;
+    // a first short record followed by white space reserves little.
+    void allocationThatFailsIsAnInvalidAnswer_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<Ending>("ending");
+        QTest::newRow("records beyond the limit")
+            << emptyUsers(1'000'000) << qsizetype(1'000'000) << Ending::decodingError;
+        QTest::newRow("first record, then white space")
+            << QByteArray("[{}" + QByteArray(16 << 20, ' ')) << qsizetype(1)
+            << Ending::decodingError;
+        QTest::newRow("records within the limit")
+            << emptyUsers(100'000) << qsizetype(100'000) << Ending::records;
+    }
+    void allocationThatFailsIsAnInvalidAnswer() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer needs more address space than any limit leaves");
+#endif
+        QFETCH(QByteArray, json);
+        QFETCH(qsizetype, count);
+        QFETCH(Ending, ending);
+        QCOMPARE(decodeUsersUnderLimit(json, qint64(128) << 20, count), ending);
     }
 };
 
