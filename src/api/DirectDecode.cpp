@@ -6,12 +6,12 @@
 // as it is read, members no record reads included, and checked more strictly than Qt's parser
 // does: anything Qt might refuse, or might read otherwise, makes this path give up and the
 // document path decide. That covers malformed JSON anywhere, nesting deeper than `maxDepth`,
-// numbers near the ends of the double range (Qt refuses those that overflow or underflow to
-// zero), control characters, escapes other than JSON's own, lone surrogates, malformed UTF-8, a
-// byte-order mark, and in the records a member missing, null where a value is required, of
-// another type, written twice or with an escaped name, a number that is not an exact integer or
-// a date that does not read. Errors, their kinds and member paths therefore stay exactly those
-// of the records' own readers.
+// numbers of many digits or a long exponent, numbers near the ends of the double range (Qt
+// refuses those that overflow or underflow to zero), control characters, escapes other than JSON's
+// own, lone surrogates, malformed UTF-8, a byte-order mark, and in the records a member missing,
+// null where a value is required, of another type, written twice or with an escaped name, a number
+// that is not an exact integer or a date that does not read. Errors, their kinds and member paths
+// therefore stay exactly those of the records' own readers.
 //
 // Nothing here depends on the processor: the same bytes give the same answer everywhere.
 
@@ -62,6 +62,12 @@ constexpr int maxDepth = 1000;
 // 10^(minDecimalMagnitude - 1) never rounds to zero.
 constexpr long long maxDecimalMagnitude = 308;
 constexpr long long minDecimalMagnitude = -320;
+
+// Numbers written with more digits, or a longer exponent, than any the service writes are left to
+// the document path, which alone decides what they are: however far an exponent compensates the
+// digits, such a number is never read two ways.
+constexpr long long maxNumberDigits = 40;  // before the exponent, leading zeros included
+constexpr long long maxExponentDigits = 3; // leading zeros included
 
 // A text as it stands between its quotes, already checked: valid UTF-8 without control
 // characters, escapes only JSON's own and surrogates only in pairs.
@@ -372,9 +378,9 @@ std::optional<qint64> wholeDecimal(std::string_view token) {
         const bool negativeExponent = i < token.size() && token[i] == '-';
         if (i < token.size() && (token[i] == '-' || token[i] == '+'))
             ++i;
-        long long exponent = 0;
+        long long exponent = 0; // of at most maxExponentDigits digits
         for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
-            exponent = std::min(exponent * 10 + (token[i] - '0'), 100000LL);
+            exponent = exponent * 10 + (token[i] - '0');
         point += negativeExponent ? -exponent : exponent;
     }
     if (count == 0)
@@ -427,6 +433,8 @@ Member Reader::readNumber() {
         fractionEnd = at;
         plain = false;
     }
+    if ((integerEnd - integerStart) + (fractionEnd - fractionStart) > maxNumberDigits)
+        giveUp();
     long long exponent = 0;
     if (at < m_end && (*at == 'e' || *at == 'E')) {
         ++at;
@@ -435,8 +443,12 @@ Member Reader::readNumber() {
             ++at;
         if (!isDigit(at))
             giveUp();
-        for (; isDigit(at); ++at)
-            exponent = std::min(exponent * 10 + (*at - '0'), 1'000'000LL);
+        const char* const exponentStart = at;
+        for (; isDigit(at); ++at) {
+            if (at - exponentStart == maxExponentDigits)
+                giveUp();
+            exponent = exponent * 10 + (*at - '0');
+        }
         if (negativeExponent)
             exponent = -exponent;
         plain = false;

@@ -76,6 +76,16 @@ inline QList<QByteArray> numberTexts() {
             "0.1e1"};
 }
 
+// Numbers of about `digits` digits whose exponent compensates them, so that each stands for a
+// small number: 10^5 with a negative exponent, -10^4 with a positive one, and 10^5 plus a last
+// digit far below the point.
+inline QList<QByteArray> longNumberTexts(qsizetype digits) {
+    const QByteArray zeros(digits, '0');
+    return {"1" + zeros + "e-" + QByteArray::number(digits - 5),
+            "-0." + zeros + "1e" + QByteArray::number(digits + 5),
+            "1" + zeros + "1e-" + QByteArray::number(digits - 4)};
+}
+
 // Texts that no strict reader should pass, or that only some readers pass.
 inline QList<QByteArray> oddTexts() {
     return {"\"\xff\"",

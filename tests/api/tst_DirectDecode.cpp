@@ -4,6 +4,7 @@
 #include "AdminPackage.h"
 #include "AdminUser.h"
 #include "DashboardSummary.h"
+#include "DecodeMutations.h"
 #include "DeviceRecord.h"
 #include "DirectDecode.h"
 #include "DirectDecodeRows.h"
@@ -216,6 +217,34 @@ private Q_SLOTS:
         QCOMPARE(user.has_value(), valid);
         if (valid && json != "\"5\"")
             QCOMPARE(user->id, accepted ? expected : 0);
+    }
+
+    // A number of many digits, or with a long exponent, is left to the document path, however
+    // far its exponent compensates its digits, wherever it stands: one rule reads it.
+    void longNumbersAreLeftToTheDocumentPath_data() {
+        QTest::addColumn<QByteArray>("number");
+        for (const qsizetype digits : {41, 10'005, 100'010, 1'000'010}) {
+            const QList<QByteArray> numbers = DecodeMutations::longNumberTexts(digits);
+            for (qsizetype i = 0; i < numbers.size(); ++i)
+                QTest::addRow("%lld digits, form %lld", qlonglong(digits), qlonglong(i))
+                    << numbers[i];
+        }
+        QTest::newRow("exponent of four digits") << QByteArray("1e0005");
+        QTest::newRow("fraction of forty-one digits")
+            << QByteArray("100000." + QByteArray(35, '0') + "e-4");
+    }
+    void longNumbersAreLeftToTheDocumentPath() {
+        QFETCH(QByteArray, number);
+        const QByteArray summary = summaryWithPackageCount(number);
+        const QByteArray user = userWithId(number);
+        const QByteArray skipped =
+            "[" + deviceWith(R"("id":7,)", R"("id":7,"x":)" + number + ",") + "]";
+        QVERIFY(!JsonDecode::decodeDirectly<DashboardSummary>(summary));
+        QVERIFY(!JsonDecode::decodeDirectly<AdminUser>(user));
+        QVERIFY(!JsonDecode::decodeDirectly<QList<DeviceRecord>>(skipped));
+        checkBody<DashboardSummary>(summary);
+        checkBody<AdminUser>(user);
+        checkBody<QList<DeviceRecord>>(skipped);
     }
 
     // Whatever path reads a body, an integer is never taken for a neighbouring one.
