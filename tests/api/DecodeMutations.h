@@ -158,21 +158,20 @@ inline QList<QByteArray> unreadMembers() {
     return values;
 }
 
-// Every mutation of one record: each member null, absent, duplicated first (same value) and
-// last (another value), with an escaped name, and with each number, odd text and other value;
-// then members no record reads added first and last.
-inline QList<QByteArray> mutationsOf(const Record& record) {
+// The record with member `i` given another value.
+inline QByteArray withValue(const Record& record, qsizetype i, const QByteArray& replacement) {
+    Record copy = record;
+    copy.members[i].second = replacement;
+    return copy.text();
+}
+
+// The mutations of one record's members: each absent, duplicated first (same value) and last
+// (another value), with an escaped name, and with each value of another kind.
+inline QList<QByteArray> memberMutations(const Record& record) {
     QList<QByteArray> bodies;
-    const QList<QByteArray> numbers = numberTexts();
-    const QList<QByteArray> texts = oddTexts();
     const QList<QByteArray> others = otherValues();
     for (qsizetype i = 0; i < record.members.size(); ++i) {
         const auto& [name, value] = record.members[i];
-        const auto withValue = [&](const QByteArray& replacement) {
-            Record copy = record;
-            copy.members[i].second = replacement;
-            return copy.text();
-        };
         Record absent = record;
         absent.members.removeAt(i);
         bodies.append(absent.text());
@@ -186,13 +185,26 @@ inline QList<QByteArray> mutationsOf(const Record& record) {
         escaped.members[i].first =
             "\"\\u00" + QByteArray::number(quint8(name[1]), 16) + name.mid(2);
         bodies.append(escaped.text());
-        for (const QByteArray& replacement : numbers)
-            bodies.append(withValue(replacement));
-        for (const QByteArray& replacement : texts)
-            bodies.append(withValue(replacement));
         for (const QByteArray& replacement : others)
-            bodies.append(withValue(replacement));
+            bodies.append(withValue(record, i, replacement));
     }
+    return bodies;
+}
+
+// The record with each member given each number and each odd text.
+inline QList<QByteArray> valueMutations(const Record& record) {
+    QList<QByteArray> bodies;
+    const QList<QByteArray> values = numberTexts() + oddTexts();
+    for (qsizetype i = 0; i < record.members.size(); ++i) {
+        for (const QByteArray& replacement : values)
+            bodies.append(withValue(record, i, replacement));
+    }
+    return bodies;
+}
+
+// The record with each member no record reads added first and last.
+inline QList<QByteArray> unreadMutations(const Record& record) {
+    QList<QByteArray> bodies;
     for (const QByteArray& unread : unreadMembers()) {
         Record first = record;
         first.members.prepend({"\"x\"", unread});

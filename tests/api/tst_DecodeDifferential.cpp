@@ -1,81 +1,21 @@
 // The same bytes read both ways -- straight into records and through a QJsonDocument -- give equal
-// records or equal errors, for every record and list type, over the sample service's real
-// answers, mutations of their records, and whatever the fuzz target found (decode-corpus/).
+// records or equal errors, for every record and list type: the sample service's real answers and
+// whatever the fuzz target found (decode-corpus/) as kept, their prefixes and surroundings, long
+// texts and long numbers. The mutations of their records have test classes of their own
+// (tst_DecodeDifferential*.cpp).
 
-#include "DecodeComparison.h"
-#include "DecodeMutations.h"
+#include "DifferentialCorpus.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTest>
-
-namespace {
-
-QString corpusDir() {
-    return QFINDTESTDATA("decode-corpus");
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
-// Checks every body; the first few differences, each with the start of its body.
-QStringList differences(const QList<QByteArray>& bodies) {
-    QStringList found;
-    for (const QByteArray& body : bodies) {
-        const QString difference = DecodeComparison::difference(body);
-        if (!difference.isEmpty() && found.size() < 10)
-            found.append(difference + QStringLiteral(" for ") +
-                         QString::fromUtf8(body.left(160).toPercentEncoding("{}[]\":,")));
-    }
-    return found;
-}
-
-} // namespace
+using namespace DifferentialCorpus;
 
 class TestDecodeDifferential : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void corpus_data() {
-        QTest::addColumn<QString>("file");
-        const QDir dir(corpusDir());
-        QVERIFY(dir.exists());
-        const QStringList files = dir.entryList(QDir::Files, QDir::Name);
-        QVERIFY(files.size() >= 6);
-        for (const QString& file : files)
-            QTest::newRow(qPrintable(file)) << dir.filePath(file);
-    }
-
-    // Each body as kept, and, for the real answers, every mutation of one of its records, alone
-    // and in a list after the answer's other records.
+    void corpus_data() { QVERIFY(addFiles()); }
     void corpus() {
         QFETCH(QString, file);
-        const QByteArray body = readFile(file);
-        QList<QByteArray> bodies{body};
-        const QJsonDocument document = QJsonDocument::fromJson(body);
-        QList<QJsonObject> records;
-        if (document.isObject())
-            records.append(document.object());
-        for (const QJsonValue& element : document.array())
-            records.append(element.toObject());
-        if (!records.isEmpty()) {
-            QByteArray others;
-            for (qsizetype i = 1; i < std::min<qsizetype>(records.size(), 3); ++i)
-                others += DecodeMutations::Record::of(records[i]).text() + ',';
-            for (const QByteArray& mutated :
-                 DecodeMutations::mutationsOf(DecodeMutations::Record::of(records.first()))) {
-                bodies.append(mutated);
-                bodies.append('[' + others + mutated + ']');
-            }
-        }
-        const QStringList found = differences(bodies);
+        const QStringList found = differences({readFile(file)});
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 
@@ -116,6 +56,47 @@ private Q_SLOTS:
         const QStringList found = differences({body});
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
         QVERIFY(JsonDecode::decodeDirectly<QList<LicenseKey>>(body).has_value());
+    }
+
+    // Numbers of 10 KB, 100 KB and 1 MB whose exponents compensate their digits, around the
+    // bounds at which either path stops reading exponents, where an integer is read (strictly
+    // and leniently), where a text is read, and in a member no record reads; alone and in lists.
+    void longNumbers_data() {
+        QTest::addColumn<qsizetype>("digits");
+        for (const qsizetype digits : {10'005, 100'010, 1'000'010})
+            QTest::addRow("%lld digits", qlonglong(digits)) << digits;
+    }
+    void longNumbers() {
+        QFETCH(qsizetype, digits);
+        using DecodeMutations::Record;
+        const Record dashboard = Record::of(
+            recordsOf(readFile(corpusDir() + QStringLiteral("/dashboard.json"))).first());
+        const Record device =
+            Record::of(recordsOf(readFile(corpusDir() + QStringLiteral("/devices.json"))).first());
+        const Record user =
+            Record::of(recordsOf(readFile(corpusDir() + QStringLiteral("/users.json"))).first());
+        const auto member = [](const Record& record, const char* name) {
+            for (qsizetype i = 0; i < record.members.size(); ++i) {
+                if (record.members[i].first == '"' + QByteArray(name) + '"')
+                    return i;
+            }
+            qFatal("no member %s", name);
+        };
+        QList<QByteArray> bodies;
+        for (const QByteArray& number : DecodeMutations::longNumberTexts(digits)) {
+            Record skipped = device;
+            skipped.members.insert(1, {"\"x\"", number});
+            bodies += {
+                DecodeMutations::withValue(dashboard, member(dashboard, "packageCount"), number),
+                '[' + DecodeMutations::withValue(device, member(device, "id"), number) + ']',
+                DecodeMutations::withValue(device, member(device, "deviceName"), number),
+                DecodeMutations::withValue(user, member(user, "used_keys"), number),
+                DecodeMutations::withValue(user, member(user, "full_name"), number),
+                '[' + skipped.text() + ']',
+            };
+        }
+        const QStringList found = differences(bodies);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };
 
