@@ -49,7 +49,7 @@ quint16 bigEndian16(const char* at) {
 constexpr const char* pngLookChunks[] = {"tRNS", "gAMA", "cHRM", "sRGB", "sBIT", "pHYs"};
 constexpr quint32 pngLookChunkBytes = 256;
 
-QByteArray boundedPng(const QByteArray& file) {
+QByteArray boundedPng(const QByteArray& file, bool* keepsProfile) {
     Kept kept;
     const char* data = file.constData();
     const qsizetype size = file.size();
@@ -87,6 +87,7 @@ QByteArray boundedPng(const QByteArray& file) {
         if (std::memcmp(type, "IEND", 4) == 0)
             break;
     }
+    *keepsProfile = haveProfile;
     return kept.bytes(file);
 }
 
@@ -248,7 +249,7 @@ quint32 littleEndian32(const char* at) {
 
 // Of a WebP its frames, animation and alpha, and a colour profile within the budget; the flags of
 // its extended header say what is left.
-QByteArray boundedWebp(const QByteArray& file) {
+QByteArray boundedWebp(const QByteArray& file, bool* keepsProfile) {
     const char* data = file.constData();
     const qsizetype size = file.size();
     constexpr char iccFlag = 0x20;
@@ -281,6 +282,7 @@ QByteArray boundedWebp(const QByteArray& file) {
             dropped = true;
         at = end;
     }
+    *keepsProfile = haveProfile;
     if (!dropped && at == size)
         return file;
     QByteArray out = QByteArray(data, 12) + kept.bytes(file);
@@ -305,12 +307,14 @@ AvatarPictureBytes::Bounded AvatarPictureBytes::bound(const QByteArray& bytes) {
         bounded = boundedJpeg(bytes, true, &profileBytes);
         if (profileBytes > profileBudget)
             bounded = boundedJpeg(bytes, false, &profileBytes);
+        bounded.keepsProfile = profileBytes > 0 && profileBytes <= profileBudget;
     } else if (format == "webp") {
-        bounded.bytes = boundedWebp(bytes);
-    } else if (format == "png")
-        bounded.bytes = boundedPng(bytes);
-    else if (!format.isEmpty())
+        bounded.bytes = boundedWebp(bytes, &bounded.keepsProfile);
+    } else if (format == "png") {
+        bounded.bytes = boundedPng(bytes, &bounded.keepsProfile);
+    } else if (!format.isEmpty()) {
         bounded.bytes = bytes;
+    }
     bounded.format = format;
     if (!bounded.bytes.isEmpty())
         bounded.droppedBytes = bytes.size() - bounded.bytes.size();

@@ -29,6 +29,8 @@ public:
         qint64 readerBytes = 0;
         // Bytes of the file the reader is not given.
         qsizetype droppedBytes = 0;
+        // A colour profile is among the bytes: a PNG's may still inflate to megabytes.
+        bool keepsProfile = false;
     };
 
     // `bytes` bounded as above: format empty when they are no raster picture, bytes empty when

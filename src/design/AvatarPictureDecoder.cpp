@@ -20,9 +20,10 @@ constexpr qint64 widestPixelBytes = 8;
 // A reader of exactly the recognised format: no other handler (no vector one) gets the bytes,
 // and it gets them bounded. Returns the memory the reader takes besides the picture, or -1 when
 // there is nothing to read.
-qint64 openReader(QBuffer& buffer, QImageReader& reader, const QByteArray& bytes) {
+qint64 openReader(QBuffer& buffer, QImageReader& reader, const QByteArray& bytes,
+                  bool withoutProfile = false) {
     const AvatarPictureBytes::Bounded bounded = AvatarPictureBytes::bound(bytes);
-    if (bounded.bytes.isEmpty())
+    if (bounded.bytes.isEmpty() || (withoutProfile && bounded.keepsProfile))
         return -1;
     buffer.setData(bounded.bytes);
     if (!buffer.open(QIODevice::ReadOnly))
@@ -96,7 +97,8 @@ bool AvatarPictureDecoder::isSmallPicture(const QByteArray& bytes) {
         return false;
     QBuffer buffer;
     QImageReader reader;
-    if (openReader(buffer, reader, bytes) < 0)
+    // Nor is a colour profile read there: a PNG's may inflate to megabytes.
+    if (openReader(buffer, reader, bytes, true) < 0)
         return false;
     const QSize stored = reader.size();
     return stored.isValid() && qint64(stored.width()) * stored.height() <= smallPicturePixels;

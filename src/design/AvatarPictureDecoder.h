@@ -44,7 +44,7 @@ public:
     // or the picture is over the limits. Any thread.
     static QImage decode(const QByteArray& bytes, int side);
     // Whether `bytes` hold a raster picture of at most smallPicturePixels (read from its header)
-    // and smallPictureBytes.
+    // and smallPictureBytes, without a colour profile.
     static bool isSmallPicture(const QByteArray& bytes);
 
     // The threads where pictures are decoded and prepared, apart from the application's other

@@ -739,6 +739,14 @@ private Q_SLOTS:
         QTest::newRow("one byte more")
             << LargePictures::paddedTo(LargePictures::redBluePng(16, 16), bytes + 1) << false;
         QTest::newRow("gif of 10000 frames") << LargePictures::manyFramesGif(10'000) << false;
+        // Its profile inflates to 7.9 MB.
+        QTest::newRow("1x1 png with a colour profile")
+            << LargePictures::pngWithChunks(
+                   "iCCP",
+                   QByteArray("icc\0\0", 5) +
+                       LargePictures::zlib(LargePictures::iccProfile(7'900'000)),
+                   1)
+            << false;
     }
     void onlySmallBytesAreDecodedAtOnce() {
         QFETCH(QByteArray, bytes);
