@@ -9,9 +9,10 @@
 // picture. So before a reader sees the bytes, what drawing does not need is dropped: of a PNG
 // everything but its pixels, transparency, gamma and colour chunks and one small colour profile;
 // of a JPEG everything but its picture, one EXIF block (for its orientation), a small colour
-// profile and the JFIF and Adobe markers. A JPEG of more scans than maximumJpegScans is refused.
-// GIF, WebP and BMP pass as they are: their readers spend no more than the file's size on
-// anything but the first frame's pixels. Any thread.
+// profile and the JFIF and Adobe markers; of a WebP everything but its frames, alpha, animation
+// and a small colour profile. A JPEG of more scans than maximumJpegScans is refused. GIF and BMP
+// pass as they are: their readers spend no more than the file's size on anything but the first
+// frame's pixels. Any thread.
 class AvatarPictureBytes {
 public:
     // Bytes of colour profile a picture keeps, as stored in the file.
