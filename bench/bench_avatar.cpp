@@ -6,12 +6,15 @@
 // an offscreen window from the picked file to the request's multipart form and on until the
 // three avatar views of the account (header, sidebar footer, account screen) draw the uploaded
 // picture, and prints the longest time the GUI thread was blocked on that road, in frames at
-// 60 Hz (goal: at most 1). Last, the GUI-thread time the three views take to draw bytes they
-// have never seen (an upload they were not told about before).
+// 60 Hz (goal: at most 1). Then the GUI-thread time the three views take to draw bytes they
+// have never seen (an upload they were not told about before). Last, the GUI-thread time of one
+// avatar download of just under the 16 MiB limit, from a server on loopback in a thread of its
+// own, until the loader shows the picture (goal: at most 1 frame in all).
 
 #include "AccountAvatar.h"
 #include "AccountDetailView.h"
 #include "AvatarForm.h"
+#include "AvatarImageLoader.h"
 #include "AvatarUpload.h"
 #include "BenchGoal.h"
 
@@ -24,15 +27,21 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -293,6 +302,90 @@ ViewsTime viewsDrawNewBytes(const QByteArray& bytes) {
     return {clock.block().cpuMs, (threadCpuNs() - start) / 1e6};
 }
 
+// Serves one body to every request on loopback, from a thread of its own, so that serving costs
+// the GUI thread nothing.
+class PictureHost : public QObject {
+public:
+    explicit PictureHost(QByteArray body)
+        : m_body(std::move(body)) {
+        moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(this, &PictureHost::listen, Qt::BlockingQueuedConnection);
+    }
+    ~PictureHost() override {
+        QMetaObject::invokeMethod(
+            this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QUrl url(int download) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1/avatar-%2.jpg").arg(m_port).arg(download));
+    }
+
+private:
+    void listen() {
+        m_server = new QTcpServer;
+        m_server->listen(QHostAddress::LocalHost);
+        m_port = m_server->serverPort();
+        QObject::connect(m_server, &QTcpServer::newConnection, m_server, [this] {
+            while (QTcpSocket* socket = m_server->nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                 [this, socket] { answer(socket); });
+        });
+    }
+    void answer(QTcpSocket* socket) {
+        if (!socket->peek(65536).contains("\r\n\r\n"))
+            return;
+        socket->readAll();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n"
+                      "Content-Length: " +
+                      QByteArray::number(m_body.size()) + "\r\n\r\n");
+        socket->write(m_body);
+        socket->disconnectFromHost();
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QByteArray m_body;
+    QThread m_thread;
+    QTcpServer* m_server = nullptr;
+    quint16 m_port = 0;
+};
+
+struct DownloadTime {
+    double totalMs = 0;   // GUI-thread time from the request to the picture shown
+    double longestMs = 0; // GUI-thread time of the longest stretch without an event-loop turn
+};
+
+// One download through the avatar loader, until it shows the picture. The GUI-thread time in
+// all is taken with nothing else running on that thread (the turn clock's timer would count its
+// own turns); the longest stretch in another download, with the clock.
+DownloadTime downloadOnce(const PictureHost& host, int download) {
+    const auto run = [&host](int url, bool clocked) {
+        AvatarImageLoader loader;
+        QEventLoop loop;
+        QObject::connect(&loader, &AvatarImageLoader::imageChanged, &loop, [&loader, &loop] {
+            if (!loader.image().isNull())
+                loop.quit();
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        std::optional<TurnClock> clock;
+        if (clocked)
+            clock.emplace();
+        const qint64 start = threadCpuNs();
+        loader.load(host.url(url));
+        loop.exec();
+        const double totalMs = (threadCpuNs() - start) / 1e6;
+        if (loader.image().isNull())
+            std::printf("  download %d showed no picture\n", url);
+        if (clock)
+            clock->turn();
+        return DownloadTime{totalMs, clock ? clock->block().cpuMs : 0};
+    };
+    const DownloadTime quiet = run(2 * download, false);
+    const DownloadTime clocked = run(2 * download + 1, true);
+    return {quiet.totalMs, clocked.longestMs};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -345,7 +438,37 @@ int main(int argc, char** argv) {
                 "  longest GUI-thread stretch %.2f ms, GUI-thread time in all %.2f ms\n",
                 upload->data.size() / 1048576.0, views.longestMs, views.totalMs);
 
+    // A photo padded to just under the limit: the bytes past its end are read like any other.
+    QByteArray body = jpegBytes();
+    body.append(AvatarImageLoader::maximumPictureBytes - 1024 - body.size(), '\0');
+    // The middle of 7 runs: a busy machine lends one run now and then a stretch of time that is
+    // not the download's.
+    std::vector<double> totals;
+    std::vector<double> longest;
+    {
+        PictureHost host(body);
+        // The first request of the process sets up the network access (threads, proxy look-up),
+        // which the console has done long before it shows an avatar.
+        downloadOnce(host, 100);
+        for (int run = 0; run < 7; ++run) {
+            const DownloadTime time = downloadOnce(host, run);
+            if (qEnvironmentVariableIsSet("BENCH_AVATAR_RUNS"))
+                std::printf("    run %d: total %.2f ms, longest %.2f ms\n", run, time.totalMs,
+                            time.longestMs);
+            totals.push_back(time.totalMs);
+            longest.push_back(time.longestMs);
+        }
+    }
+    std::sort(totals.begin(), totals.end());
+    std::sort(longest.begin(), longest.end());
+    const double downloadMs = totals.at(totals.size() / 2);
+    std::printf("\nOne avatar download of %.1f MiB until shown, middle of %zu runs (worst):\n"
+                "  GUI-thread time in all %.2f ms (%.2f ms), longest stretch %.2f ms (%.2f ms)\n",
+                body.size() / 1048576.0, totals.size(), downloadMs, totals.back(),
+                longest.at(longest.size() / 2), longest.back());
+
     printGoal("avatar_upload_gui_stall_frames", worstFrames, 1);
     printGoal("avatar_views_new_bytes_gui_stall_frames", views.longestMs / frameMs, 1);
+    printGoal("avatar_download_gui_cpu_frames", downloadMs / frameMs, 1);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QtConcurrent/QtConcurrentRun>
+#include <memory>
 
 namespace {
 
@@ -106,12 +107,29 @@ void AvatarImageLoader::load(const std::optional<QUrl>& url) {
     QNetworkReply* reply = networkAccessManager()->get(request);
     m_downloads.append(reply);
     const QUrl requested = *url;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > maximumPictureBytes)
-            reply->abort();
+    // Taken as it arrives, a piece at a time, and joined on the picture threads: the whole
+    // picture read at the end would be copied in one go on the GUI thread.
+    auto received = std::make_shared<QList<QByteArray>>();
+    connect(reply, &QNetworkReply::readyRead, this, [reply, received] { take(reply, *received); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, requested, received] {
+        take(reply, *received);
+        finished(reply, requested, std::move(*received));
     });
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, requested] { finished(reply, requested); });
+}
+
+void AvatarImageLoader::take(QNetworkReply* reply, QList<QByteArray>& received) {
+    if (!reply->isOpen())
+        return;
+    qint64 total = 0;
+    for (const QByteArray& piece : std::as_const(received))
+        total += piece.size();
+    if (total + reply->bytesAvailable() > maximumPictureBytes) {
+        received.clear();
+        reply->abort();
+        return;
+    }
+    if (reply->bytesAvailable() > 0)
+        received.append(reply->readAll());
 }
 
 void AvatarImageLoader::cancel() {
@@ -125,7 +143,8 @@ void AvatarImageLoader::cancel() {
     }
 }
 
-void AvatarImageLoader::finished(QNetworkReply* reply, const QUrl& url) {
+void AvatarImageLoader::finished(QNetworkReply* reply, const QUrl& url,
+                                 QList<QByteArray> received) {
     m_downloads.removeAll(reply);
     reply->deleteLater();
     const bool stillWanted = m_loadedURL == url;
@@ -142,10 +161,10 @@ void AvatarImageLoader::finished(QNetworkReply* reply, const QUrl& url) {
     }
     if (reply->property(cancelledProperty).toBool() || !stillWanted)
         return;
-    decode(reply->readAll(), url);
+    decode(std::move(received), url);
 }
 
-void AvatarImageLoader::decode(QByteArray bytes, const QUrl& url) {
+void AvatarImageLoader::decode(QList<QByteArray> received, const QUrl& url) {
     // Kept no larger than any avatar draws it: a full-size photo would stay in the shared cache
     // for the life of the process. Decoded off the GUI thread, which goes on handling events.
     auto* watcher = new QFutureWatcher<QImage>(this);
@@ -160,7 +179,11 @@ void AvatarImageLoader::decode(QByteArray bytes, const QUrl& url) {
         AvatarImageMemoryCache::shared().insert(url, picture);
         setImage(picture);
     });
-    watcher->setFuture(QtConcurrent::run(AvatarPictureDecoder::threadPool(),
-                                         &AvatarPictureDecoder::decode, std::move(bytes),
-                                         AvatarPictureDecoder::neededSide()));
+    const auto joinAndDecode = [](QList<QByteArray> pieces, int side) {
+        const QByteArray bytes = pieces.size() == 1 ? pieces.first() : pieces.join();
+        pieces.clear();
+        return AvatarPictureDecoder::decode(bytes, side);
+    };
+    watcher->setFuture(QtConcurrent::run(AvatarPictureDecoder::threadPool(), joinAndDecode,
+                                         std::move(received), AvatarPictureDecoder::neededSide()));
 }

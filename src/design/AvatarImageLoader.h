@@ -14,8 +14,9 @@ class QNetworkReply;
 // Fetches the picture of one URL at a time for one avatar view and keeps it in `image`. A
 // download is a plain GET without any credentials (no token, no cookies), bypassing the
 // network cache, with a 60-second idle time-out. Pictures already in AvatarImageMemoryCache are
-// shown without a request; downloaded ones are decoded by AvatarPictureDecoder on the picture
-// threads, never on the GUI thread, no larger than an avatar is drawn, and added to it.
+// shown without a request; downloaded ones are taken as they arrive, joined and decoded by
+// AvatarPictureDecoder on the picture threads, never on the GUI thread, no larger than an avatar
+// is drawn, and added to it. A body of more than maximumPictureBytes is aborted.
 //
 // Of loads of different URLs the last one wins: a download whose URL is no longer `loadedURL`,
 // or that was cancelled, is dropped without touching `image` or the cache, also when it is
@@ -53,8 +54,10 @@ Q_SIGNALS:
 
 private:
     void setImage(const QImage& image);
-    void finished(QNetworkReply* reply, const QUrl& url);
-    void decode(QByteArray bytes, const QUrl& url);
+    // Moves what `reply` has received into `received`; aborts it past maximumPictureBytes.
+    static void take(QNetworkReply* reply, QList<QByteArray>& received);
+    void finished(QNetworkReply* reply, const QUrl& url, QList<QByteArray> received);
+    void decode(QList<QByteArray> received, const QUrl& url);
 
     QImage m_image;
     std::optional<QUrl> m_loadedURL;

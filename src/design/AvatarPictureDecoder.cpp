@@ -1,5 +1,7 @@
 #include "AvatarPictureDecoder.h"
 
+#include "AvatarPictureBytes.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,25 +17,23 @@ namespace {
 // Deep enough for 16-bit channels with alpha, the widest format the raster readers produce.
 constexpr qint64 widestPixelBytes = 8;
 
-struct Probe {
-    QSize stored;
-    bool scalesWhileReading = false;
-};
-
-// A reader of exactly the recognised format: no other handler (no vector one) gets the bytes.
-bool openReader(QBuffer& buffer, QImageReader& reader, const QByteArray& bytes) {
-    const QByteArray format = AvatarPictureDecoder::rasterFormat(bytes);
-    if (format.isEmpty())
-        return false;
-    buffer.setData(bytes);
+// A reader of exactly the recognised format: no other handler (no vector one) gets the bytes,
+// and it gets them bounded. Returns the memory the reader takes besides the picture, or -1 when
+// there is nothing to read.
+qint64 openReader(QBuffer& buffer, QImageReader& reader, const QByteArray& bytes,
+                  bool withoutProfile = false) {
+    const AvatarPictureBytes::Bounded bounded = AvatarPictureBytes::bound(bytes);
+    if (bounded.bytes.isEmpty() || (withoutProfile && bounded.keepsProfile))
+        return -1;
+    buffer.setData(bounded.bytes);
     if (!buffer.open(QIODevice::ReadOnly))
-        return false;
+        return -1;
     reader.setDevice(&buffer);
-    reader.setFormat(format);
+    reader.setFormat(bounded.format);
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
-    return reader.canRead();
+    return reader.canRead() ? bounded.readerBytes : -1;
 }
 
 // Memory the reader will take for a picture of `stored` pixels read at `wanted`. Only the JPEG
@@ -87,10 +87,18 @@ QByteArray AvatarPictureDecoder::rasterFormat(const QByteArray& bytes) {
     return {};
 }
 
+QList<QByteArray> AvatarPictureDecoder::rasterFormats() {
+    return {"png", "jpeg", "gif", "webp", "bmp"};
+}
+
 bool AvatarPictureDecoder::isSmallPicture(const QByteArray& bytes) {
+    // Reading even the header of a larger file can take long (a GIF's reader walks every frame).
+    if (bytes.size() > smallPictureBytes)
+        return false;
     QBuffer buffer;
     QImageReader reader;
-    if (!openReader(buffer, reader, bytes))
+    // Nor is a colour profile read there: a PNG's may inflate to megabytes.
+    if (openReader(buffer, reader, bytes, true) < 0)
         return false;
     const QSize stored = reader.size();
     return stored.isValid() && qint64(stored.width()) * stored.height() <= smallPicturePixels;
@@ -99,7 +107,8 @@ bool AvatarPictureDecoder::isSmallPicture(const QByteArray& bytes) {
 QImage AvatarPictureDecoder::decode(const QByteArray& bytes, int side) {
     QBuffer buffer;
     QImageReader reader;
-    if (!openReader(buffer, reader, bytes))
+    const qint64 readerBytes = openReader(buffer, reader, bytes);
+    if (readerBytes < 0)
         return {};
     // Without a size from the header nothing bounds what the reader would take.
     const QSize stored = reader.size();
@@ -109,7 +118,7 @@ QImage AvatarPictureDecoder::decode(const QByteArray& bytes, int side) {
     const QSize wanted = decodedSize(stored, side);
     // The reader's own fallback scaling is not smooth: only handlers that scale well are asked.
     const bool readerScales = reader.supportsOption(QImageIOHandler::ScaledSize);
-    if (readAllocation(stored, wanted, reader.format()) > allocationLimitBytes)
+    if (readerBytes + readAllocation(stored, wanted, reader.format()) > allocationLimitBytes)
         return {};
     if (wanted != stored && readerScales)
         reader.setScaledSize(wanted);

@@ -1,6 +1,7 @@
 #include "AccountAvatar.h"
 #include "AvatarImageLoader.h"
 #include "AvatarImageMemoryCache.h"
+#include "AvatarPictureBytes.h"
 #include "AvatarPictureDecoder.h"
 #include "AvatarPictureSource.h"
 #include "DS.h"
@@ -640,6 +641,148 @@ private Q_SLOTS:
         QTRY_VERIFY(!account.shownPicture().isNull() && !header.shownPicture().isNull());
         QCOMPARE(header.shownPicture().cacheKey(), account.shownPicture().cacheKey());
         QVERIFY(near(render(&account).pixelColor(30, 56), Qt::red, 12));
+    }
+
+    // What a file can make the reader spend besides its pixels is bounded before the reader
+    // sees it: the metadata it is given stays within the profile budget (one EXIF block aside),
+    // and what is left is shown, or refused when its scans alone would take too long.
+    void inflatingFilesAreBoundedBeforeReading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        for (const LargePictures::HostileFile& file : LargePictures::inflatingFiles())
+            QTest::newRow(file.name) << file.bytes << file.shown;
+    }
+    void inflatingFilesAreBoundedBeforeReading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        const AvatarPictureBytes::Bounded bounded = AvatarPictureBytes::bound(bytes);
+        QVERIFY(bounded.bytes.size() <= AvatarPictureBytes::profileBudget + 128 * 1024);
+        QCOMPARE(bounded.bytes.size() + bounded.droppedBytes,
+                 bounded.bytes.isEmpty() ? 0 : bytes.size());
+        QVERIFY(!AvatarPictureDecoder::isSmallPicture(bytes));
+        const QImage picture = AvatarPictureDecoder::decode(bytes, 224);
+        QCOMPARE(!picture.isNull(), shown);
+        if (shown)
+            QVERIFY(picture.width() <= 64 && picture.height() <= 64);
+    }
+
+    // Each budget holds exactly at its limit and drops or refuses one byte, scan or pixel past it.
+    void budgetsHoldExactlyAtTheirLimit_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<bool>("decoded");
+        const qsizetype budget = AvatarPictureBytes::profileBudget;
+        const auto pngProfile = [](qsizetype size) {
+            return LargePictures::pngWithChunks("iCCP", QByteArray(size, 'p'), 1);
+        };
+        QTest::newRow("png profile at the budget")
+            << pngProfile(budget) << QByteArray("iCCP") << true;
+        QTest::newRow("png profile one byte over")
+            << pngProfile(budget + 1) << QByteArray() << true;
+        // Pieces of the most a JPEG segment holds, then one for the rest of the budget.
+        const auto jpegProfile = [](qsizetype size) {
+            QByteArray jpeg = LargePictures::greyJpeg(16, 16, false);
+            const QByteArray tag("ICC_PROFILE\0", 12);
+            for (; size > 0; size -= 65533) {
+                const qsizetype piece = std::min<qsizetype>(size, 65533);
+                jpeg = LargePictures::jpegWithSegments(
+                    jpeg, LargePictures::jpegSegment(0xe2, tag + QByteArray(piece - 12, 'p')), 1);
+            }
+            return jpeg;
+        };
+        QTest::newRow("jpeg profile at the budget")
+            << jpegProfile(budget) << QByteArray("ICC_PROFILE") << true;
+        QTest::newRow("jpeg profile one byte over")
+            << jpegProfile(budget + 1) << QByteArray() << true;
+        const int scans = AvatarPictureBytes::maximumJpegScans;
+        QTest::newRow("jpeg of the most scans")
+            << LargePictures::manyScansJpeg(64, 64, scans) << QByteArray() << true;
+        QTest::newRow("jpeg of one scan more")
+            << LargePictures::manyScansJpeg(64, 64, scans + 1) << QByteArray() << false;
+        // 8 bytes a pixel: 4096 × 4096 takes the whole allocation limit.
+        QTest::newRow("png taking the allocation limit")
+            << LargePictures::blackBitmapPng(4096, 4096) << QByteArray() << true;
+        QTest::newRow("png of one row more")
+            << LargePictures::blackBitmapPng(4096, 4097) << QByteArray() << false;
+        const QByteArray jpeg = LargePictures::greyJpeg(64, 64, false);
+        QTest::newRow("jpeg of the most pixels")
+            << LargePictures::jpegClaiming(jpeg, 10000, 10000) << QByteArray() << true;
+        QTest::newRow("jpeg of one column more")
+            << LargePictures::jpegClaiming(jpeg, 10001, 10000) << QByteArray() << false;
+    }
+    void budgetsHoldExactlyAtTheirLimit() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, kept);
+        QFETCH(bool, decoded);
+        QCOMPARE(AvatarPictureDecoder::allocationLimitBytes, 4096LL * 4096 * 8);
+        QCOMPARE(AvatarPictureDecoder::maximumStoredPixels, 10000LL * 10000);
+        const AvatarPictureBytes::Bounded bounded = AvatarPictureBytes::bound(bytes);
+        if (!kept.isEmpty())
+            QVERIFY(bounded.bytes.contains(kept));
+        else if (bytes.contains("iCCP") || bytes.contains("ICC_PROFILE"))
+            QVERIFY(!bounded.bytes.contains("iCCP") && !bounded.bytes.contains("ICC_PROFILE"));
+        QCOMPARE(!AvatarPictureDecoder::decode(bytes, 224).isNull(), decoded);
+    }
+
+    // Bytes the views hold are decoded at once only when they are small in pixels and in bytes;
+    // anything more waits for the picture threads.
+    void onlySmallBytesAreDecodedAtOnce_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("atOnce");
+        const int side = 256;
+        QCOMPARE(AvatarPictureDecoder::smallPicturePixels, qint64(side) * side);
+        QTest::newRow("256x256") << LargePictures::redBluePng(side, side) << true;
+        QTest::newRow("257x256") << LargePictures::redBluePng(side + 1, side) << false;
+        const qsizetype bytes = AvatarPictureDecoder::smallPictureBytes;
+        QTest::newRow("64 KiB") << LargePictures::paddedTo(LargePictures::redBluePng(16, 16), bytes)
+                                << true;
+        QTest::newRow("one byte more")
+            << LargePictures::paddedTo(LargePictures::redBluePng(16, 16), bytes + 1) << false;
+        QTest::newRow("gif of 10000 frames") << LargePictures::manyFramesGif(10'000) << false;
+        // Its profile inflates to 7.9 MB.
+        QTest::newRow("1x1 png with a colour profile")
+            << LargePictures::pngWithChunks(
+                   "iCCP",
+                   QByteArray("icc\0\0", 5) +
+                       LargePictures::zlib(LargePictures::iccProfile(7'900'000)),
+                   1)
+            << false;
+    }
+    void onlySmallBytesAreDecodedAtOnce() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, atOnce);
+        QCOMPARE(AvatarPictureDecoder::isSmallPicture(bytes), atOnce);
+        LargePictures::PictureThreadGate gate;
+        AccountAvatar avatar(QStringLiteral("an"), QStringLiteral("admin"), std::nullopt, bytes,
+                             112, true, true);
+        QCOMPARE(!avatar.shownPicture().isNull(), atOnce);
+        gate.release();
+        QTRY_VERIFY(!avatar.shownPicture().isNull());
+    }
+
+    // A download of exactly the most bytes a picture may have is shown; one byte more is
+    // aborted and the view keeps its initial.
+    void downloadsUpToTheByteLimitAreShown_data() {
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("at the limit") << qsizetype(AvatarImageLoader::maximumPictureBytes) << true;
+        QTest::newRow("one byte over")
+            << qsizetype(AvatarImageLoader::maximumPictureBytes + 1) << false;
+    }
+    void downloadsUpToTheByteLimitAreShown() {
+        QFETCH(qsizetype, size);
+        QFETCH(bool, shown);
+        PictureServer::Route route;
+        route.body = LargePictures::paddedTo(png(Qt::red), size);
+        static int served = 0;
+        const QString path = QStringLiteral("/sized-%1").arg(++served);
+        m_server->setRoute(path, route);
+        AvatarImageLoader loader;
+        loader.load(m_server->url(path));
+        QTRY_VERIFY(m_server->requestCount(path) == 1 && !loader.isDownloading());
+        QCOMPARE(!loader.image().isNull(), shown);
+        if (shown)
+            QCOMPARE(centreOf(loader.image()), QColor(Qt::red));
     }
 
     void decodedSizes_data() {

@@ -309,9 +309,10 @@ void AccountDetailView::openFileDialog() {
         dialog->setNameFilter(AppLocalizer::localized("Ảnh") + QStringLiteral(" (") +
                               AvatarUpload::readablePatterns().join(QLatin1Char(' ')) +
                               QLatin1Char(')'));
+        // The Pictures folder, else the home folder: never the folder the process runs in.
         const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (!pictures.isEmpty() && QDir(pictures).exists())
-            dialog->setDirectory(pictures);
+        dialog->setDirectory(!pictures.isEmpty() && QDir(pictures).exists() ? pictures
+                                                                            : QDir::homePath());
         connect(dialog, &QFileDialog::fileSelected, this, &AccountDetailView::uploadFile);
         m_fileDialog = dialog;
     }

@@ -1,5 +1,6 @@
 #include "AvatarUpload.h"
 
+#include "AvatarPictureBytes.h"
 #include "AvatarPictureDecoder.h"
 
 #include <QBuffer>
@@ -18,16 +19,28 @@ namespace {
 
 QImage decode(const QByteArray& data, Refusal* refusal) {
     *refusal = Refusal::notAnImage;
+    // Raster pictures only, recognised by their bytes and bounded before the reader sees them:
+    // a vector picture can take any time and memory to draw, whatever its file size.
+    const AvatarPictureBytes::Bounded bounded = AvatarPictureBytes::bound(data);
+    if (bounded.bytes.isEmpty())
+        return {};
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(bounded.bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, bounded.format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     // Refused before anything is decoded; the picture is sent at its own pixel size, so there is
     // no smaller way to read it.
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > maximumPixels) {
+    if (!size.isValid())
+        return {};
+    const qint64 pixels = qint64(size.width()) * size.height();
+    // A JPEG decodes to four bytes a pixel; one of several scans keeps its coefficients besides.
+    if (pixels > maximumPixels ||
+        bounded.readerBytes + pixels * 4 > qint64(readerAllocationMiB) * 1024 * 1024) {
         *refusal = Refusal::tooManyPixels;
         return {};
     }
@@ -116,8 +129,12 @@ const char* refusalText(Refusal refusal) {
 QStringList readablePatterns() {
     QStringList patterns;
     const QMimeDatabase database;
-    for (const QByteArray& name : QImageReader::supportedMimeTypes()) {
-        const QMimeType type = database.mimeTypeForName(QString::fromLatin1(name));
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const QByteArray& format : AvatarPictureDecoder::rasterFormats()) {
+        if (!readable.contains(format))
+            continue;
+        const QMimeType type =
+            database.mimeTypeForName(QStringLiteral("image/") + QString::fromLatin1(format));
         for (const QString& pattern : type.globPatterns()) {
             if (!patterns.contains(pattern))
                 patterns.append(pattern);

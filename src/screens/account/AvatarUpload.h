@@ -6,7 +6,8 @@
 #include <QStringList>
 #include <optional>
 
-// Turning a picked picture file into the bytes the avatar upload sends: the picture decoded
+// Turning a picked picture file into the bytes the avatar upload sends: a raster picture (PNG,
+// JPEG, GIF, WebP or BMP, recognised by its bytes, bounded by AvatarPictureBytes) decoded
 // (photos turned upright by their orientation tag), laid on white (JPEG has no transparency)
 // and written as a JPEG of quality 86 named "avatar.jpg", at its own pixel size.
 //
@@ -62,7 +63,8 @@ Prepared prepare(const QString& path, int previewSide = 0);
 // which pass silently.
 const char* refusalText(Refusal refusal);
 
-// File name patterns of every picture type the console can read ("*.png", "*.jpg", …).
+// File name patterns of the raster picture types an upload takes ("*.png", "*.jpg", …): PNG,
+// JPEG, GIF, WebP and BMP, as far as Qt reads them.
 QStringList readablePatterns();
 
 } // namespace AvatarUpload

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 using namespace StoreFixture;
@@ -449,6 +450,38 @@ private Q_SLOTS:
             QCOMPARE(s->view->avatar()->avatarData(), std::nullopt);
     }
 
+    // The picker offers raster pictures only and opens in the Pictures folder, else at home:
+    // never in the folder the process was started from.
+    void thePickerOpensInPicturesElseAtHome_data() {
+        QTest::addColumn<bool>("withPictures");
+        QTest::newRow("with a Pictures folder") << true;
+        QTest::newRow("without one") << false;
+    }
+    void thePickerOpensInPicturesElseAtHome() {
+        QFETCH(bool, withPictures);
+        signedIn();
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        if (withPictures)
+            QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Pictures")));
+        const QByteArray ownHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&ownHome] { qputenv("HOME", ownHome); });
+        QTest::mouseClick(s->view->fileButton(), Qt::LeftButton);
+        QFileDialog* dialog = s->view->fileDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        const QString expected =
+            withPictures ? home.filePath(QStringLiteral("Pictures")) : home.path();
+        QCOMPARE(QDir(dialog->directory()).canonicalPath(), QDir(expected).canonicalPath());
+        const QString filters = dialog->nameFilters().join(QLatin1Char(' '));
+        QVERIFY2(filters.contains(QStringLiteral("*.png")) &&
+                     filters.contains(QStringLiteral("*.jpg")),
+                 qPrintable(filters));
+        QVERIFY2(!filters.contains(QStringLiteral("svg")), qPrintable(filters));
+        dialog->reject();
+    }
+
     void refusedFilesSendNothingAndSayWhy_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<qint64>("size");
@@ -459,6 +492,9 @@ private Q_SLOTS:
         QTest::newRow("over the size limit")
             << AvatarPictures::png() << AvatarUpload::maximumFileBytes + 1
             << AppLocalizer::localized("Ảnh quá lớn: hãy chọn tệp nhỏ hơn 32 MB.");
+        QTest::newRow("svg of 100000 circles")
+            << LargePictures::circlesSvg(100000) << qint64(0)
+            << AppLocalizer::localized("Tệp đã chọn không phải là ảnh đọc được.");
         QTest::newRow("over the pixel limit")
             << LargePictures::blackBitmapPng(10000, 10000) << qint64(0)
             << AppLocalizer::localized("Ảnh quá lớn để xử lý: hãy chọn ảnh dưới 64 megapixel.");

@@ -1,4 +1,5 @@
 #include "../../design/LargePictures.h"
+#include "AvatarPictureBytes.h"
 #include "AvatarPictures.h"
 #include "AvatarUpload.h"
 
@@ -66,9 +67,29 @@ private Q_SLOTS:
             << int(AvatarUpload::Refusal::notAnImage);
         QTest::newRow("empty file")
             << "empty.jpg" << QByteArray() << qint64(0) << int(AvatarUpload::Refusal::notAnImage);
-        QTest::newRow("one byte over the limit")
+        QTest::newRow("exactly at the size limit")
+            << "huge.png" << png() << AvatarUpload::maximumFileBytes
+            << int(AvatarUpload::Refusal::none);
+        QTest::newRow("one byte over the size limit")
             << "huge.png" << png() << AvatarUpload::maximumFileBytes + 1
             << int(AvatarUpload::Refusal::tooLarge);
+        QCOMPARE(AvatarUpload::maximumPixels, 8000LL * 8000);
+        QTest::newRow("exactly at the pixel limit, 8000x8000")
+            << "wide.png" << LargePictures::blackBitmapPng(8000, 8000) << qint64(0)
+            << int(AvatarUpload::Refusal::none);
+        QTest::newRow("one row over the pixel limit, 8000x8001")
+            << "wide.png" << LargePictures::blackBitmapPng(8000, 8001) << qint64(0)
+            << int(AvatarUpload::Refusal::tooManyPixels);
+        // Only raster pictures, recognised by their bytes, whatever their name.
+        QTest::newRow("svg") << "circles.svg" << LargePictures::circlesSvg(3) << qint64(0)
+                             << int(AvatarUpload::Refusal::notAnImage);
+        QTest::newRow("svg of 100000 circles named .png")
+            << "circles.png" << LargePictures::circlesSvg(100000) << qint64(0)
+            << int(AvatarUpload::Refusal::notAnImage);
+        QTest::newRow("compressed svg") << "circles.svgz" << qCompress(LargePictures::circlesSvg(3))
+                                        << qint64(0) << int(AvatarUpload::Refusal::notAnImage);
+        QTest::newRow("tiff") << "photo.tiff" << encode(halves(40, 20), "tiff") << qint64(0)
+                              << int(AvatarUpload::Refusal::notAnImage);
     }
     void filesAreCheckedBeforeAnythingIsSent() {
         QFETCH(QString, name);
@@ -86,7 +107,33 @@ private Q_SLOTS:
         // Only the refusals the user must understand carry a message.
         QCOMPARE(AvatarUpload::refusalText(prepared.refusal) != nullptr,
                  refusal == int(AvatarUpload::Refusal::notAnImage) ||
-                     refusal == int(AvatarUpload::Refusal::tooLarge));
+                     refusal == int(AvatarUpload::Refusal::tooLarge) ||
+                     refusal == int(AvatarUpload::Refusal::tooManyPixels));
+    }
+
+    // What a file can make the reader spend besides its pixels is bounded before it reads: the
+    // picture is sent, or refused when it would take too long or too much memory to read.
+    void inflatingFilesAreBoundedBeforeReading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("sent");
+        for (const LargePictures::HostileFile& file : LargePictures::inflatingFiles())
+            QTest::newRow(file.name) << file.bytes << file.shown;
+    }
+    void inflatingFilesAreBoundedBeforeReading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, sent);
+        const AvatarUpload::Prepared prepared =
+            AvatarUpload::prepare(write(QStringLiteral("hostile"), bytes), 224);
+        QCOMPARE(prepared.upload.has_value(), sent);
+        if (!sent) {
+            QVERIFY(prepared.refusal == AvatarUpload::Refusal::notAnImage ||
+                    prepared.refusal == AvatarUpload::Refusal::tooManyPixels);
+            return;
+        }
+        QVERIFY(prepared.upload->data.startsWith("\xff\xd8\xff"));
+        // Nothing of the file's metadata goes along but a colour profile within the budget.
+        QVERIFY(prepared.upload->data.size() < 64 * 1024 + AvatarPictureBytes::profileBudget);
+        QVERIFY(!prepared.preview.isNull());
     }
 
     // A 48-megapixel phone photo is sent at its own size; a picture over the pixel limit is
@@ -140,10 +187,12 @@ private Q_SLOTS:
         QVERIFY(!AvatarUpload::refusalText(prepared.refusal));
     }
 
-    void thePickerOffersEveryReadableType() {
+    void thePickerOffersRasterPicturesOnly() {
         const QStringList patterns = AvatarUpload::readablePatterns();
-        for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.tiff"})
+        for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.gif", "*.webp", "*.bmp"})
             QVERIFY2(patterns.contains(QLatin1String(pattern)), pattern);
+        for (const char* pattern : {"*.svg", "*.svgz", "*.svg.gz", "*.tiff", "*.tif", "*.ico"})
+            QVERIFY2(!patterns.contains(QLatin1String(pattern)), pattern);
     }
 };
 
