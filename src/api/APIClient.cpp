@@ -62,6 +62,19 @@ QList<QPointer<QNetworkReply>>& pendingReplies() {
     return replies;
 }
 
+// Marks a reply the client ends itself: Qt reports that cancellation and the end of a transfer
+// that timed out with the same error.
+constexpr char cancelledByClient[] = "pelmarCancelledByClient";
+
+// The request waited longer than its transfer time-out for the next data. Qt 6.4 ends it as
+// cancelled; later versions say so.
+bool timedOut(const QNetworkReply& reply) {
+    const QNetworkReply::NetworkError error = reply.error();
+    return error == QNetworkReply::TimeoutError ||
+           (error == QNetworkReply::OperationCanceledError &&
+            !reply.property(cancelledByClient).toBool());
+}
+
 // The process-wide manager. Its replies would go with it unfinished, and the tasks awaiting them
 // would never end: they are cancelled first.
 class SharedNetworkAccessManager final : public QNetworkAccessManager {
@@ -271,6 +284,7 @@ private:
         reason = true;
         // Finishes the reply at once, and with it the task awaiting it; the reply itself, and
         // this object, are deleted later.
+        m_reply->setProperty(cancelledByClient, true);
         m_reply->abort();
     }
 
@@ -401,8 +415,10 @@ void APIClient::abortPendingRequests() {
             return;
         const QList<QPointer<QNetworkReply>> ending = pending;
         for (const QPointer<QNetworkReply>& reply : ending) {
-            if (reply)
-                reply->abort();
+            if (!reply)
+                continue;
+            reply->setProperty(cancelledByClient, true);
+            reply->abort();
         }
     }
 }
@@ -485,9 +501,10 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
         // The connection closed before any answer: Qt would have sent the write again (it
         // cannot, see above). A kept-alive connection that the service or a proxy closed just as
         // the write went out ends this way without the service having seen it; one that broke
-        // after the service acted ends the same way. Nobody can tell which from here.
+        // after the service acted ends the same way. Nobody can tell which from here. A write
+        // whose answer did not come in time is in the same state: it may have been carried out.
         if (write && (error == QNetworkReply::ContentReSendError ||
-                      error == QNetworkReply::RemoteHostClosedError))
+                      error == QNetworkReply::RemoteHostClosedError || timedOut(*reply)))
             throw APIError::unconfirmedWrite(error, reply->errorString());
         if (error != QNetworkReply::NoError)
             throw APIError::network(error, reply->errorString());
