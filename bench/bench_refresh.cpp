@@ -5,18 +5,21 @@
 //
 // The first refresh is the one after a sign-in; each later one is a reload after a few records
 // changed on the service (keys and devices locked or unlocked every time, a package and a user
-// every other time), as a real service changes between two reloads.
+// every other time), as a real service changes between two reloads. A last reload follows a
+// change that reorders and grows the keys list: a block of keys leaves its head and a larger one
+// joins its end, so every key after the block shows on another row.
 //
 // A 1 ms timer on the GUI thread measures each stall: the wall time between two of its ticks,
 // and the GUI thread's own CPU time in that gap (its thread CPU clock), so that a machine loaded
 // by other work neither hides nor invents a stall. A refresh is measured until its answers are
 // decoded, its lists shown and every worker has finished.
 //
-// Prints per refresh: its wall time, the longest stall (wall and GUI CPU), the most GUI CPU spent
-// in any one stall, and the resident memory once it has settled. Goals: GUI CPU in any stall at
-// most one frame (two at 300,000 rows or more), first refresh and later ones; resident memory
-// after the reloads at most 1.15x that after the first load; the loaded console at most its
-// empty-window size plus twice the answers' JSON text.
+// Prints per refresh: its wall time and the GUI thread's CPU time in it, the longest stall (wall
+// and GUI CPU), the most GUI CPU spent in any one stall, and the resident memory once it has
+// settled. Goals: GUI CPU in any stall at most one frame (two at 300,000 rows or more), first
+// refresh, later ones and the reordering one; resident memory after the reloads at most 1.15x
+// that after the first load; the loaded console at most its empty-window size plus twice the
+// answers' JSON text.
 //
 // Options: --scale N (default 100000), --reloads N (default 5). Other arguments go to Google
 // Benchmark.
@@ -232,6 +235,7 @@ private:
 
 struct Figures {
     double refreshMs = 0;     // until the store's refresh returned
+    double guiCpuMs = 0;      // the GUI thread's CPU time until then
     double longestWallMs = 0; // the longest stall, wall time
     double cpuInLongestMs = 0;
     double mostCpuMs = 0; // the most GUI CPU in any one stall
@@ -348,11 +352,36 @@ struct Bench {
         settle();
     }
 
+    // The keys list reordered and grown. The service lists records in id order, so the first
+    // `moved` keys are deleted and twice as many created in the first package (the
+    // administrator's own, without quota), which come last: the keys after the block move up by
+    // `moved` rows and the list grows by `moved`. A device of a deleted key goes with it.
+    void reorderAndGrowKeys(qsizetype moved) {
+        const SessionState session{QStringLiteral("admin"), {}, token, QStringLiteral("admin")};
+        QList<qint64> head;
+        for (const LicenseKey& key : state->keys().first(std::min(moved, state->keys().size())))
+            head.append(key.id);
+        for (const qint64 id : head) {
+            auto change = client->deleteKey(session, id);
+            QCoro::waitFor(change);
+        }
+        if (!state->packages().isEmpty()) {
+            const KeyFormData form{state->packages().first().id, LicenseKey::KeyType::Dynamic, 1,
+                                   QDateTime(), 30};
+            for (qsizetype i = 0; i < 2 * head.size(); ++i) {
+                auto change = client->createKey(session, form);
+                QCoro::waitFor(change);
+            }
+        }
+        settle();
+    }
+
     // The sign-in and its refresh when `first`, else a reload.
     Figures refresh(bool first) {
         Figures figures;
         QElapsedTimer clock;
         meter.start();
+        const double cpuAtStart = threadCpuMs();
         clock.start();
         if (first) {
             state->setUsername(QStringLiteral("admin"));
@@ -365,6 +394,7 @@ struct Bench {
             figures.loaded = QCoro::waitFor(task);
         }
         figures.refreshMs = clock.nsecsElapsed() / 1e6;
+        figures.guiCpuMs = threadCpuMs() - cpuAtStart;
         settle();
         meter.stop();
         figures.longestWallMs = meter.longestWallMs();
@@ -382,10 +412,16 @@ struct Bench {
 Bench* bench = nullptr;
 std::vector<Figures> firstLoads;
 std::vector<Figures> reloads;
+std::vector<Figures> reorderedReloads;
+// Keys moved from the head of the list to its end for the reordering reload: enough that the
+// list's every row changes, few enough that the service makes the change in seconds (each
+// request costs it a pass over its records).
+qsizetype movedKeys = 200;
 
 void report(benchmark::State& run, const Figures& figures) {
     run.SetIterationTime(figures.refreshMs / 1e3);
     run.counters["refresh_ms"] = figures.refreshMs;
+    run.counters["gui_cpu_ms"] = figures.guiCpuMs;
     run.counters["stall_wall_ms"] = figures.longestWallMs;
     run.counters["stall_cpu_ms"] = figures.cpuInLongestMs;
     run.counters["most_cpu_ms"] = figures.mostCpuMs;
@@ -411,11 +447,22 @@ void reload(benchmark::State& run) {
     }
 }
 
+void reorderedReload(benchmark::State& run) {
+    for (auto _ : run) {
+        run.PauseTiming();
+        bench->reorderAndGrowKeys(movedKeys);
+        run.ResumeTiming();
+        const Figures figures = bench->refresh(false);
+        reorderedReloads.push_back(figures);
+        report(run, figures);
+    }
+}
+
 void printRefresh(const char* name, int n, const Figures& f) {
-    std::printf("%-8s %d  %8.1f ms  stall %6.1f ms wall, %6.1f ms GUI CPU; most GUI CPU in a "
-                "stall %6.1f ms = %.2f frames; resident %7.1f MB (heap in use %.1f MB, held "
-                "free %.1f MB)\n",
-                name, n, f.refreshMs, f.longestWallMs, f.cpuInLongestMs, f.mostCpuMs,
+    std::printf("%-8s %d  %8.1f ms, GUI CPU %6.1f ms  stall %6.1f ms wall, %6.1f ms GUI CPU; most "
+                "GUI CPU in a stall %6.1f ms = %.2f frames; resident %7.1f MB (heap in use %.1f "
+                "MB, held free %.1f MB)\n",
+                name, n, f.refreshMs, f.guiCpuMs, f.longestWallMs, f.cpuInLongestMs, f.mostCpuMs,
                 f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB);
 }
 
@@ -465,6 +512,11 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Repetitions(reloadCount)
         ->ReportAggregatesOnly(false);
+    movedKeys = std::clamp<qsizetype>(scale / 100, 1, movedKeys);
+    benchmark::RegisterBenchmark("reload_reordered_grown", reorderedReload)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -488,6 +540,8 @@ int main(int argc, char** argv) {
         peakResident = std::max(peakResident, reloads[i].residentMB);
         times.push_back(reloads[i].refreshMs);
     }
+    if (!reorderedReloads.empty())
+        printRefresh("reorder", 1, reorderedReloads.front());
     std::sort(times.begin(), times.end());
     const double medianReload = times[times.size() / 2];
     std::printf("reload (median) %.1f ms against %.1f ms of plain parses = %.2fx\n", medianReload,
@@ -505,6 +559,9 @@ int main(int argc, char** argv) {
     printGoal(goal("first_gui_cpu_stall_frames").constData(),
               firstLoads.front().mostCpuMs / frameMs, frameLimit);
     printGoal(goal("later_gui_cpu_stall_frames").constData(), laterCpu / frameMs, frameLimit);
+    if (!reorderedReloads.empty())
+        printGoal(goal("reordered_grown_gui_cpu_stall_frames").constData(),
+                  reorderedReloads.front().mostCpuMs / frameMs, frameLimit);
     printGoal(goal("memory_after_reloads_vs_first").constData(),
               reloads.back().residentMB / firstLoads.front().residentMB, 1.15);
     printGoal(goal("memory_over_empty_window_vs_json").constData(),

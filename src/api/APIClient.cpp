@@ -16,11 +16,11 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -60,6 +60,19 @@ bool isSuccess(int status) {
 QList<QPointer<QNetworkReply>>& pendingReplies() {
     static QList<QPointer<QNetworkReply>> replies;
     return replies;
+}
+
+// Marks a reply the client ends itself: Qt reports that cancellation and the end of a transfer
+// that timed out with the same error.
+constexpr char cancelledByClient[] = "pelmarCancelledByClient";
+
+// The request waited longer than its transfer time-out for the next data. Qt 6.4 ends it as
+// cancelled; later versions say so.
+bool timedOut(const QNetworkReply& reply) {
+    const QNetworkReply::NetworkError error = reply.error();
+    return error == QNetworkReply::TimeoutError ||
+           (error == QNetworkReply::OperationCanceledError &&
+            !reply.property(cancelledByClient).toBool());
 }
 
 // The process-wide manager. Its replies would go with it unfinished, and the tasks awaiting them
@@ -108,38 +121,40 @@ private:
     qint64 m_bytes = 0;
 };
 
-// Makes the pages of a freshly reserved answer buffer resident on a worker thread, ahead of the
-// GUI thread that copies the answer into them: the first touch of fresh memory (a page fault per
-// 4 KiB, tens of milliseconds for a large answer) then happens off the GUI thread. The pages'
-// contents are never changed (MADV_POPULATE_WRITE only maps them), so the GUI thread may write
-// the same pages at the same time. The buffer's owner calls stop() before it lets go of the
-// memory; stop() waits for at most one step.
-class BufferPrefault {
+// Writes every page of a freshly reserved answer buffer on a worker thread, ahead of the GUI
+// thread that copies the answer into them: the first write to fresh memory (a page fault per
+// 4 KiB, tens of milliseconds for a large answer) then happens off the GUI thread. Pages only
+// mapped ahead (MADV_POPULATE_WRITE) still cost the copy nearly as much as fresh ones on a
+// virtual machine; written ones cost it nothing. The GUI thread copies only into the part already
+// written (written()); when it has to wait, `wake` runs on the thread of `context` once the
+// worker has written more. The buffer's owner, `context` or a member of it, calls stop() before
+// it writes past written(), lets go of the memory or goes away; stop() waits for at most one
+// step.
+class BufferWriteAhead {
 public:
-    static std::shared_ptr<BufferPrefault> start(char* begin, qint64 size) {
-        auto prefault = std::shared_ptr<BufferPrefault>(new BufferPrefault);
-#ifdef MADV_POPULATE_WRITE
-        const auto page = quintptr(sysconf(_SC_PAGESIZE));
-        const quintptr first = (quintptr(begin) + page - 1) & ~(page - 1);
-        const quintptr last = (quintptr(begin) + quintptr(size)) & ~(page - 1);
-        if (page == 0 || last <= first || last - first < minimumBytes)
-            return prefault;
-        QThreadPool::globalInstance()->start([prefault, first, last] {
-            for (quintptr at = first; at < last; at += stepBytes) {
-                const QMutexLocker lock(&prefault->m_mutex);
-                if (prefault->m_stopped)
-                    return;
-                // Refused on a kernel without it: the GUI thread then touches the pages itself.
-                if (madvise(reinterpret_cast<void*>(at), std::min<quintptr>(stepBytes, last - at),
-                            MADV_POPULATE_WRITE) != 0)
-                    return;
-            }
-        });
-#else
-        Q_UNUSED(begin);
-        Q_UNUSED(size);
-#endif
-        return prefault;
+    // None for a buffer small enough to be written where it is copied.
+    static std::shared_ptr<BufferWriteAhead> start(char* begin, qint64 size, QObject* context,
+                                                   std::function<void()> wake) {
+        if (size < minimumBytes)
+            return nullptr;
+        auto ahead = std::shared_ptr<BufferWriteAhead>(
+            new BufferWriteAhead(begin, size, context, std::move(wake)));
+        QThreadPool::globalInstance()->start([ahead] { ahead->run(); });
+        return ahead;
+    }
+
+    // How much of the buffer, from its beginning, may be written now. When less than `needed`,
+    // the caller is woken once there is more.
+    qint64 written(qint64 needed) {
+        qint64 done = m_written.load();
+        if (done >= needed)
+            return done;
+        m_waiting.store(true);
+        // Read again: the worker may have gone on before it could see the request to wake.
+        done = m_written.load();
+        if (done >= needed)
+            m_waiting.store(false);
+        return done;
     }
 
     void stop() {
@@ -148,9 +163,34 @@ public:
     }
 
 private:
-    BufferPrefault() = default;
-    static constexpr quintptr stepBytes = 2 * 1024 * 1024;
-    static constexpr quintptr minimumBytes = 1024 * 1024;
+    BufferWriteAhead(char* begin, qint64 size, QObject* context, std::function<void()> wake)
+        : m_begin(begin)
+        , m_size(size)
+        , m_context(context)
+        , m_wake(std::move(wake)) {}
+
+    void run() {
+        for (qint64 at = 0; at < m_size; at += stepBytes) {
+            // Held while the buffer and the context are used: stop() waits for it.
+            const QMutexLocker lock(&m_mutex);
+            if (m_stopped)
+                return;
+            const qint64 count = std::min(stepBytes, m_size - at);
+            std::memset(m_begin + at, 0, size_t(count));
+            m_written.store(at + count);
+            if (m_waiting.exchange(false))
+                QMetaObject::invokeMethod(m_context, m_wake, Qt::QueuedConnection);
+        }
+    }
+
+    static constexpr qint64 stepBytes = 256 * 1024;
+    static constexpr qint64 minimumBytes = 1024 * 1024;
+    char* const m_begin;
+    const qint64 m_size;
+    QObject* const m_context;
+    const std::function<void()> m_wake;
+    std::atomic<qint64> m_written{0};
+    std::atomic<bool> m_waiting{false};
     QMutex m_mutex;
     bool m_stopped = false;
 };
@@ -158,7 +198,7 @@ private:
 // Keeps an answer within bounds while it arrives: of an error answer at most maxErrorBodyBytes
 // are kept and the transfer stops there; a success answer beyond its limit is stopped and
 // refused. A success answer is collected as it arrives, into one buffer sized from its
-// Content-Length whose pages a worker makes resident ahead of the copy, at most
+// Content-Length whose pages a worker writes ahead of the copy, at most
 // answerSliceBytes per turn of the event loop for all answers together, so that a body of many
 // megabytes never holds the GUI thread for long; the buffer leaves room after the end for the
 // reader that scans past it. Lives as long as its reply, whose child it is.
@@ -175,7 +215,7 @@ public:
         connect(&m_nextTurn, &QTimer::timeout, this, &AnswerLimit::nextTurn);
     }
 
-    ~AnswerLimit() override { stopPrefault(); }
+    ~AnswerLimit() override { stopWriteAhead(); }
 
     bool successTooLarge() const { return m_successTooLarge; }
     bool errorBodyCut() const { return m_errorBodyCut; }
@@ -186,10 +226,12 @@ public:
         return m_errorBody;
     }
 
-    // A success answer's body, with what is still waiting in the reply.
+    // A success answer's body, with what is still waiting in the reply. That rest is copied at
+    // once, also where the worker has not written the pages yet: it is all here, and no more than
+    // about the reply's read buffer.
     QByteArray successBody() {
+        stopWriteAhead();
         readSuccessBody(std::numeric_limits<qint64>::max());
-        stopPrefault();
         return std::move(m_successBody);
     }
 
@@ -212,13 +254,16 @@ private:
         if (!m_reserved && length.isValid()) {
             m_successBody.reserve(length.toLongLong() + JsonDecode::readAheadBytes);
             m_reserved = true;
-            m_prefault = BufferPrefault::start(m_successBody.data(), m_successBody.capacity());
+            m_writeAhead = BufferWriteAhead::start(m_successBody.data(), m_successBody.capacity(),
+                                                   this, [this] { nextTurn(); });
         }
         SliceTurn* turn = SliceTurn::instance();
         turn->use(readSuccessBody(turn->room()));
         // The rest waits for a later turn: Qt posts the next chunk as soon as this one is read,
-        // and those chunks would otherwise all be copied in one go.
-        if (m_reply->isOpen() && m_reply->bytesAvailable() > 0 && !m_nextTurn.isActive())
+        // and those chunks would otherwise all be copied in one go. When the copy waits for the
+        // worker's pages, the worker calls it back instead.
+        if (m_reply->isOpen() && m_reply->bytesAvailable() > 0 && !m_waitingForPages &&
+            !m_nextTurn.isActive())
             m_nextTurn.start();
     }
 
@@ -228,15 +273,25 @@ private:
     }
 
     // Copies up to `limit` bytes of what waits in the reply to the end of the body, straight
-    // into the reserved buffer while it has room. Answers how many.
+    // into the reserved buffer while it has room, as far as the worker has written its pages.
+    // Answers how many.
     qint64 readSuccessBody(qint64 limit) {
+        m_waitingForPages = false;
         if (!m_reply->isOpen())
             return 0;
-        const qint64 wanted = std::min(m_reply->bytesAvailable(), limit);
+        qint64 wanted = std::min(m_reply->bytesAvailable(), limit);
         if (wanted <= 0)
             return 0;
         const qsizetype size = m_successBody.size();
         if (m_reserved && size + wanted <= m_successBody.capacity() - JsonDecode::readAheadBytes) {
+            if (m_writeAhead) {
+                // QByteArray writes a zero after the end: that byte too.
+                const qint64 room = m_writeAhead->written(size + wanted + 1) - size - 1;
+                m_waitingForPages = room < wanted;
+                wanted = std::min(wanted, room);
+                if (wanted <= 0)
+                    return 0;
+            }
             m_successBody.resize(size + wanted);
             const qint64 read =
                 std::max<qint64>(m_reply->read(m_successBody.data() + size, wanted), 0);
@@ -245,16 +300,17 @@ private:
         }
         // Past the reserved room (more than the announced length): the buffer may move, and the
         // worker must not touch the old one.
-        stopPrefault();
+        stopWriteAhead();
         const QByteArray chunk = m_reply->read(wanted);
         m_successBody.append(chunk);
         return chunk.size();
     }
 
-    void stopPrefault() {
-        if (m_prefault)
-            m_prefault->stop();
-        m_prefault.reset();
+    void stopWriteAhead() {
+        if (m_writeAhead)
+            m_writeAhead->stop();
+        m_writeAhead.reset();
+        m_waitingForPages = false;
     }
 
     // True when the body goes beyond what is kept.
@@ -271,6 +327,7 @@ private:
         reason = true;
         // Finishes the reply at once, and with it the task awaiting it; the reply itself, and
         // this object, are deleted later.
+        m_reply->setProperty(cancelledByClient, true);
         m_reply->abort();
     }
 
@@ -280,9 +337,10 @@ private:
     qint64 m_maxAnswerBytes;
     QByteArray m_errorBody;
     QByteArray m_successBody;
-    std::shared_ptr<BufferPrefault> m_prefault;
+    std::shared_ptr<BufferWriteAhead> m_writeAhead;
     QTimer m_nextTurn;
     bool m_reserved = false;
+    bool m_waitingForPages = false;
     bool m_successTooLarge = false;
     bool m_errorBodyCut = false;
 };
@@ -401,8 +459,10 @@ void APIClient::abortPendingRequests() {
             return;
         const QList<QPointer<QNetworkReply>> ending = pending;
         for (const QPointer<QNetworkReply>& reply : ending) {
-            if (reply)
-                reply->abort();
+            if (!reply)
+                continue;
+            reply->setProperty(cancelledByClient, true);
+            reply->abort();
         }
     }
 }
@@ -485,9 +545,10 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
         // The connection closed before any answer: Qt would have sent the write again (it
         // cannot, see above). A kept-alive connection that the service or a proxy closed just as
         // the write went out ends this way without the service having seen it; one that broke
-        // after the service acted ends the same way. Nobody can tell which from here.
+        // after the service acted ends the same way. Nobody can tell which from here. A write
+        // whose answer did not come in time is in the same state: it may have been carried out.
         if (write && (error == QNetworkReply::ContentReSendError ||
-                      error == QNetworkReply::RemoteHostClosedError))
+                      error == QNetworkReply::RemoteHostClosedError || timedOut(*reply)))
             throw APIError::unconfirmedWrite(error, reply->errorString());
         if (error != QNetworkReply::NoError)
             throw APIError::network(error, reply->errorString());

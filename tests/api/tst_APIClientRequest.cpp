@@ -356,20 +356,50 @@ private Q_SLOTS:
         QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
     }
 
+    // The service received the request but its answer does not come in time. A read simply
+    // failed; a write may have been carried out, and the error says so.
+    void givesUpWhenNoDataMoves_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::newRow("GET") << QByteArray("GET") << false;
+        QTest::newRow("POST with body") << QByteArray("POST") << true;
+        QTest::newRow("PATCH") << QByteArray("PATCH") << true;
+        QTest::newRow("DELETE") << QByteArray("DELETE") << false;
+    }
     void givesUpWhenNoDataMoves() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
         TestService::Answer silent;
         silent.hold = true;
-        m_service.setAnswer("GET", "/api/admin/slow", silent);
+        m_service.setAnswer(method, "/api/admin/write", silent);
         APIClient client = this->client();
         client.setTransferTimeoutMs(300);
-        const auto outcome =
-            run(client, sessionWithToken(QStringLiteral("t")), QStringLiteral("slow"), "GET");
+        const int abandoned = m_service.abandonedCount();
+        const auto outcome = sendWrite(client, method, withBody);
         QVERIFY(errorOf(outcome));
         QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
         // Qt ends a request that times out as cancelled.
         QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::OperationCanceledError);
+        QCOMPARE(errorOf(outcome)->isUnconfirmedWrite(), method != "GET");
         QCOMPARE(m_service.requestCount(), 1);
-        QTRY_COMPARE(m_service.abandonedCount(), 1);
+        QTRY_COMPARE(m_service.abandonedCount(), abandoned + 1);
+        m_service.release();
+    }
+
+    // A write the client ends itself (the application quits) is no time-out.
+    void cancelledWriteIsNoTimeOut() {
+        TestService::Answer silent;
+        silent.hold = true;
+        m_service.setAnswer("POST", "/api/admin/write", silent);
+        auto task = APIClientTestAccess::request<Probe, ProbeBody>(
+            client(), sessionWithToken(QStringLiteral("t")), QStringLiteral("write"), "POST",
+            ProbeBody{QStringLiteral("once")}, true);
+        QTRY_COMPARE(m_service.requestCount(), 1);
+        APIClient::abortPendingRequests();
+        const auto outcome = outcomeOf(std::move(task));
+        QVERIFY(errorOf(outcome));
+        QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::OperationCanceledError);
+        QVERIFY(!errorOf(outcome)->isUnconfirmedWrite());
         m_service.release();
     }
 

@@ -236,6 +236,62 @@ private Q_SLOTS:
         QCOMPARE(state.session().bearerToken, QStringLiteral("tok-A"));
     }
 
+    // The service received the action's request but its answer does not come within the
+    // time-out, so the change may have been made: reported like the closed connection above,
+    // with the lists reloaded as the service has them now.
+    void writeThatTimesOutIsReported_data() {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("create package")
+            << Action::createPackage << "POST /api/admin/packages" << true;
+        QTest::newRow("update key") << Action::updateKey << "PATCH /api/admin/keys/10" << true;
+        QTest::newRow("delete device")
+            << Action::deleteDevice << "DELETE /api/admin/devices/5" << true;
+        QTest::newRow("update account")
+            << Action::updateCurrentAccount << "PATCH /api/admin/me" << true;
+        QTest::newRow("change password")
+            << Action::changeCurrentPassword << "POST /api/admin/me" << false;
+    }
+    void writeThatTimesOutIsReported() {
+        QFETCH(Action, action);
+        QFETCH(QString, request);
+        QFETCH(bool, refreshes);
+        storeSignedInSession(*ctx->tokens, "tok-A");
+        scriptRefresh(ctx->service);
+        APIClient client = ctx->client();
+        client.setTransferTimeoutMs(400);
+        ctx->state = std::make_unique<AppState>(client, ctx->tokens);
+        AppState& state = *ctx->state;
+        QVERIFY(run(state.loadAll()));
+        scriptActions();
+        ctx->service.clearRequests();
+        const QStringList parts = request.split(' ');
+        TestService::Answer held = TestService::json(200, "{}");
+        held.hold = true;
+        ctx->service.setAnswer(parts[0].toUtf8(), parts[1].toUtf8(), held);
+        // The service has carried the change out: its lists now say so.
+        const QByteArray moved =
+            R"([{"id":1,"name":"Alpha"},{"id":2,"name":"Beta"},{"id":3,"name":"Gamma"}])";
+        ctx->service.setAnswer("GET", path("packages"), TestService::json(200, moved));
+        const int abandoned = ctx->service.abandonedCount();
+
+        QVERIFY(!run(perform(state, action)));
+        QTRY_COMPARE(ctx->service.abandonedCount(), abandoned + 1);
+        const QStringList paths = requestedPaths(ctx->service);
+        QCOMPARE(paths.first(), request);
+        QCOMPARE(paths.count(request), 1);
+        QCOMPARE(paths.size(), refreshes ? 7 : 1);
+        QCOMPARE(state.errorMessage(),
+                 text("Kết nối tới máy chủ bị ngắt khi đang gửi yêu cầu nên thay đổi có thể chưa "
+                      "được thực hiện. Hãy kiểm tra lại trước khi thử lại."));
+        QVERIFY(!state.successMessage());
+        QVERIFY(!state.isLoading());
+        QCOMPARE(state.packages().size(), refreshes ? 3 : 2);
+        QCOMPARE(state.session().bearerToken, QStringLiteral("tok-A"));
+        ctx->service.release();
+    }
+
     void expiredSessionSignsOutWithoutRefresh() {
         AppState& state = ready();
         ctx->service.setAnswer("DELETE", path("keys/10"), TestService::json(401, errorJson("x")));
