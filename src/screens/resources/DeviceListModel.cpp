@@ -5,6 +5,8 @@
 #include "ListIndexing.h"
 #include "SearchFold.h"
 
+#include <QHash>
+
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
 constexpr QChar separator = u'\n';
@@ -43,16 +45,18 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
                   device.packageName.size() + 4;
     index.text.reserve(length + length / 8);
     // Devices share their package's name: each name is folded once.
+    QHash<QString, int> packageNumbers;
     std::vector<QString> foldedPackages;
     for (const int at : index.order) {
         const DeviceRecord& device = devices.at(at);
         int number = 0;
-        const auto known = index.packageNumbers.constFind(device.packageName);
-        if (known != index.packageNumbers.cend()) {
+        const auto known = packageNumbers.constFind(device.packageName);
+        if (known != packageNumbers.cend()) {
             number = *known;
         } else {
-            number = int(index.packageNumbers.size());
-            index.packageNumbers.insert(device.packageName, number);
+            number = int(index.packageNames.size());
+            packageNumbers.insert(device.packageName, number);
+            index.packageNames.push_back(device.packageName);
             QString folded;
             SearchFold::appendFolded(folded, device.packageName);
             foldedPackages.push_back(folded);
@@ -79,7 +83,7 @@ void DeviceListModel::adopt(Index index) {
     std::swap(m_offsets, index.offsets);
     std::swap(m_locked, index.locked);
     std::swap(m_packageNumber, index.packageNumber);
-    std::swap(m_packageNumbers, index.packageNumbers);
+    std::swap(m_packageNames, index.packageNames);
     refilter(false);
     // `index` now holds the previous list.
     if (ListIndexing::inBackground(index.devices.size()))
@@ -113,10 +117,8 @@ void DeviceListModel::setFilter(const QString& searchText, StatusFilter status,
 }
 
 bool DeviceListModel::passesLists(int position) const {
-    if (m_lockedWanted != Wanted::any &&
-        bool(m_locked[position]) != (m_lockedWanted == Wanted::yes))
-        return false;
-    return m_packageID == 0 || m_packageNumber[position] == m_selectedNumber;
+    return m_passesByLock[m_locked[position] ? 1 : 0] &&
+           m_passesByPackage[size_t(m_packageNumber[position])];
 }
 
 bool DeviceListModel::matchesAt(int position, QStringView foldedQuery) const {
@@ -134,20 +136,19 @@ bool DeviceListModel::matchesAt(int position, QStringView foldedQuery) const {
 void DeviceListModel::refilter(bool mayNarrow) {
     std::vector<int> positions;
     const QStringView query(m_foldedQuery);
-    // The filters, worked out once per pass rather than per device.
-    if (m_status == StatusFilter::all)
-        m_lockedWanted = Wanted::any;
-    else
-        m_lockedWanted = DeviceListRules::passesStatus(m_status, true) ? Wanted::yes : Wanted::no;
-    m_selectedNumber = -1;
-    if (m_packageName) {
-        const auto number = m_packageNumbers.constFind(*m_packageName);
-        if (number != m_packageNumbers.cend())
-            m_selectedNumber = *number;
+    // The rules, asked once per pass for each lock and each package name rather than per device.
+    m_passesByLock[0] = DeviceListRules::passesStatus(m_status, false);
+    m_passesByLock[1] = DeviceListRules::passesStatus(m_status, true);
+    m_passesByPackage.assign(m_packageNames.size(), 0);
+    bool anyPackage = false;
+    for (size_t number = 0; number < m_packageNames.size(); ++number) {
+        const bool passes =
+            DeviceListRules::passesPackage(m_packageID, m_packageName, m_packageNames[number]);
+        m_passesByPackage[number] = passes ? 1 : 0;
+        anyPackage = anyPackage || passes;
     }
-    const bool packageGone = m_packageID != 0 && m_selectedNumber < 0;
-    if (packageGone) {
-        // A chosen package that no longer exists, or that no device names, shows nothing.
+    if (!anyPackage || (!m_passesByLock[0] && !m_passesByLock[1])) {
+        // No device can pass: a chosen package that no longer exists, or that no device names.
     } else if (mayNarrow) {
         positions.reserve(m_shownPositions.size());
         for (const int position : m_shownPositions)

@@ -5,7 +5,6 @@
 #include "DeviceRecord.h"
 #include "ResourceListModel.h"
 
-#include <QHash>
 #include <QList>
 #include <vector>
 
@@ -49,7 +48,7 @@ private:
         std::vector<qsizetype> offsets;
         std::vector<char> locked;
         std::vector<int> packageNumber;
-        QHash<QString, int> packageNumbers;
+        std::vector<QString> packageNames;
     };
     static Index buildIndex(QList<DeviceRecord> devices);
     // Swaps the index in and filters the new list.
@@ -69,7 +68,8 @@ private:
     std::vector<qsizetype> m_offsets;
     std::vector<char> m_locked;
     std::vector<int> m_packageNumber;
-    QHash<QString, int> m_packageNumbers;
+    // The package names the devices carry, by number.
+    std::vector<QString> m_packageNames;
     QList<AdminPackage> m_packages;
 
     QString m_foldedQuery;
@@ -78,10 +78,9 @@ private:
     std::optional<QString> m_packageName;
     // The positions shown now, for narrowing.
     std::vector<int> m_shownPositions;
-    // The last pass's filters: the lock wanted and the number of the chosen package's name.
-    enum class Wanted { any, yes, no };
-    Wanted m_lockedWanted = Wanted::any;
-    int m_selectedNumber = -1;
+    // The last pass's answers of the status and package rules, by lock and by package number.
+    bool m_passesByLock[2] = {true, true};
+    std::vector<char> m_passesByPackage;
     // Counts the lists handed in; an index built for an older one is dropped.
     quint64 m_generation = 0;
 };

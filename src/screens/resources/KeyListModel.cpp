@@ -9,7 +9,6 @@
 #include <QStringMatcher>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
@@ -62,9 +61,7 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
             index.text += name.value();
         index.text += QChar(separator);
         index.locked[size_t(i)] = key.isLocked ? 1 : 0;
-        index.activeUntil[size_t(i)] = key.isLocked    ? std::numeric_limits<qint64>::min()
-                                       : key.expiresAt ? key.expiresAt->toMSecsSinceEpoch()
-                                                       : std::numeric_limits<qint64>::max();
+        index.activeUntil[size_t(i)] = KeyStatus::activeUntil(key);
         index.byPackage[key.packageID].append(int(i));
     }
     index.start[size_t(count)] = int(index.text.size());
@@ -120,15 +117,8 @@ bool KeyListModel::searchMatches(int index, QStringView foldedQuery) const {
 }
 
 bool KeyListModel::statusPasses(int index, qint64 now) const {
-    switch (m_status) {
-    case StatusFilter::all:
-        return true;
-    case StatusFilter::locked:
-        return m_locked[size_t(index)] != 0;
-    case StatusFilter::active:
-        return m_activeUntil[size_t(index)] > now;
-    }
-    return true;
+    return KeyStatus::passesStatus(m_status, m_locked[size_t(index)] != 0,
+                                   m_activeUntil[size_t(index)], now);
 }
 
 void KeyListModel::filter(bool mayNarrow) {

@@ -70,8 +70,7 @@ private:
     // m_start[i] to m_start[i + 1].
     QString m_text;
     std::vector<int> m_start;
-    // Per key, what the status filter reads: locked, and the instant until which the key counts
-    // as active (none: the largest value; locked: the smallest).
+    // Per key, what the status filter reads: locked, and KeyStatus::activeUntil.
     std::vector<unsigned char> m_locked;
     std::vector<qint64> m_activeUntil;
     // The keys of each package, in list order.
