@@ -143,13 +143,43 @@ private Q_SLOTS:
                                              << "Alpha " << false;
         QTest::newRow("blank inside") << "Alpha Beta"
                                       << "a b" << true;
+        QTest::newRow("Latin-1 letters")
+            << QString::fromUtf8("Müller Ærø") << QString::fromUtf8("MÜLLER æ") << true;
+        QTest::newRow("sharp s stays one letter")
+            << QString::fromUtf8("Straße") << QString::fromUtf8("STRASSE") << false;
+        QTest::newRow("final sigma")
+            << QString::fromUtf8("ΟΔΟΣ") << QString::fromUtf8("οδος") << true;
+        QTest::newRow("Vietnamese tone and hat")
+            << QString::fromUtf8("Máy chấm công") << QString::fromUtf8("CHẤM") << true;
+        QTest::newRow("Vietnamese without the tone")
+            << QString::fromUtf8("Máy chấm công") << QString::fromUtf8("châm") << false;
+        QTest::newRow("beyond the BMP")
+            << QString::fromUtf8("Nhóm 🚀 Alpha") << QString::fromUtf8("🚀 a") << true;
+        QTest::newRow("a lone surrogate is no question mark")
+            << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << "a?b" << false;
+        QTest::newRow("a lone surrogate matches itself")
+            << (QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"))
+            << (QString(QChar(0xDC00)) + QStringLiteral("B")) << true;
+        QTest::newRow("half of a pair")
+            << QString::fromUtf8("x🚀") << QString(QChar(0xD83D)) << true;
     }
+    // The long lists' UTF-8 form matches exactly where the text does; a query with an unpaired
+    // surrogate is the one the lists compare as text.
     void searchFold() {
         QFETCH(QString, haystack);
         QFETCH(QString, needle);
         QFETCH(bool, matches);
-        QCOMPARE(SearchFold::contains(SearchFold::fold(haystack), SearchFold::fold(needle)),
-                 matches);
+        const QString foldedNeedle = SearchFold::fold(needle);
+        QCOMPARE(SearchFold::contains(SearchFold::fold(haystack), foldedNeedle), matches);
+        QByteArray bytes("\n");
+        SearchFold::appendFolded(bytes, haystack);
+        QCOMPARE(bytes.mid(1), SearchFold::foldToUtf8(haystack));
+        if (!SearchFold::hasUnpairedSurrogate(foldedNeedle)) {
+            QCOMPARE(SearchFold::contains(bytes, SearchFold::foldToUtf8(needle)), matches);
+            QCOMPARE(SearchFold::indexOf(bytes, SearchFold::foldToUtf8(needle)) > 0 ||
+                         foldedNeedle.isEmpty(),
+                     matches);
+        }
     }
 
     void dateFormatHasNoWeekdayAndAShortMonth_data() {

@@ -9,7 +9,7 @@
 
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
-constexpr QChar separator = u'\n';
+constexpr char separator = '\n';
 
 } // namespace
 
@@ -46,7 +46,7 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     index.text.reserve(length + length / 8);
     // Devices share their package's name: each name is folded once.
     QHash<QString, int> packageNumbers;
-    std::vector<QString> foldedPackages;
+    std::vector<QByteArray> foldedPackages;
     for (const int at : index.order) {
         const DeviceRecord& device = devices.at(at);
         int number = 0;
@@ -57,9 +57,7 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
             number = int(index.packageNames.size());
             packageNumbers.insert(device.packageName, number);
             index.packageNames.push_back(device.packageName);
-            QString folded;
-            SearchFold::appendFolded(folded, device.packageName);
-            foldedPackages.push_back(folded);
+            foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName));
         }
         for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
             SearchFold::appendFolded(index.text, *text);
@@ -108,6 +106,10 @@ void DeviceListModel::setFilter(const QString& searchText, StatusFilter status,
         return;
     const bool narrows = sameLists && folded.contains(m_foldedQuery);
     m_foldedQuery = folded;
+    m_queryBytes = SearchFold::foldToUtf8(searchText);
+    // Only a text that itself holds a line break can match a query with one; and only UTF-16
+    // matches an unpaired surrogate as it always did.
+    m_queryByTexts = folded.contains(QChar(separator)) || SearchFold::hasUnpairedSurrogate(folded);
     m_status = status;
     if (selectedPackageID != m_packageID) {
         m_packageID = selectedPackageID;
@@ -121,21 +123,19 @@ bool DeviceListModel::passesLists(int position) const {
            m_passesByPackage[size_t(m_packageNumber[position])];
 }
 
-bool DeviceListModel::matchesAt(int position, QStringView foldedQuery) const {
-    if (foldedQuery.contains(separator)) {
-        // Only a text that itself holds a line break can match: compare field by field.
+bool DeviceListModel::matchesAt(int position) const {
+    if (m_queryByTexts) {
         const DeviceListRules::FoldedDevice folded =
             DeviceListRules::fold(m_devices.at(m_order.at(position)));
-        return DeviceListRules::matchesSearch(folded, foldedQuery);
+        return DeviceListRules::matchesSearch(folded, m_foldedQuery);
     }
-    const QStringView text =
-        QStringView(m_text).mid(m_offsets[position], m_offsets[position + 1] - m_offsets[position]);
-    return SearchFold::contains(text, foldedQuery);
+    const QByteArrayView text = QByteArrayView(m_text).sliced(
+        m_offsets[position], m_offsets[position + 1] - m_offsets[position]);
+    return SearchFold::contains(text, m_queryBytes);
 }
 
 void DeviceListModel::refilter(bool mayNarrow) {
     std::vector<int> positions;
-    const QStringView query(m_foldedQuery);
     // The rules, asked once per pass for each lock and each package name rather than per device.
     m_passesByLock[0] = DeviceListRules::passesStatus(m_status, false);
     m_passesByLock[1] = DeviceListRules::passesStatus(m_status, true);
@@ -152,22 +152,21 @@ void DeviceListModel::refilter(bool mayNarrow) {
     } else if (mayNarrow) {
         positions.reserve(m_shownPositions.size());
         for (const int position : m_shownPositions)
-            if (matchesAt(position, query))
+            if (matchesAt(position))
                 positions.push_back(position);
-    } else if (query.isEmpty() || query.contains(separator)) {
+    } else if (m_queryBytes.isEmpty() || m_queryByTexts) {
         positions.reserve(m_order.size());
         for (int position = 0; position < int(m_order.size()); ++position)
-            if (passesLists(position) && matchesAt(position, query))
+            if (passesLists(position) && matchesAt(position))
                 positions.push_back(position);
     } else {
         // One pass over the whole index: every hit lies within one device's texts, since the
         // query holds no separator; after a hit the search goes on at the next device.
-        const QStringView text(m_text);
         qsizetype from = 0;
         int position = 0;
         const int count = int(m_order.size());
         while (position < count) {
-            const qsizetype hit = text.indexOf(query, from);
+            const qsizetype hit = SearchFold::indexOf(m_text, m_queryBytes, from);
             if (hit < 0)
                 break;
             while (m_offsets[position + 1] <= hit)

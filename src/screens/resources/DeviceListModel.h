@@ -44,7 +44,7 @@ private:
     struct Index {
         QList<DeviceRecord> devices;
         QList<int> order;
-        QString text;
+        QByteArray text;
         std::vector<qsizetype> offsets;
         std::vector<char> locked;
         std::vector<int> packageNumber;
@@ -58,13 +58,14 @@ private:
     void refilter(bool mayNarrow);
     // Whether the device at `position` of the newest-first order passes status and package.
     bool passesLists(int position) const;
-    bool matchesAt(int position, QStringView foldedQuery) const;
+    bool matchesAt(int position) const;
 
     QList<DeviceRecord> m_devices;
     QList<int> m_order;
     // By position in the newest-first order: where the device's folded texts start in m_text
-    // (one more entry marks the end), its lock and the number of its package name.
-    QString m_text;
+    // (one more entry marks the end), its lock and the number of its package name. The texts are
+    // SearchFold's UTF-8.
+    QByteArray m_text;
     std::vector<qsizetype> m_offsets;
     std::vector<char> m_locked;
     std::vector<int> m_packageNumber;
@@ -73,6 +74,9 @@ private:
     QList<AdminPackage> m_packages;
 
     QString m_foldedQuery;
+    QByteArray m_queryBytes;
+    // Whether the query is compared with each of a device's texts rather than the index.
+    bool m_queryByTexts = false;
     StatusFilter m_status = StatusFilter::all;
     qint64 m_packageID = 0;
     std::optional<QString> m_packageName;

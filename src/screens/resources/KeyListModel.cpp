@@ -6,13 +6,11 @@
 #include "ListIndexing.h"
 #include "SearchFold.h"
 
-#include <QStringMatcher>
-
 #include <algorithm>
 
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
-constexpr char16_t separator = u'\u0001';
+constexpr char separator = '\x01';
 
 } // namespace
 
@@ -39,27 +37,27 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     qsizetype length = 0;
     for (const LicenseKey& key : std::as_const(keys))
         length += key.code.size() + key.packageName.size() + 2;
-    index.text.reserve(length + length / 16);
+    index.text.reserve(length + length / 8);
     index.start.assign(size_t(count) + 1, 0);
     index.locked.assign(size_t(count), 0);
     index.activeUntil.assign(size_t(count), 0);
     // Package names repeat across keys: fold each package's name once.
-    QHash<qint64, QString> foldedNames;
+    QHash<qint64, QByteArray> foldedNames;
     for (qsizetype i = 0; i < count; ++i) {
         const LicenseKey& key = keys.at(i);
         index.start[size_t(i)] = int(index.text.size());
         SearchFold::appendFolded(index.text, key.code);
-        index.text += QChar(separator);
+        index.text += separator;
         auto name = foldedNames.find(key.packageID);
-        if (name == foldedNames.end() || name.value().isNull())
-            name = foldedNames.insert(key.packageID, SearchFold::fold(key.packageName));
+        if (name == foldedNames.end())
+            name = foldedNames.insert(key.packageID, SearchFold::foldToUtf8(key.packageName));
         // The same id normally carries the same name; fold any other name on its own.
         if (i > 0 && keys.at(i - 1).packageID == key.packageID &&
             keys.at(i - 1).packageName != key.packageName)
-            index.text += SearchFold::fold(key.packageName);
+            SearchFold::appendFolded(index.text, key.packageName);
         else
             index.text += name.value();
-        index.text += QChar(separator);
+        index.text += separator;
         index.locked[size_t(i)] = key.isLocked ? 1 : 0;
         index.activeUntil[size_t(i)] = KeyStatus::activeUntil(key);
         index.byPackage[key.packageID].append(int(i));
@@ -108,12 +106,18 @@ void KeyListModel::refilter() {
     filter(false);
 }
 
-bool KeyListModel::searchMatches(int index, QStringView foldedQuery) const {
-    if (foldedQuery.isEmpty())
+bool KeyListModel::searchMatches(int index, const Query& query) const {
+    if (query.bytes.isEmpty())
         return true;
+    if (query.unpaired) {
+        // Compared as UTF-16, where half of a pair can match.
+        const LicenseKey& key = m_keys.at(index);
+        return SearchFold::contains(SearchFold::fold(key.code), query.folded) ||
+               SearchFold::contains(SearchFold::fold(key.packageName), query.folded);
+    }
     const int from = m_start[size_t(index)];
-    const QStringView text = QStringView(m_text).sliced(from, m_start[size_t(index) + 1] - from);
-    return text.contains(foldedQuery, Qt::CaseSensitive);
+    return SearchFold::contains(
+        QByteArrayView(m_text).sliced(from, m_start[size_t(index) + 1] - from), query.bytes);
 }
 
 bool KeyListModel::statusPasses(int index, qint64 now) const {
@@ -123,12 +127,15 @@ bool KeyListModel::statusPasses(int index, qint64 now) const {
 
 void KeyListModel::filter(bool mayNarrow) {
     const qint64 now = ListClock::nowMSecs();
-    const QString query = SearchFold::fold(m_search);
+    Query query;
+    query.folded = SearchFold::fold(m_search);
+    query.bytes = SearchFold::foldToUtf8(m_search);
+    query.unpaired = SearchFold::hasUnpairedSurrogate(query.folded);
     // Keys drop out of "Active" as time passes and never come back, so a query that contains the
     // last one, under the same status and package filters, only removes rows from the last pass.
     const bool narrow = mayNarrow && m_haveLastPass && m_status == m_lastStatus &&
-                        m_packageID == m_lastPackageID && query.contains(m_lastFoldedQuery);
-    const bool unmatchable = query.contains(QChar(separator));
+                        m_packageID == m_lastPackageID && query.folded.contains(m_lastFoldedQuery);
+    const bool unmatchable = query.bytes.contains(separator);
     QList<int> rows;
     const auto consider = [&](int i) {
         if (searchMatches(i, query) && statusPasses(i, now))
@@ -146,19 +153,15 @@ void KeyListModel::filter(bool mayNarrow) {
         rows.reserve(candidates.size());
         for (int i : candidates)
             consider(i);
-    } else if (!query.isEmpty()) {
+    } else if (!query.bytes.isEmpty() && !query.unpaired) {
         // One pass over the whole index; after a hit, on to the next key. Hits only move
         // forward, so the key of a hit is found by walking, not by a search.
         rows.reserve(m_keys.size());
-        const QStringMatcher matcher(query, Qt::CaseSensitive);
-        const QStringView text(m_text);
-        const bool single = query.size() == 1;
-        const QChar letter = query.at(0);
         qsizetype at = 0;
         int i = 0;
         const int count = int(m_keys.size());
         while (true) {
-            at = single ? text.indexOf(letter, at) : matcher.indexIn(text, at);
+            at = SearchFold::indexOf(m_text, query.bytes, at);
             if (at < 0)
                 break;
             while (i < count && m_start[size_t(i) + 1] <= at)
@@ -169,12 +172,10 @@ void KeyListModel::filter(bool mayNarrow) {
         }
     } else {
         rows.reserve(m_keys.size());
-        for (int i = 0; i < m_keys.size(); ++i) {
-            if (statusPasses(i, now))
-                rows.append(i);
-        }
+        for (int i = 0; i < m_keys.size(); ++i)
+            consider(i);
     }
-    m_lastFoldedQuery = query;
+    m_lastFoldedQuery = query.folded;
     m_lastStatus = m_status;
     m_lastPackageID = m_packageID;
     m_haveLastPass = true;

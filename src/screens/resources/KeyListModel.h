@@ -50,7 +50,7 @@ private:
     // Everything worked out once per list: built from plain values, on a worker for long lists.
     struct Index {
         QList<LicenseKey> keys;
-        QString text;
+        QByteArray text;
         std::vector<int> start;
         std::vector<unsigned char> locked;
         std::vector<qint64> activeUntil;
@@ -60,15 +60,21 @@ private:
     // Swaps the index in and filters the new list.
     void adopt(Index index);
 
+    // A query folded for both ways of searching.
+    struct Query {
+        QString folded;
+        QByteArray bytes;
+        bool unpaired = false;
+    };
     void filter(bool mayNarrow);
-    bool searchMatches(int index, QStringView foldedQuery) const;
+    bool searchMatches(int index, const Query& query) const;
     bool statusPasses(int index, qint64 now) const;
 
     QList<LicenseKey> m_keys;
-    // The fold index: every key's folded code and package name, one after the other in one text,
-    // each followed by a separator that no query can match across; key i's text runs from
-    // m_start[i] to m_start[i + 1].
-    QString m_text;
+    // The fold index: every key's folded code and package name (SearchFold's UTF-8), one after the
+    // other in one text, each followed by a separator that no query can match across; key i's
+    // text runs from m_start[i] to m_start[i + 1].
+    QByteArray m_text;
     std::vector<int> m_start;
     // Per key, what the status filter reads: locked, and KeyStatus::activeUntil.
     std::vector<unsigned char> m_locked;
