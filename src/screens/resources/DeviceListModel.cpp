@@ -18,18 +18,29 @@ DeviceListModel::DeviceListModel(QObject* parent)
 
 void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
     const quint64 generation = ++m_generation;
+    const Filters filters = currentFilters();
     if (!ListIndexing::inBackground(devices.size())) {
-        adopt(buildIndex(devices));
+        adopt(build(devices, filters));
         return;
     }
-    ListIndexing::run<Index>(
-        this, [devices] { return buildIndex(devices); },
-        [this, generation](Index index) {
+    // The worker also runs the first pass, under the filters of now: the GUI thread only swaps.
+    ListIndexing::run<Built>(
+        this, [devices, filters] { return build(devices, filters); },
+        [this, generation](Built built) {
             if (generation == m_generation)
-                adopt(std::move(index));
+                adopt(std::move(built));
             else
-                ListIndexing::release(std::move(index));
+                ListIndexing::release(std::move(built));
         });
+}
+
+DeviceListModel::Built DeviceListModel::build(QList<DeviceRecord> devices, Filters filters) {
+    Built built;
+    built.index = buildIndex(std::move(devices));
+    built.positions = positionsOf(built.index, filters, nullptr);
+    built.filters = std::move(filters);
+    built.now = ListClock::nowMSecs();
+    return built;
 }
 
 DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) {
@@ -73,19 +84,18 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     return index;
 }
 
-void DeviceListModel::adopt(Index index) {
+void DeviceListModel::adopt(Built built) {
     beginItemsChange();
-    std::swap(m_devices, index.devices);
-    std::swap(m_order, index.order);
-    std::swap(m_text, index.text);
-    std::swap(m_offsets, index.offsets);
-    std::swap(m_locked, index.locked);
-    std::swap(m_packageNumber, index.packageNumber);
-    std::swap(m_packageNames, index.packageNames);
-    refilter(false);
-    // `index` now holds the previous list.
-    if (ListIndexing::inBackground(index.devices.size()))
-        ListIndexing::release(std::move(index));
+    std::swap(m_index, built.index);
+    if (built.filters == currentFilters()) {
+        show(std::move(built.positions), built.now);
+    } else {
+        // The filters changed while the worker ran.
+        refilter(false);
+    }
+    // `built` now holds the previous list.
+    if (ListIndexing::inBackground(built.index.devices.size()))
+        ListIndexing::release(std::move(built));
 }
 
 void DeviceListModel::setPackages(const QList<AdminPackage>& packages) {
@@ -105,11 +115,8 @@ void DeviceListModel::setFilter(const QString& searchText, StatusFilter status,
     if (sameLists && folded == m_foldedQuery)
         return;
     const bool narrows = sameLists && folded.contains(m_foldedQuery);
+    m_search = searchText;
     m_foldedQuery = folded;
-    m_queryBytes = SearchFold::foldToUtf8(searchText);
-    // Only a text that itself holds a line break can match a query with one; and only UTF-16
-    // matches an unpaired surrogate as it always did.
-    m_queryByTexts = folded.contains(QChar(separator)) || SearchFold::hasUnpairedSurrogate(folded);
     m_status = status;
     if (selectedPackageID != m_packageID) {
         m_packageID = selectedPackageID;
@@ -118,45 +125,60 @@ void DeviceListModel::setFilter(const QString& searchText, StatusFilter status,
     refilter(narrows);
 }
 
-bool DeviceListModel::passesLists(int position) const {
-    return m_passesByLock[m_locked[position] ? 1 : 0] &&
-           m_passesByPackage[size_t(m_packageNumber[position])];
+DeviceListModel::Filters DeviceListModel::currentFilters() const {
+    return {m_search, m_status, m_packageID, m_packageName};
 }
 
-bool DeviceListModel::matchesAt(int position) const {
-    if (m_queryByTexts) {
-        const DeviceListRules::FoldedDevice folded =
-            DeviceListRules::fold(m_devices.at(m_order.at(position)));
-        return DeviceListRules::matchesSearch(folded, m_foldedQuery);
-    }
-    const QByteArrayView text = QByteArrayView(m_text).sliced(
-        m_offsets[position], m_offsets[position + 1] - m_offsets[position]);
-    return SearchFold::contains(text, m_queryBytes);
-}
-
-void DeviceListModel::refilter(bool mayNarrow) {
+std::vector<int> DeviceListModel::positionsOf(const Index& index, const Filters& filters,
+                                              const std::vector<int>* previous) {
+    const QString folded = SearchFold::fold(filters.search);
+    const QByteArray bytes = SearchFold::foldToUtf8(filters.search);
+    // Only a text that itself holds a line break can match a query with one; and only UTF-16
+    // matches an unpaired surrogate as it always did: such queries are compared text by text.
+    const bool byTexts =
+        folded.contains(QChar(separator)) || SearchFold::hasUnpairedSurrogate(folded);
+    const auto matchesAt = [&](int position) {
+        if (byTexts) {
+            const DeviceListRules::FoldedDevice device =
+                DeviceListRules::fold(index.devices.at(index.order.at(position)));
+            return DeviceListRules::matchesSearch(device, folded);
+        }
+        const QByteArrayView text =
+            QByteArrayView(index.text)
+                .sliced(index.offsets[position],
+                        index.offsets[position + 1] - index.offsets[position]);
+        return SearchFold::contains(text, bytes);
+    };
     std::vector<int> positions;
-    // The rules, asked once per pass for each lock and each package name rather than per device.
-    m_passesByLock[0] = DeviceListRules::passesStatus(m_status, false);
-    m_passesByLock[1] = DeviceListRules::passesStatus(m_status, true);
-    m_passesByPackage.assign(m_packageNames.size(), 0);
-    bool anyPackage = false;
-    for (size_t number = 0; number < m_packageNames.size(); ++number) {
-        const bool passes =
-            DeviceListRules::passesPackage(m_packageID, m_packageName, m_packageNames[number]);
-        m_passesByPackage[number] = passes ? 1 : 0;
-        anyPackage = anyPackage || passes;
-    }
-    if (!anyPackage || (!m_passesByLock[0] && !m_passesByLock[1])) {
-        // No device can pass: a chosen package that no longer exists, or that no device names.
-    } else if (mayNarrow) {
-        positions.reserve(m_shownPositions.size());
-        for (const int position : m_shownPositions)
+    if (previous) {
+        // The same status and package as the pass that showed them.
+        positions.reserve(previous->size());
+        for (const int position : *previous)
             if (matchesAt(position))
                 positions.push_back(position);
-    } else if (m_queryBytes.isEmpty() || m_queryByTexts) {
-        positions.reserve(m_order.size());
-        for (int position = 0; position < int(m_order.size()); ++position)
+        return positions;
+    }
+    // The rules, asked once per pass for each lock and each package name rather than per device.
+    const bool passesByLock[2] = {DeviceListRules::passesStatus(filters.status, false),
+                                  DeviceListRules::passesStatus(filters.status, true)};
+    std::vector<char> passesByPackage(index.packageNames.size(), 0);
+    bool anyPackage = false;
+    for (size_t number = 0; number < index.packageNames.size(); ++number) {
+        const bool passes = DeviceListRules::passesPackage(filters.packageID, filters.packageName,
+                                                           index.packageNames[number]);
+        passesByPackage[number] = passes ? 1 : 0;
+        anyPackage = anyPackage || passes;
+    }
+    const auto passesLists = [&](int position) {
+        return passesByLock[index.locked[position] ? 1 : 0] &&
+               passesByPackage[size_t(index.packageNumber[position])];
+    };
+    const int count = int(index.order.size());
+    if (!anyPackage || (!passesByLock[0] && !passesByLock[1])) {
+        // No device can pass: a chosen package that no longer exists, or that no device names.
+    } else if (bytes.isEmpty() || byTexts) {
+        positions.reserve(count);
+        for (int position = 0; position < count; ++position)
             if (passesLists(position) && matchesAt(position))
                 positions.push_back(position);
     } else {
@@ -164,33 +186,41 @@ void DeviceListModel::refilter(bool mayNarrow) {
         // query holds no separator; after a hit the search goes on at the next device.
         qsizetype from = 0;
         int position = 0;
-        const int count = int(m_order.size());
         while (position < count) {
-            const qsizetype hit = SearchFold::indexOf(m_text, m_queryBytes, from);
+            const qsizetype hit = SearchFold::indexOf(index.text, bytes, from);
             if (hit < 0)
                 break;
-            while (m_offsets[position + 1] <= hit)
+            while (index.offsets[position + 1] <= hit)
                 ++position;
             if (passesLists(position))
                 positions.push_back(position);
-            from = m_offsets[position + 1];
+            from = index.offsets[position + 1];
             ++position;
         }
     }
+    return positions;
+}
+
+void DeviceListModel::refilter(bool mayNarrow) {
+    show(positionsOf(m_index, currentFilters(), mayNarrow ? &m_shownPositions : nullptr),
+         ListClock::nowMSecs());
+}
+
+void DeviceListModel::show(std::vector<int> positions, qint64 now) {
     QList<int> rows;
     rows.reserve(qsizetype(positions.size()));
     for (const int position : positions)
-        rows.append(m_order.at(position));
+        rows.append(m_index.order.at(position));
     m_shownPositions = std::move(positions);
-    setShownRows(std::move(rows), ListClock::nowMSecs());
+    setShownRows(std::move(rows), now);
 }
 
 qint64 DeviceListModel::itemId(int sourceIndex) const {
-    return m_devices.at(sourceIndex).id;
+    return m_index.devices.at(sourceIndex).id;
 }
 
 QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
-    const DeviceRecord& device = m_devices.at(sourceIndex);
+    const DeviceRecord& device = m_index.devices.at(sourceIndex);
     switch (role) {
     case Qt::DisplayRole:
         return device.deviceName.isEmpty() ? AppLocalizer::localized("Device") : device.deviceName;

@@ -16,18 +16,29 @@ constexpr char separator = '\x01';
 
 void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
     const quint64 generation = ++m_generation;
+    const Filters filters{m_search, m_status, m_packageID};
     if (!ListIndexing::inBackground(keys.size())) {
-        adopt(buildIndex(keys));
+        adopt(build(keys, filters));
         return;
     }
-    ListIndexing::run<Index>(
-        this, [keys] { return buildIndex(keys); },
-        [this, generation](Index index) {
+    // The worker also runs the first pass, under the filters of now: the GUI thread only swaps.
+    ListIndexing::run<Built>(
+        this, [keys, filters] { return build(keys, filters); },
+        [this, generation](Built built) {
             if (generation == m_generation)
-                adopt(std::move(index));
+                adopt(std::move(built));
             else
-                ListIndexing::release(std::move(index));
+                ListIndexing::release(std::move(built));
         });
+}
+
+KeyListModel::Built KeyListModel::build(QList<LicenseKey> keys, Filters filters) {
+    Built built;
+    built.index = buildIndex(std::move(keys));
+    built.now = ListClock::nowMSecs();
+    built.rows = rowsOf(built.index, filters, built.now, nullptr);
+    built.filters = std::move(filters);
+    return built;
 }
 
 KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
@@ -67,18 +78,22 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     return index;
 }
 
-void KeyListModel::adopt(Index index) {
+void KeyListModel::adopt(Built built) {
     beginItemsChange();
-    std::swap(m_keys, index.keys);
-    std::swap(m_text, index.text);
-    std::swap(m_start, index.start);
-    std::swap(m_locked, index.locked);
-    std::swap(m_activeUntil, index.activeUntil);
-    std::swap(m_byPackage, index.byPackage);
-    filter(false);
-    // `index` now holds the previous list.
-    if (ListIndexing::inBackground(index.keys.size()))
-        ListIndexing::release(std::move(index));
+    std::swap(m_index, built.index);
+    if (built.filters == Filters{m_search, m_status, m_packageID}) {
+        m_lastFoldedQuery = SearchFold::fold(m_search);
+        m_lastStatus = m_status;
+        m_lastPackageID = m_packageID;
+        m_haveLastPass = true;
+        setShownRows(std::move(built.rows), built.now);
+    } else {
+        // The filters changed while the worker ran.
+        filter(false);
+    }
+    // `built` now holds the previous list.
+    if (ListIndexing::inBackground(built.index.keys.size()))
+        ListIndexing::release(std::move(built));
 }
 
 void KeyListModel::setSearch(const QString& search) {
@@ -106,76 +121,86 @@ void KeyListModel::refilter() {
     filter(false);
 }
 
-bool KeyListModel::searchMatches(int index, const Query& query) const {
-    if (query.bytes.isEmpty())
-        return true;
-    if (query.unpaired) {
-        // Compared as UTF-16, where half of a pair can match.
-        const LicenseKey& key = m_keys.at(index);
-        return SearchFold::contains(SearchFold::fold(key.code), query.folded) ||
-               SearchFold::contains(SearchFold::fold(key.packageName), query.folded);
-    }
-    const int from = m_start[size_t(index)];
-    return SearchFold::contains(
-        QByteArrayView(m_text).sliced(from, m_start[size_t(index) + 1] - from), query.bytes);
-}
-
-bool KeyListModel::statusPasses(int index, qint64 now) const {
-    return KeyStatus::passesStatus(m_status, m_locked[size_t(index)] != 0,
-                                   m_activeUntil[size_t(index)], now);
-}
-
-void KeyListModel::filter(bool mayNarrow) {
-    const qint64 now = ListClock::nowMSecs();
+KeyListModel::Query KeyListModel::queryOf(const QString& search) {
     Query query;
-    query.folded = SearchFold::fold(m_search);
-    query.bytes = SearchFold::foldToUtf8(m_search);
+    query.folded = SearchFold::fold(search);
+    query.bytes = SearchFold::foldToUtf8(search);
     query.unpaired = SearchFold::hasUnpairedSurrogate(query.folded);
-    // Keys drop out of "Active" as time passes and never come back, so a query that contains the
-    // last one, under the same status and package filters, only removes rows from the last pass.
-    const bool narrow = mayNarrow && m_haveLastPass && m_status == m_lastStatus &&
-                        m_packageID == m_lastPackageID && query.folded.contains(m_lastFoldedQuery);
-    const bool unmatchable = query.bytes.contains(separator);
+    return query;
+}
+
+QList<int> KeyListModel::rowsOf(const Index& index, const Filters& filters, qint64 now,
+                                const QList<int>* previous) {
+    const Query query = queryOf(filters.search);
+    const auto statusPasses = [&](int i) {
+        return KeyStatus::passesStatus(filters.status, index.locked[size_t(i)] != 0,
+                                       index.activeUntil[size_t(i)], now);
+    };
+    const auto searchMatches = [&](int i) {
+        if (query.bytes.isEmpty())
+            return true;
+        if (query.unpaired) {
+            // Compared as UTF-16, where half of a pair can match.
+            const LicenseKey& key = index.keys.at(i);
+            return SearchFold::contains(SearchFold::fold(key.code), query.folded) ||
+                   SearchFold::contains(SearchFold::fold(key.packageName), query.folded);
+        }
+        const int from = index.start[size_t(i)];
+        return SearchFold::contains(
+            QByteArrayView(index.text).sliced(from, index.start[size_t(i) + 1] - from),
+            query.bytes);
+    };
     QList<int> rows;
     const auto consider = [&](int i) {
-        if (searchMatches(i, query) && statusPasses(i, now))
+        if (searchMatches(i) && statusPasses(i))
             rows.append(i);
     };
-    if (unmatchable) {
+    const int count = int(index.keys.size());
+    if (query.bytes.contains(separator)) {
         // No key's text holds the separator.
-    } else if (narrow) {
-        const QList<int>& previous = shownRows();
-        rows.reserve(previous.size());
-        for (int i : previous)
+    } else if (previous) {
+        rows.reserve(previous->size());
+        for (int i : *previous)
             consider(i);
-    } else if (m_packageID != 0) {
-        const QList<int> candidates = m_byPackage.value(m_packageID);
+    } else if (filters.packageID != 0) {
+        const QList<int> candidates = index.byPackage.value(filters.packageID);
         rows.reserve(candidates.size());
         for (int i : candidates)
             consider(i);
     } else if (!query.bytes.isEmpty() && !query.unpaired) {
         // One pass over the whole index; after a hit, on to the next key. Hits only move
         // forward, so the key of a hit is found by walking, not by a search.
-        rows.reserve(m_keys.size());
+        rows.reserve(count);
         qsizetype at = 0;
         int i = 0;
-        const int count = int(m_keys.size());
         while (true) {
-            at = SearchFold::indexOf(m_text, query.bytes, at);
+            at = SearchFold::indexOf(index.text, query.bytes, at);
             if (at < 0)
                 break;
-            while (i < count && m_start[size_t(i) + 1] <= at)
+            while (i < count && index.start[size_t(i) + 1] <= at)
                 ++i;
-            if (statusPasses(i, now))
+            if (statusPasses(i))
                 rows.append(i);
-            at = m_start[size_t(i) + 1];
+            at = index.start[size_t(i) + 1];
         }
     } else {
-        rows.reserve(m_keys.size());
-        for (int i = 0; i < m_keys.size(); ++i)
+        rows.reserve(count);
+        for (int i = 0; i < count; ++i)
             consider(i);
     }
-    m_lastFoldedQuery = query.folded;
+    return rows;
+}
+
+void KeyListModel::filter(bool mayNarrow) {
+    const qint64 now = ListClock::nowMSecs();
+    const QString folded = SearchFold::fold(m_search);
+    // Keys drop out of "Active" as time passes and never come back, so a query that contains the
+    // last one, under the same status and package filters, only removes rows from the last pass.
+    const bool narrow = mayNarrow && m_haveLastPass && m_status == m_lastStatus &&
+                        m_packageID == m_lastPackageID && folded.contains(m_lastFoldedQuery);
+    QList<int> rows = rowsOf(m_index, Filters{m_search, m_status, m_packageID}, now,
+                             narrow ? &shownRows() : nullptr);
+    m_lastFoldedQuery = folded;
     m_lastStatus = m_status;
     m_lastPackageID = m_packageID;
     m_haveLastPass = true;
@@ -183,7 +208,7 @@ void KeyListModel::filter(bool mayNarrow) {
 }
 
 QVariant KeyListModel::itemData(int sourceIndex, int role) const {
-    const LicenseKey& key = m_keys.at(sourceIndex);
+    const LicenseKey& key = m_index.keys.at(sourceIndex);
     switch (role) {
     case Qt::AccessibleTextRole:
         // Never the code.
