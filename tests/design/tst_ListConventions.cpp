@@ -53,6 +53,17 @@ protected:
     }
 };
 
+// Counts the model indexes a view asks for: what it walks of the rows.
+class CountingModel : public NumberModel {
+public:
+    using NumberModel::NumberModel;
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override {
+        ++asked;
+        return NumberModel::index(row, column, parent);
+    }
+    mutable qint64 asked = 0;
+};
+
 QCoro::Task<bool> finishes(bool through) {
     co_return through;
 }
@@ -243,6 +254,38 @@ private Q_SLOTS:
         QCOMPARE(opened.last().first().toModelIndex().row(), 3);
         QVERIFY(!view.dragEnabled());
         QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsDragEnabled));
+    }
+
+    // Showing, resetting, scrolling and painting a list of 300,000 rows asks for the rows in
+    // view, not for every row: where a row lies follows from its number.
+    void aLongListWalksOnlyTheRowsInView() {
+        CountingModel model(300'000);
+        ResourceListView view;
+        view.setModel(&model);
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto settle = [&] {
+            QCoreApplication::processEvents();
+            view.viewport()->repaint();
+        };
+        settle();
+        QCOMPARE(view.verticalScrollBar()->maximum(), 300'000 * 40 - view.viewport()->height());
+        model.asked = 0;
+        QList<int> rows;
+        for (int i = 0; i < 299'000; ++i)
+            rows.append(i);
+        model.show(rows);
+        settle();
+        view.scrollTo(model.index(150'000), QAbstractItemView::PositionAtTop);
+        settle();
+        QCOMPARE(view.indexAt(QPoint(1, 1)).row(), 150'000);
+        QCOMPARE(view.visualRect(model.index(150'001)).top(), 40);
+        QTest::keyClick(&view, Qt::Key_End);
+        settle();
+        QCOMPARE(view.currentIndex().row(), 298'999);
+        QCOMPARE(view.visualRect(view.currentIndex()).bottom(), view.viewport()->height() - 1);
+        QVERIFY2(model.asked < 2000, QByteArray::number(model.asked).constData());
     }
 
     void topRowSurvivesAReset() {
