@@ -8,7 +8,12 @@ namespace {
 
 // UTF-8 of UTF-16 code units, an unpaired surrogate as the three bytes of its value.
 void appendUtf8(QByteArray& out, QStringView text) {
+    const qsizetype from = out.size();
     const qsizetype size = text.size();
+    // Three bytes per code unit at most: a pair takes four for its two.
+    out.resize(from + size * 3);
+    char* const begin = out.data() + from;
+    char* to = begin;
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = text[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate()) {
@@ -16,21 +21,22 @@ void appendUtf8(QByteArray& out, QStringView text) {
             ++i;
         }
         if (c < 0x80) {
-            out += char(c);
+            *to++ = char(c);
         } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
+            *to++ = char(0xC0 | (c >> 6));
+            *to++ = char(0x80 | (c & 0x3F));
         } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *to++ = char(0xE0 | (c >> 12));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
         } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+            *to++ = char(0xF0 | (c >> 18));
+            *to++ = char(0x80 | ((c >> 12) & 0x3F));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
         }
     }
+    out.truncate(from + (to - begin));
 }
 
 } // namespace
@@ -50,19 +56,22 @@ QByteArray foldToUtf8(const QString& text) {
 }
 
 void appendFolded(QByteArray& out, const QString& text) {
-    const qsizetype from = out.size();
     const qsizetype size = text.size();
-    out.resize(from + size);
-    char* appended = out.data() + from;
     const char16_t* source = reinterpret_cast<const char16_t*>(text.constData());
+    // Two plain loops over the text, which the compiler turns into vector code.
+    char16_t all = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        all |= source[i];
+    if (all >= 0x80) {
+        appendUtf8(out, fold(text));
+        return;
+    }
+    const qsizetype from = out.size();
+    out.resize(from + size);
+    char* to = out.data() + from;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = source[i];
-        if (c >= 0x80) {
-            out.truncate(from);
-            appendUtf8(out, fold(text));
-            return;
-        }
-        appended[i] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        to[i] = char(unsigned(c) - unsigned(u'A') < 26u ? c + 32 : c);
     }
 }
 

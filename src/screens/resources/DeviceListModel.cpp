@@ -38,6 +38,7 @@ DeviceListModel::Built DeviceListModel::build(QList<DeviceRecord> devices, Filte
     Built built;
     built.index = buildIndex(std::move(devices));
     built.positions = positionsOf(built.index, filters, nullptr);
+    built.rows = rowsAt(built.index, built.positions);
     built.filters = std::move(filters);
     built.now = ListClock::nowMSecs();
     return built;
@@ -88,7 +89,8 @@ void DeviceListModel::adopt(Built built) {
     beginItemsChange();
     std::swap(m_index, built.index);
     if (built.filters == currentFilters()) {
-        show(std::move(built.positions), built.now);
+        m_shownPositions = std::move(built.positions);
+        setShownRows(std::move(built.rows), built.now);
     } else {
         // The filters changed while the worker ran.
         refilter(false);
@@ -201,18 +203,20 @@ std::vector<int> DeviceListModel::positionsOf(const Index& index, const Filters&
     return positions;
 }
 
-void DeviceListModel::refilter(bool mayNarrow) {
-    show(positionsOf(m_index, currentFilters(), mayNarrow ? &m_shownPositions : nullptr),
-         ListClock::nowMSecs());
-}
-
-void DeviceListModel::show(std::vector<int> positions, qint64 now) {
+QList<int> DeviceListModel::rowsAt(const Index& index, const std::vector<int>& positions) {
     QList<int> rows;
     rows.reserve(qsizetype(positions.size()));
     for (const int position : positions)
-        rows.append(m_index.order.at(position));
+        rows.append(index.order.at(position));
+    return rows;
+}
+
+void DeviceListModel::refilter(bool mayNarrow) {
+    std::vector<int> positions =
+        positionsOf(m_index, currentFilters(), mayNarrow ? &m_shownPositions : nullptr);
+    QList<int> rows = rowsAt(m_index, positions);
     m_shownPositions = std::move(positions);
-    setShownRows(std::move(rows), now);
+    setShownRows(std::move(rows), ListClock::nowMSecs());
 }
 
 qint64 DeviceListModel::itemId(int sourceIndex) const {

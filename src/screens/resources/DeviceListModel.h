@@ -68,6 +68,7 @@ private:
         Filters filters;
         qint64 now = 0;
         std::vector<int> positions;
+        QList<int> rows;
     };
     static Index buildIndex(QList<DeviceRecord> devices);
     static Built build(QList<DeviceRecord> devices, Filters filters);
@@ -81,7 +82,8 @@ private:
 
     // Narrows the last result when only the search grew, else searches every device.
     void refilter(bool mayNarrow);
-    void show(std::vector<int> positions, qint64 now);
+    // The indices into the list of the devices at `positions` of the newest-first order.
+    static QList<int> rowsAt(const Index& index, const std::vector<int>& positions);
 
     Index m_index;
     QList<AdminPackage> m_packages;
