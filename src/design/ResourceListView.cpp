@@ -2,6 +2,7 @@
 
 #include "ResourceListModel.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QHoverEvent>
 #include <QKeyEvent>
@@ -376,4 +377,30 @@ void ResourceListView::paintEvent(QPaintEvent* event) {
         option.state.setFlag(QStyle::State_MouseOver, row == m_hoverRow);
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
+}
+
+void ResourceListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(current.row());
+        QAccessible::updateAccessibility(&event);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void ResourceListView::selectionChanged(const QItemSelection& selected,
+                                        const QItemSelection& deselected) {
+    if (QAccessible::isActive()) {
+        const std::pair<const QItemSelection*, QAccessible::Event> changes[] = {
+            {&selected, QAccessible::SelectionAdd}, {&deselected, QAccessible::SelectionRemove}};
+        for (const auto& [selection, type] : changes) {
+            const QModelIndex first = selection->indexes().value(0);
+            if (!first.isValid())
+                continue;
+            QAccessibleEvent event(this, type);
+            event.setChild(first.row());
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
