@@ -7,10 +7,11 @@
 // filter, three ways over the same devices: the devices model (DeviceListModel), a
 // QSortFilterProxyModel with the same predicate over a model of all devices in newest-first
 // order, and a bare scan of the same pre-folded text. Prints model/proxy (target <= 0.25) and
-// model/scan (target <= 1.5); the proxy and the scan test each device's text in the same
-// block the model searches. Then the newest-first order after a refresh against decoding the
-// same devices, the users search per keystroke, and the dashboard's recompute over 100,000 keys
-// and devices as a share of a 60 Hz frame (target < 0.1).
+// model/scan (target <= 1.5); the proxy and the scan test each device's text in one block of
+// the same folded texts (kept as UTF-16 there; the model keeps UTF-8). Then the newest-first
+// order after a refresh against decoding the same devices, the users search per keystroke, and
+// the dashboard's recompute over 100,000 keys and devices as a share of a 60 Hz frame
+// (target < 0.1).
 
 #include "AdminUser.h"
 #include "DashboardRules.h"
@@ -145,7 +146,7 @@ inline QStringList keystrokes() {
 }
 
 // Every device in newest-first order, its four searched texts folded once into one block of
-// text as the devices model keeps them.
+// text, in the devices model's order and with its separators.
 class AllDevicesModel : public QAbstractListModel {
 public:
     explicit AllDevicesModel(const QList<DeviceRecord>& devices)

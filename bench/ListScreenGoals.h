@@ -3,16 +3,21 @@
 // The goals of the keys and devices lists as a user meets them, for bench_lists:
 //
 // - a keystroke in the search field: the model filters and the list view attached to it lays out
-//   and paints its visible rows (offscreen), against the fair floor, one pass of a plain substring
-//   search over the same folded text (goal <= 3x);
-// - a refresh: rebuilding the model and its search index against decoding the same list from its
-//   JSON (goal <= 0.5x);
+//   and paints its visible rows (offscreen), against the fair floor, one memmem pass over the same
+//   folded bytes the model searches (goal <= 3x). The session types forward, backspaces, starts a
+//   fresh query and pastes a word whole, so narrowing helps only where a user's edit allows it;
+// - a refresh: rebuilding the model and its search index on the indexing worker against decoding
+//   the same list on the decoding worker and comparing it there with the list shown, as the
+//   console runs both (goal <= 0.5x). Neither side counts freeing what it replaced or returned:
+//   the console does that later, on a worker;
 // - the swap of a finished index onto the GUI thread, with the view's layout and paint after it,
 //   as a share of a 60 Hz frame (goal <= 0.25).
 //
 // GUI-thread figures are the thread's CPU time, so that other work on a loaded machine neither
-// hides nor invents time; the rebuild and the decode are both wall time on one thread each.
+// hides nor invents time; the rebuild and the decode are both wall time, each from handing the
+// work to its worker until its result is back on the GUI thread.
 
+#include "APIClient.h"
 #include "BenchGoal.h"
 #include "DeviceListBenchmarks.h"
 #include "DeviceListModel.h"
@@ -25,9 +30,12 @@
 #include "StatusFilter.h"
 
 #include <QApplication>
-#include <QStringMatcher>
+#include <QEventLoop>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <tuple>
@@ -76,41 +84,91 @@ struct ShownList {
     }
 };
 
-// One pass of a plain substring search over folded text: every occurrence of the folded query.
-inline int floorPass(const QString& text, const QString& search) {
-    const QString query = SearchFold::fold(search);
+// One memmem pass over folded bytes: every occurrence of the folded query.
+inline int floorPass(const QByteArray& text, const QString& search) {
+    const QByteArray query = SearchFold::foldToUtf8(search);
     if (query.isEmpty())
         return 0;
-    const QStringMatcher matcher(query, Qt::CaseSensitive);
-    const QStringView all(text);
     int hits = 0;
-    for (qsizetype at = matcher.indexIn(all, 0); at >= 0;
-         at = matcher.indexIn(all, at + query.size()))
+    const char* at = text.constData();
+    const char* const end = at + text.size();
+    while (const void* hit =
+               memmem(at, size_t(end - at), query.constData(), size_t(query.size()))) {
         ++hits;
+        at = static_cast<const char*>(hit) + query.size();
+    }
     return hits;
 }
 
-// The keystrokes of one typing session: a code-like word, then a Vietnamese one.
-inline QStringList keystrokes(const QString& second) {
-    QStringList all;
-    for (const QString& word : {QStringLiteral("abc"), second})
-        for (int i = 1; i <= word.size(); ++i)
-            all.append(word.left(i));
-    return all;
+// The queries of one editing session, a keystroke or a paste each: a code-like word typed
+// forward and backspaced, a fresh query, then `word` pasted whole and backspaced.
+inline QStringList editingSession(const QString& word) {
+    return {QStringLiteral("a"),
+            QStringLiteral("ab"),
+            QStringLiteral("abc"),
+            QStringLiteral("ab"),
+            QStringLiteral("a"),
+            QStringLiteral("7"),
+            word,
+            word.chopped(1)};
 }
 
 // Medians of `rebuild` and `decode` run in turns, so that both meet the same load.
-inline std::pair<double, double> inTurns(const std::function<void()>& rebuild,
-                                         const std::function<void()>& decode) {
+inline std::pair<double, double> inTurns(const std::function<double()>& rebuild,
+                                         const std::function<double()>& decode) {
     std::vector<double> rebuilds;
     std::vector<double> decodes;
     for (int i = 0; i < 7; ++i) {
-        rebuilds.push_back(DeviceBench::secondsOf(rebuild, 1));
-        decodes.push_back(DeviceBench::secondsOf(decode, 1));
+        rebuilds.push_back(rebuild());
+        decodes.push_back(decode());
     }
     std::sort(rebuilds.begin(), rebuilds.end());
     std::sort(decodes.begin(), decodes.end());
     return {rebuilds[rebuilds.size() / 2], decodes[decodes.size() / 2]};
+}
+
+inline double wallSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Wall time from handing `model` a list (`setList()`) until it has swapped the new index in; the
+// index it replaced is freed on a worker after the clock stops.
+template <typename SetList> double rebuildSeconds(QAbstractItemModel& model, SetList setList) {
+    QEventLoop loop;
+    bool swapped = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&model, &QAbstractItemModel::modelReset, &loop, [&] {
+            swapped = true;
+            loop.quit();
+        });
+    const auto start = std::chrono::steady_clock::now();
+    setList();
+    if (!swapped)
+        loop.exec();
+    const double seconds = wallSince(start);
+    QObject::disconnect(connection);
+    QThreadPool::globalInstance()->waitForDone();
+    return seconds;
+}
+
+// Wall time of reading `json` on the decoding worker and comparing the records there with
+// `shown`, as the console reads a list answer, until the records are back; they are freed after
+// the clock stops.
+template <typename T> double decodeSeconds(const QByteArray& json, const QList<T>& shown) {
+    const auto start = std::chrono::steady_clock::now();
+    QFuture<QList<T>> reading = QtConcurrent::run(
+        APIClient::decodingPool(),
+        [](QByteArray bytes, QList<T> compared) {
+            QList<T> list = decodeJsonBytes<QList<T>>(bytes);
+            benchmark::DoNotOptimize(list == compared);
+            return list;
+        },
+        json, shown);
+    reading.waitForFinished();
+    QList<T> records = reading.takeResult();
+    const double seconds = wallSince(start);
+    benchmark::DoNotOptimize(records.size());
+    return seconds;
 }
 
 struct Figures {
@@ -124,7 +182,8 @@ struct Figures {
 
 inline void print(const char* list, int count, const Figures& f, int keystrokeCount) {
     std::printf("%s list on %d rows, view attached and painted (GUI thread CPU):\n", list, count);
-    std::printf("  keystroke %.3f ms, plain substring search %.3f ms (%d keystrokes)\n",
+    std::printf("  keystroke %.3f ms, memmem pass over the folded bytes %.3f ms (%d edits: typed, "
+                "backspaced, fresh, pasted)\n",
                 f.keystroke * 1e3, f.floor * 1e3, keystrokeCount);
     std::printf("  rebuild of model and index %.1f ms, decode %.1f ms\n", f.rebuild * 1e3,
                 f.decode * 1e3);
@@ -132,18 +191,18 @@ inline void print(const char* list, int count, const Figures& f, int keystrokeCo
                 "reset %.3f ms)\n",
                 f.swap * 1e3, f.swapModel * 1e3);
     const QByteArray name(list);
-    printGoal((name + "_keystroke_vs_plain_search").constData(), f.keystroke / f.floor, 3.0);
+    printGoal((name + "_keystroke_vs_memmem").constData(), f.keystroke / f.floor, 3.0);
     printGoal((name + "_rebuild_vs_decode").constData(), f.rebuild / f.decode, 0.5);
     printGoal((name + "_swap_frames").constData(), f.swap / frameSeconds, 0.25);
     std::fflush(stdout);
 }
 
 // GUI-thread time per keystroke while `typed` is entered, the view settling after each one, and
-// one plain substring pass over `text` per keystroke (the floor); medians of seven sessions.
+// one memmem pass over `text` per keystroke (the floor); medians of seven sessions.
 // `setFilter(query)` gives the model its search text.
 template <typename SetFilter>
-void measureKeystrokes(Figures& f, ShownList& shown, const QStringList& typed, const QString& text,
-                       SetFilter setFilter) {
+void measureKeystrokes(Figures& f, ShownList& shown, const QStringList& typed,
+                       const QByteArray& text, SetFilter setFilter) {
     std::vector<double> perSession;
     for (int round = 0; round < 7; ++round) {
         setFilter(QString());
@@ -192,7 +251,7 @@ template <typename SetList> void measureSwaps(Figures& f, ShownList& shown, SetL
 // The keys list over `keys`, whose JSON is `json`.
 inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
     Figures f;
-    const QStringList typed = keystrokes(QString::fromUtf8("việt"));
+    const QStringList typed = editingSession(QString::fromUtf8("việt"));
 
     KeyListModel model;
     model.setKeys(keys);
@@ -202,28 +261,25 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
         model.setFilters(QString(), StatusFilter::all, 0);
         shown.settle();
     };
-    // The same folded text as the model searches: each key's code and package name.
-    QString text;
+    // The same folded bytes as the model searches: each key's code and package name.
+    QByteArray text;
     for (const LicenseKey& key : keys) {
-        text += SearchFold::fold(key.code);
-        text += QChar(u'\u0001');
-        text += SearchFold::fold(key.packageName);
-        text += QChar(u'\u0001');
+        SearchFold::appendFolded(text, key.code);
+        text += '\x01';
+        SearchFold::appendFolded(text, key.packageName);
+        text += '\x01';
     }
     measureKeystrokes(f, shown, typed, text,
                       [&](const QString& query) { model.setFilters(query, StatusFilter::all, 0); });
 
-    KeyListModel rebuilt;
-    std::tie(f.rebuild, f.decode) = inTurns(
-        [&] {
-            rebuilt.setKeys(keys);
-            DeviceBench::waitForIndex();
-        },
-        [&] { benchmark::DoNotOptimize(decodeJsonBytes<QList<LicenseKey>>(json)); });
-
-    // Two lists that differ, so that every swap changes the rows.
+    // Two lists that differ, so that every refresh and swap changes the rows.
     QList<LicenseKey> other = keys;
     other.first().code += QStringLiteral("X");
+    KeyListModel rebuilt;
+    std::tie(f.rebuild, f.decode) =
+        inTurns([&] { return rebuildSeconds(rebuilt, [&] { rebuilt.setKeys(keys); }); },
+                [&] { return decodeSeconds(json, other); });
+
     reset();
     measureSwaps(f, shown, [&](bool odd) { model.setKeys(odd ? other : keys); });
     print("keys", int(keys.size()), f, int(typed.size()));
@@ -232,7 +288,7 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
 // The devices list over `devices`, whose JSON is `json`.
 inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& json) {
     Figures f;
-    const QStringList typed = keystrokes(QString::fromUtf8("của"));
+    const QStringList typed = editingSession(QString::fromUtf8("của"));
 
     DeviceListModel model;
     model.setDevices(devices);
@@ -242,28 +298,25 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
         model.setFilter(QString(), StatusFilter::all, 0);
         shown.settle();
     };
-    // The same folded text as the model searches: name, UDID, key code and package name.
-    QString text;
+    // The same folded bytes as the model searches: name, UDID, key code and package name.
+    QByteArray text;
     for (const DeviceRecord& device : devices) {
         for (const QString* field :
              {&device.deviceName, &device.uuid, &device.keyCode, &device.packageName}) {
-            text += SearchFold::fold(*field);
-            text += QChar(u'\n');
+            SearchFold::appendFolded(text, *field);
+            text += '\n';
         }
     }
     measureKeystrokes(f, shown, typed, text,
                       [&](const QString& query) { model.setFilter(query, StatusFilter::all, 0); });
 
-    DeviceListModel rebuilt;
-    std::tie(f.rebuild, f.decode) = inTurns(
-        [&] {
-            rebuilt.setDevices(devices);
-            DeviceBench::waitForIndex();
-        },
-        [&] { benchmark::DoNotOptimize(decodeJsonBytes<QList<DeviceRecord>>(json)); });
-
     QList<DeviceRecord> other = devices;
     other.first().deviceName += QStringLiteral("X");
+    DeviceListModel rebuilt;
+    std::tie(f.rebuild, f.decode) =
+        inTurns([&] { return rebuildSeconds(rebuilt, [&] { rebuilt.setDevices(devices); }); },
+                [&] { return decodeSeconds(json, other); });
+
     reset();
     measureSwaps(f, shown, [&](bool odd) { model.setDevices(odd ? other : devices); });
     print("devices", int(devices.size()), f, int(typed.size()));

@@ -9,8 +9,10 @@
 
 // How the list models build the search index of a new list. A short list is indexed at once; a
 // long one on a worker thread, from plain values (the implicitly shared copy of the list), so the
-// GUI thread stays free while the model goes on showing its previous rows. The model swaps the
-// finished index in on the GUI thread, unless a newer list came meanwhile.
+// GUI thread stays free while the model goes on showing its previous rows. The worker also runs
+// the first filter pass, under the filters of the moment it started; the model swaps the finished
+// index and its rows in on the GUI thread (filtering again only when the filters changed
+// meanwhile), unless a newer list came.
 namespace ListIndexing {
 
 // Lists shorter than this are indexed on the spot: a few milliseconds at most.

@@ -53,6 +53,17 @@ protected:
     }
 };
 
+// Counts the model indexes a view asks for: what it walks of the rows.
+class CountingModel : public NumberModel {
+public:
+    using NumberModel::NumberModel;
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override {
+        ++asked;
+        return NumberModel::index(row, column, parent);
+    }
+    mutable qint64 asked = 0;
+};
+
 QCoro::Task<bool> finishes(bool through) {
     co_return through;
 }
@@ -143,13 +154,43 @@ private Q_SLOTS:
                                              << "Alpha " << false;
         QTest::newRow("blank inside") << "Alpha Beta"
                                       << "a b" << true;
+        QTest::newRow("Latin-1 letters")
+            << QString::fromUtf8("Müller Ærø") << QString::fromUtf8("MÜLLER æ") << true;
+        QTest::newRow("sharp s stays one letter")
+            << QString::fromUtf8("Straße") << QString::fromUtf8("STRASSE") << false;
+        QTest::newRow("final sigma")
+            << QString::fromUtf8("ΟΔΟΣ") << QString::fromUtf8("οδος") << true;
+        QTest::newRow("Vietnamese tone and hat")
+            << QString::fromUtf8("Máy chấm công") << QString::fromUtf8("CHẤM") << true;
+        QTest::newRow("Vietnamese without the tone")
+            << QString::fromUtf8("Máy chấm công") << QString::fromUtf8("châm") << false;
+        QTest::newRow("beyond the BMP")
+            << QString::fromUtf8("Nhóm 🚀 Alpha") << QString::fromUtf8("🚀 a") << true;
+        QTest::newRow("a lone surrogate is no question mark")
+            << (QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b")) << "a?b" << false;
+        QTest::newRow("a lone surrogate matches itself")
+            << (QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b"))
+            << (QString(QChar(0xDC00)) + QStringLiteral("B")) << true;
+        QTest::newRow("half of a pair")
+            << QString::fromUtf8("x🚀") << QString(QChar(0xD83D)) << true;
     }
+    // The long lists' UTF-8 form matches exactly where the text does; a query with an unpaired
+    // surrogate is the one the lists compare as text.
     void searchFold() {
         QFETCH(QString, haystack);
         QFETCH(QString, needle);
         QFETCH(bool, matches);
-        QCOMPARE(SearchFold::contains(SearchFold::fold(haystack), SearchFold::fold(needle)),
-                 matches);
+        const QString foldedNeedle = SearchFold::fold(needle);
+        QCOMPARE(SearchFold::contains(SearchFold::fold(haystack), foldedNeedle), matches);
+        QByteArray bytes("\n");
+        SearchFold::appendFolded(bytes, haystack);
+        QCOMPARE(bytes.mid(1), SearchFold::foldToUtf8(haystack));
+        if (!SearchFold::hasUnpairedSurrogate(foldedNeedle)) {
+            QCOMPARE(SearchFold::contains(bytes, SearchFold::foldToUtf8(needle)), matches);
+            QCOMPARE(SearchFold::indexOf(bytes, SearchFold::foldToUtf8(needle)) > 0 ||
+                         foldedNeedle.isEmpty(),
+                     matches);
+        }
     }
 
     void dateFormatHasNoWeekdayAndAShortMonth_data() {
@@ -213,6 +254,38 @@ private Q_SLOTS:
         QCOMPARE(opened.last().first().toModelIndex().row(), 3);
         QVERIFY(!view.dragEnabled());
         QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsDragEnabled));
+    }
+
+    // Showing, resetting, scrolling and painting a list of 300,000 rows asks for the rows in
+    // view, not for every row: where a row lies follows from its number.
+    void aLongListWalksOnlyTheRowsInView() {
+        CountingModel model(300'000);
+        ResourceListView view;
+        view.setModel(&model);
+        view.resize(300, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto settle = [&] {
+            QCoreApplication::processEvents();
+            view.viewport()->repaint();
+        };
+        settle();
+        QCOMPARE(view.verticalScrollBar()->maximum(), 300'000 * 40 - view.viewport()->height());
+        model.asked = 0;
+        QList<int> rows;
+        for (int i = 0; i < 299'000; ++i)
+            rows.append(i);
+        model.show(rows);
+        settle();
+        view.scrollTo(model.index(150'000), QAbstractItemView::PositionAtTop);
+        settle();
+        QCOMPARE(view.indexAt(QPoint(1, 1)).row(), 150'000);
+        QCOMPARE(view.visualRect(model.index(150'001)).top(), 40);
+        QTest::keyClick(&view, Qt::Key_End);
+        settle();
+        QCOMPARE(view.currentIndex().row(), 298'999);
+        QCOMPARE(view.visualRect(view.currentIndex()).bottom(), view.viewport()->height() - 1);
+        QVERIFY2(model.asked < 2000, QByteArray::number(model.asked).constData());
     }
 
     void topRowSurvivesAReset() {

@@ -5,9 +5,11 @@
 #include "ListIndexing.h"
 #include "SearchFold.h"
 
+#include <QHash>
+
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
-constexpr QChar separator = u'\n';
+constexpr char separator = '\n';
 
 } // namespace
 
@@ -16,18 +18,30 @@ DeviceListModel::DeviceListModel(QObject* parent)
 
 void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
     const quint64 generation = ++m_generation;
+    const Filters filters = currentFilters();
     if (!ListIndexing::inBackground(devices.size())) {
-        adopt(buildIndex(devices));
+        adopt(build(devices, filters));
         return;
     }
-    ListIndexing::run<Index>(
-        this, [devices] { return buildIndex(devices); },
-        [this, generation](Index index) {
+    // The worker also runs the first pass, under the filters of now: the GUI thread only swaps.
+    ListIndexing::run<Built>(
+        this, [devices, filters] { return build(devices, filters); },
+        [this, generation](Built built) {
             if (generation == m_generation)
-                adopt(std::move(index));
+                adopt(std::move(built));
             else
-                ListIndexing::release(std::move(index));
+                ListIndexing::release(std::move(built));
         });
+}
+
+DeviceListModel::Built DeviceListModel::build(QList<DeviceRecord> devices, Filters filters) {
+    Built built;
+    built.index = buildIndex(std::move(devices));
+    built.positions = positionsOf(built.index, filters, nullptr);
+    built.rows = rowsAt(built.index, built.positions);
+    built.filters = std::move(filters);
+    built.now = ListClock::nowMSecs();
+    return built;
 }
 
 DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) {
@@ -43,19 +57,19 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
                   device.packageName.size() + 4;
     index.text.reserve(length + length / 8);
     // Devices share their package's name: each name is folded once.
-    std::vector<QString> foldedPackages;
+    QHash<QString, int> packageNumbers;
+    std::vector<QByteArray> foldedPackages;
     for (const int at : index.order) {
         const DeviceRecord& device = devices.at(at);
         int number = 0;
-        const auto known = index.packageNumbers.constFind(device.packageName);
-        if (known != index.packageNumbers.cend()) {
+        const auto known = packageNumbers.constFind(device.packageName);
+        if (known != packageNumbers.cend()) {
             number = *known;
         } else {
-            number = int(index.packageNumbers.size());
-            index.packageNumbers.insert(device.packageName, number);
-            QString folded;
-            SearchFold::appendFolded(folded, device.packageName);
-            foldedPackages.push_back(folded);
+            number = int(index.packageNames.size());
+            packageNumbers.insert(device.packageName, number);
+            index.packageNames.push_back(device.packageName);
+            foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName));
         }
         for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
             SearchFold::appendFolded(index.text, *text);
@@ -71,19 +85,19 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     return index;
 }
 
-void DeviceListModel::adopt(Index index) {
+void DeviceListModel::adopt(Built built) {
     beginItemsChange();
-    std::swap(m_devices, index.devices);
-    std::swap(m_order, index.order);
-    std::swap(m_text, index.text);
-    std::swap(m_offsets, index.offsets);
-    std::swap(m_locked, index.locked);
-    std::swap(m_packageNumber, index.packageNumber);
-    std::swap(m_packageNumbers, index.packageNumbers);
-    refilter(false);
-    // `index` now holds the previous list.
-    if (ListIndexing::inBackground(index.devices.size()))
-        ListIndexing::release(std::move(index));
+    std::swap(m_index, built.index);
+    if (built.filters == currentFilters()) {
+        m_shownPositions = std::move(built.positions);
+        setShownRows(std::move(built.rows), built.now);
+    } else {
+        // The filters changed while the worker ran.
+        refilter(false);
+    }
+    // `built` now holds the previous list.
+    if (ListIndexing::inBackground(built.index.devices.size()))
+        ListIndexing::release(std::move(built));
 }
 
 void DeviceListModel::setPackages(const QList<AdminPackage>& packages) {
@@ -103,6 +117,7 @@ void DeviceListModel::setFilter(const QString& searchText, StatusFilter status,
     if (sameLists && folded == m_foldedQuery)
         return;
     const bool narrows = sameLists && folded.contains(m_foldedQuery);
+    m_search = searchText;
     m_foldedQuery = folded;
     m_status = status;
     if (selectedPackageID != m_packageID) {
@@ -112,85 +127,104 @@ void DeviceListModel::setFilter(const QString& searchText, StatusFilter status,
     refilter(narrows);
 }
 
-bool DeviceListModel::passesLists(int position) const {
-    if (m_lockedWanted != Wanted::any &&
-        bool(m_locked[position]) != (m_lockedWanted == Wanted::yes))
-        return false;
-    return m_packageID == 0 || m_packageNumber[position] == m_selectedNumber;
+DeviceListModel::Filters DeviceListModel::currentFilters() const {
+    return {m_search, m_status, m_packageID, m_packageName};
 }
 
-bool DeviceListModel::matchesAt(int position, QStringView foldedQuery) const {
-    if (foldedQuery.contains(separator)) {
-        // Only a text that itself holds a line break can match: compare field by field.
-        const DeviceListRules::FoldedDevice folded =
-            DeviceListRules::fold(m_devices.at(m_order.at(position)));
-        return DeviceListRules::matchesSearch(folded, foldedQuery);
-    }
-    const QStringView text =
-        QStringView(m_text).mid(m_offsets[position], m_offsets[position + 1] - m_offsets[position]);
-    return SearchFold::contains(text, foldedQuery);
-}
-
-void DeviceListModel::refilter(bool mayNarrow) {
+std::vector<int> DeviceListModel::positionsOf(const Index& index, const Filters& filters,
+                                              const std::vector<int>* previous) {
+    const QString folded = SearchFold::fold(filters.search);
+    const QByteArray bytes = SearchFold::foldToUtf8(filters.search);
+    // Only a text that itself holds a line break can match a query with one; and only UTF-16
+    // matches an unpaired surrogate as it always did: such queries are compared text by text.
+    const bool byTexts =
+        folded.contains(QChar(separator)) || SearchFold::hasUnpairedSurrogate(folded);
+    const auto matchesAt = [&](int position) {
+        if (byTexts) {
+            const DeviceListRules::FoldedDevice device =
+                DeviceListRules::fold(index.devices.at(index.order.at(position)));
+            return DeviceListRules::matchesSearch(device, folded);
+        }
+        const QByteArrayView text =
+            QByteArrayView(index.text)
+                .sliced(index.offsets[position],
+                        index.offsets[position + 1] - index.offsets[position]);
+        return SearchFold::contains(text, bytes);
+    };
     std::vector<int> positions;
-    const QStringView query(m_foldedQuery);
-    // The filters, worked out once per pass rather than per device.
-    if (m_status == StatusFilter::all)
-        m_lockedWanted = Wanted::any;
-    else
-        m_lockedWanted = DeviceListRules::passesStatus(m_status, true) ? Wanted::yes : Wanted::no;
-    m_selectedNumber = -1;
-    if (m_packageName) {
-        const auto number = m_packageNumbers.constFind(*m_packageName);
-        if (number != m_packageNumbers.cend())
-            m_selectedNumber = *number;
-    }
-    const bool packageGone = m_packageID != 0 && m_selectedNumber < 0;
-    if (packageGone) {
-        // A chosen package that no longer exists, or that no device names, shows nothing.
-    } else if (mayNarrow) {
-        positions.reserve(m_shownPositions.size());
-        for (const int position : m_shownPositions)
-            if (matchesAt(position, query))
+    if (previous) {
+        // The same status and package as the pass that showed them.
+        positions.reserve(previous->size());
+        for (const int position : *previous)
+            if (matchesAt(position))
                 positions.push_back(position);
-    } else if (query.isEmpty() || query.contains(separator)) {
-        positions.reserve(m_order.size());
-        for (int position = 0; position < int(m_order.size()); ++position)
-            if (passesLists(position) && matchesAt(position, query))
+        return positions;
+    }
+    // The rules, asked once per pass for each lock and each package name rather than per device.
+    const bool passesByLock[2] = {DeviceListRules::passesStatus(filters.status, false),
+                                  DeviceListRules::passesStatus(filters.status, true)};
+    std::vector<char> passesByPackage(index.packageNames.size(), 0);
+    bool anyPackage = false;
+    for (size_t number = 0; number < index.packageNames.size(); ++number) {
+        const bool passes = DeviceListRules::passesPackage(filters.packageID, filters.packageName,
+                                                           index.packageNames[number]);
+        passesByPackage[number] = passes ? 1 : 0;
+        anyPackage = anyPackage || passes;
+    }
+    const auto passesLists = [&](int position) {
+        return passesByLock[index.locked[position] ? 1 : 0] &&
+               passesByPackage[size_t(index.packageNumber[position])];
+    };
+    const int count = int(index.order.size());
+    if (!anyPackage || (!passesByLock[0] && !passesByLock[1])) {
+        // No device can pass: a chosen package that no longer exists, or that no device names.
+    } else if (bytes.isEmpty() || byTexts) {
+        positions.reserve(count);
+        for (int position = 0; position < count; ++position)
+            if (passesLists(position) && matchesAt(position))
                 positions.push_back(position);
     } else {
         // One pass over the whole index: every hit lies within one device's texts, since the
         // query holds no separator; after a hit the search goes on at the next device.
-        const QStringView text(m_text);
         qsizetype from = 0;
         int position = 0;
-        const int count = int(m_order.size());
         while (position < count) {
-            const qsizetype hit = text.indexOf(query, from);
+            const qsizetype hit = SearchFold::indexOf(index.text, bytes, from);
             if (hit < 0)
                 break;
-            while (m_offsets[position + 1] <= hit)
+            while (index.offsets[position + 1] <= hit)
                 ++position;
             if (passesLists(position))
                 positions.push_back(position);
-            from = m_offsets[position + 1];
+            from = index.offsets[position + 1];
             ++position;
         }
     }
+    return positions;
+}
+
+QList<int> DeviceListModel::rowsAt(const Index& index, const std::vector<int>& positions) {
     QList<int> rows;
     rows.reserve(qsizetype(positions.size()));
     for (const int position : positions)
-        rows.append(m_order.at(position));
+        rows.append(index.order.at(position));
+    return rows;
+}
+
+void DeviceListModel::refilter(bool mayNarrow) {
+    std::vector<int> positions =
+        positionsOf(m_index, currentFilters(), mayNarrow ? &m_shownPositions : nullptr);
+    QList<int> rows = rowsAt(m_index, positions);
     m_shownPositions = std::move(positions);
     setShownRows(std::move(rows), ListClock::nowMSecs());
 }
 
 qint64 DeviceListModel::itemId(int sourceIndex) const {
-    return m_devices.at(sourceIndex).id;
+    return m_index.devices.at(sourceIndex).id;
 }
 
 QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
-    const DeviceRecord& device = m_devices.at(sourceIndex);
+    const DeviceRecord& device = m_index.devices.at(sourceIndex);
     switch (role) {
     case Qt::DisplayRole:
         return device.deviceName.isEmpty() ? AppLocalizer::localized("Device") : device.deviceName;

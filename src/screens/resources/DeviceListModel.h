@@ -5,7 +5,6 @@
 #include "DeviceRecord.h"
 #include "ResourceListModel.h"
 
-#include <QHash>
 #include <QList>
 #include <vector>
 
@@ -32,9 +31,9 @@ public:
     // The search text as typed, the status filter's choice and the chosen package's id (0: all).
     void setFilter(const QString& searchText, StatusFilter status, qint64 selectedPackageID);
 
-    const QList<DeviceRecord>& devices() const { return m_devices; }
-    const DeviceRecord& deviceAt(int row) const { return m_devices.at(sourceIndex(row)); }
-    const QList<int>& newestFirst() const { return m_order; }
+    const QList<DeviceRecord>& devices() const { return m_index.devices; }
+    const DeviceRecord& deviceAt(int row) const { return m_index.devices.at(sourceIndex(row)); }
+    const QList<int>& newestFirst() const { return m_index.order; }
 
 protected:
     qint64 itemId(int sourceIndex) const override;
@@ -45,43 +44,57 @@ private:
     struct Index {
         QList<DeviceRecord> devices;
         QList<int> order;
-        QString text;
+        // By position in the newest-first order: where the device's folded texts (SearchFold's
+        // UTF-8) start in `text` (one more entry marks the end), its lock and the number of its
+        // package name.
+        QByteArray text;
         std::vector<qsizetype> offsets;
         std::vector<char> locked;
         std::vector<int> packageNumber;
-        QHash<QString, int> packageNumbers;
+        // The package names the devices carry, by number.
+        std::vector<QString> packageNames;
+    };
+    // The filters of one pass: the search as typed, the status, the chosen package and its name.
+    struct Filters {
+        QString search;
+        StatusFilter status = StatusFilter::all;
+        qint64 packageID = 0;
+        std::optional<QString> packageName;
+        bool operator==(const Filters&) const = default;
+    };
+    // A new list's index and its first pass, under the filters it was built for.
+    struct Built {
+        Index index;
+        Filters filters;
+        qint64 now = 0;
+        std::vector<int> positions;
+        QList<int> rows;
     };
     static Index buildIndex(QList<DeviceRecord> devices);
-    // Swaps the index in and filters the new list.
-    void adopt(Index index);
+    static Built build(QList<DeviceRecord> devices, Filters filters);
+    // The positions in the newest-first order of the devices that pass; only among `previous`,
+    // shown under the same status and package, when given.
+    static std::vector<int> positionsOf(const Index& index, const Filters& filters,
+                                        const std::vector<int>* previous);
+    Filters currentFilters() const;
+    // Swaps the new list in, with its first pass unless the filters changed meanwhile.
+    void adopt(Built built);
 
     // Narrows the last result when only the search grew, else searches every device.
     void refilter(bool mayNarrow);
-    // Whether the device at `position` of the newest-first order passes status and package.
-    bool passesLists(int position) const;
-    bool matchesAt(int position, QStringView foldedQuery) const;
+    // The indices into the list of the devices at `positions` of the newest-first order.
+    static QList<int> rowsAt(const Index& index, const std::vector<int>& positions);
 
-    QList<DeviceRecord> m_devices;
-    QList<int> m_order;
-    // By position in the newest-first order: where the device's folded texts start in m_text
-    // (one more entry marks the end), its lock and the number of its package name.
-    QString m_text;
-    std::vector<qsizetype> m_offsets;
-    std::vector<char> m_locked;
-    std::vector<int> m_packageNumber;
-    QHash<QString, int> m_packageNumbers;
+    Index m_index;
     QList<AdminPackage> m_packages;
 
+    QString m_search;
     QString m_foldedQuery;
     StatusFilter m_status = StatusFilter::all;
     qint64 m_packageID = 0;
     std::optional<QString> m_packageName;
     // The positions shown now, for narrowing.
     std::vector<int> m_shownPositions;
-    // The last pass's filters: the lock wanted and the number of the chosen package's name.
-    enum class Wanted { any, yes, no };
-    Wanted m_lockedWanted = Wanted::any;
-    int m_selectedNumber = -1;
     // Counts the lists handed in; an index built for an older one is dropped.
     quint64 m_generation = 0;
 };

@@ -6,31 +6,39 @@
 #include "ListIndexing.h"
 #include "SearchFold.h"
 
-#include <QStringMatcher>
-
 #include <algorithm>
-#include <limits>
 
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
-constexpr char16_t separator = u'\u0001';
+constexpr char separator = '\x01';
 
 } // namespace
 
 void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
     const quint64 generation = ++m_generation;
+    const Filters filters{m_search, m_status, m_packageID};
     if (!ListIndexing::inBackground(keys.size())) {
-        adopt(buildIndex(keys));
+        adopt(build(keys, filters));
         return;
     }
-    ListIndexing::run<Index>(
-        this, [keys] { return buildIndex(keys); },
-        [this, generation](Index index) {
+    // The worker also runs the first pass, under the filters of now: the GUI thread only swaps.
+    ListIndexing::run<Built>(
+        this, [keys, filters] { return build(keys, filters); },
+        [this, generation](Built built) {
             if (generation == m_generation)
-                adopt(std::move(index));
+                adopt(std::move(built));
             else
-                ListIndexing::release(std::move(index));
+                ListIndexing::release(std::move(built));
         });
+}
+
+KeyListModel::Built KeyListModel::build(QList<LicenseKey> keys, Filters filters) {
+    Built built;
+    built.index = buildIndex(std::move(keys));
+    built.now = ListClock::nowMSecs();
+    built.rows = rowsOf(built.index, filters, built.now, nullptr);
+    built.filters = std::move(filters);
+    return built;
 }
 
 KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
@@ -40,31 +48,29 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     qsizetype length = 0;
     for (const LicenseKey& key : std::as_const(keys))
         length += key.code.size() + key.packageName.size() + 2;
-    index.text.reserve(length + length / 16);
+    index.text.reserve(length + length / 8);
     index.start.assign(size_t(count) + 1, 0);
     index.locked.assign(size_t(count), 0);
     index.activeUntil.assign(size_t(count), 0);
     // Package names repeat across keys: fold each package's name once.
-    QHash<qint64, QString> foldedNames;
+    QHash<qint64, QByteArray> foldedNames;
     for (qsizetype i = 0; i < count; ++i) {
         const LicenseKey& key = keys.at(i);
         index.start[size_t(i)] = int(index.text.size());
         SearchFold::appendFolded(index.text, key.code);
-        index.text += QChar(separator);
+        index.text += separator;
         auto name = foldedNames.find(key.packageID);
-        if (name == foldedNames.end() || name.value().isNull())
-            name = foldedNames.insert(key.packageID, SearchFold::fold(key.packageName));
+        if (name == foldedNames.end())
+            name = foldedNames.insert(key.packageID, SearchFold::foldToUtf8(key.packageName));
         // The same id normally carries the same name; fold any other name on its own.
         if (i > 0 && keys.at(i - 1).packageID == key.packageID &&
             keys.at(i - 1).packageName != key.packageName)
-            index.text += SearchFold::fold(key.packageName);
+            SearchFold::appendFolded(index.text, key.packageName);
         else
             index.text += name.value();
-        index.text += QChar(separator);
+        index.text += separator;
         index.locked[size_t(i)] = key.isLocked ? 1 : 0;
-        index.activeUntil[size_t(i)] = key.isLocked    ? std::numeric_limits<qint64>::min()
-                                       : key.expiresAt ? key.expiresAt->toMSecsSinceEpoch()
-                                                       : std::numeric_limits<qint64>::max();
+        index.activeUntil[size_t(i)] = KeyStatus::activeUntil(key);
         index.byPackage[key.packageID].append(int(i));
     }
     index.start[size_t(count)] = int(index.text.size());
@@ -72,18 +78,22 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     return index;
 }
 
-void KeyListModel::adopt(Index index) {
+void KeyListModel::adopt(Built built) {
     beginItemsChange();
-    std::swap(m_keys, index.keys);
-    std::swap(m_text, index.text);
-    std::swap(m_start, index.start);
-    std::swap(m_locked, index.locked);
-    std::swap(m_activeUntil, index.activeUntil);
-    std::swap(m_byPackage, index.byPackage);
-    filter(false);
-    // `index` now holds the previous list.
-    if (ListIndexing::inBackground(index.keys.size()))
-        ListIndexing::release(std::move(index));
+    std::swap(m_index, built.index);
+    if (built.filters == Filters{m_search, m_status, m_packageID}) {
+        m_lastFoldedQuery = SearchFold::fold(m_search);
+        m_lastStatus = m_status;
+        m_lastPackageID = m_packageID;
+        m_haveLastPass = true;
+        setShownRows(std::move(built.rows), built.now);
+    } else {
+        // The filters changed while the worker ran.
+        filter(false);
+    }
+    // `built` now holds the previous list.
+    if (ListIndexing::inBackground(built.index.keys.size()))
+        ListIndexing::release(std::move(built));
 }
 
 void KeyListModel::setSearch(const QString& search) {
@@ -111,80 +121,86 @@ void KeyListModel::refilter() {
     filter(false);
 }
 
-bool KeyListModel::searchMatches(int index, QStringView foldedQuery) const {
-    if (foldedQuery.isEmpty())
-        return true;
-    const int from = m_start[size_t(index)];
-    const QStringView text = QStringView(m_text).sliced(from, m_start[size_t(index) + 1] - from);
-    return text.contains(foldedQuery, Qt::CaseSensitive);
+KeyListModel::Query KeyListModel::queryOf(const QString& search) {
+    Query query;
+    query.folded = SearchFold::fold(search);
+    query.bytes = SearchFold::foldToUtf8(search);
+    query.unpaired = SearchFold::hasUnpairedSurrogate(query.folded);
+    return query;
 }
 
-bool KeyListModel::statusPasses(int index, qint64 now) const {
-    switch (m_status) {
-    case StatusFilter::all:
-        return true;
-    case StatusFilter::locked:
-        return m_locked[size_t(index)] != 0;
-    case StatusFilter::active:
-        return m_activeUntil[size_t(index)] > now;
+QList<int> KeyListModel::rowsOf(const Index& index, const Filters& filters, qint64 now,
+                                const QList<int>* previous) {
+    const Query query = queryOf(filters.search);
+    const auto statusPasses = [&](int i) {
+        return KeyStatus::passesStatus(filters.status, index.locked[size_t(i)] != 0,
+                                       index.activeUntil[size_t(i)], now);
+    };
+    const auto searchMatches = [&](int i) {
+        if (query.bytes.isEmpty())
+            return true;
+        if (query.unpaired) {
+            // Compared as UTF-16, where half of a pair can match.
+            const LicenseKey& key = index.keys.at(i);
+            return SearchFold::contains(SearchFold::fold(key.code), query.folded) ||
+                   SearchFold::contains(SearchFold::fold(key.packageName), query.folded);
+        }
+        const int from = index.start[size_t(i)];
+        return SearchFold::contains(
+            QByteArrayView(index.text).sliced(from, index.start[size_t(i) + 1] - from),
+            query.bytes);
+    };
+    QList<int> rows;
+    const auto consider = [&](int i) {
+        if (searchMatches(i) && statusPasses(i))
+            rows.append(i);
+    };
+    const int count = int(index.keys.size());
+    if (query.bytes.contains(separator)) {
+        // No key's text holds the separator.
+    } else if (previous) {
+        rows.reserve(previous->size());
+        for (int i : *previous)
+            consider(i);
+    } else if (filters.packageID != 0) {
+        const QList<int> candidates = index.byPackage.value(filters.packageID);
+        rows.reserve(candidates.size());
+        for (int i : candidates)
+            consider(i);
+    } else if (!query.bytes.isEmpty() && !query.unpaired) {
+        // One pass over the whole index; after a hit, on to the next key. Hits only move
+        // forward, so the key of a hit is found by walking, not by a search.
+        rows.reserve(count);
+        qsizetype at = 0;
+        int i = 0;
+        while (true) {
+            at = SearchFold::indexOf(index.text, query.bytes, at);
+            if (at < 0)
+                break;
+            while (i < count && index.start[size_t(i) + 1] <= at)
+                ++i;
+            if (statusPasses(i))
+                rows.append(i);
+            at = index.start[size_t(i) + 1];
+        }
+    } else {
+        rows.reserve(count);
+        for (int i = 0; i < count; ++i)
+            consider(i);
     }
-    return true;
+    return rows;
 }
 
 void KeyListModel::filter(bool mayNarrow) {
     const qint64 now = ListClock::nowMSecs();
-    const QString query = SearchFold::fold(m_search);
+    const QString folded = SearchFold::fold(m_search);
     // Keys drop out of "Active" as time passes and never come back, so a query that contains the
     // last one, under the same status and package filters, only removes rows from the last pass.
     const bool narrow = mayNarrow && m_haveLastPass && m_status == m_lastStatus &&
-                        m_packageID == m_lastPackageID && query.contains(m_lastFoldedQuery);
-    const bool unmatchable = query.contains(QChar(separator));
-    QList<int> rows;
-    const auto consider = [&](int i) {
-        if (searchMatches(i, query) && statusPasses(i, now))
-            rows.append(i);
-    };
-    if (unmatchable) {
-        // No key's text holds the separator.
-    } else if (narrow) {
-        const QList<int>& previous = shownRows();
-        rows.reserve(previous.size());
-        for (int i : previous)
-            consider(i);
-    } else if (m_packageID != 0) {
-        const QList<int> candidates = m_byPackage.value(m_packageID);
-        rows.reserve(candidates.size());
-        for (int i : candidates)
-            consider(i);
-    } else if (!query.isEmpty()) {
-        // One pass over the whole index; after a hit, on to the next key. Hits only move
-        // forward, so the key of a hit is found by walking, not by a search.
-        rows.reserve(m_keys.size());
-        const QStringMatcher matcher(query, Qt::CaseSensitive);
-        const QStringView text(m_text);
-        const bool single = query.size() == 1;
-        const QChar letter = query.at(0);
-        qsizetype at = 0;
-        int i = 0;
-        const int count = int(m_keys.size());
-        while (true) {
-            at = single ? text.indexOf(letter, at) : matcher.indexIn(text, at);
-            if (at < 0)
-                break;
-            while (i < count && m_start[size_t(i) + 1] <= at)
-                ++i;
-            if (statusPasses(i, now))
-                rows.append(i);
-            at = m_start[size_t(i) + 1];
-        }
-    } else {
-        rows.reserve(m_keys.size());
-        for (int i = 0; i < m_keys.size(); ++i) {
-            if (statusPasses(i, now))
-                rows.append(i);
-        }
-    }
-    m_lastFoldedQuery = query;
+                        m_packageID == m_lastPackageID && folded.contains(m_lastFoldedQuery);
+    QList<int> rows = rowsOf(m_index, Filters{m_search, m_status, m_packageID}, now,
+                             narrow ? &shownRows() : nullptr);
+    m_lastFoldedQuery = folded;
     m_lastStatus = m_status;
     m_lastPackageID = m_packageID;
     m_haveLastPass = true;
@@ -192,7 +208,7 @@ void KeyListModel::filter(bool mayNarrow) {
 }
 
 QVariant KeyListModel::itemData(int sourceIndex, int role) const {
-    const LicenseKey& key = m_keys.at(sourceIndex);
+    const LicenseKey& key = m_index.keys.at(sourceIndex);
     switch (role) {
     case Qt::AccessibleTextRole:
         // Never the code.

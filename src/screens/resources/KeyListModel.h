@@ -26,7 +26,7 @@ public:
     using ResourceListModel::ResourceListModel;
 
     void setKeys(const QList<LicenseKey>& keys);
-    const QList<LicenseKey>& keys() const { return m_keys; }
+    const QList<LicenseKey>& keys() const { return m_index.keys; }
 
     void setSearch(const QString& search);
     void setStatus(StatusFilter status);
@@ -40,42 +40,60 @@ public:
     // Runs the filter again with a new now (a status may have changed with time).
     void refilter();
 
-    const LicenseKey& keyAt(int row) const { return m_keys.at(sourceIndex(row)); }
+    const LicenseKey& keyAt(int row) const { return m_index.keys.at(sourceIndex(row)); }
 
 protected:
-    qint64 itemId(int sourceIndex) const override { return m_keys.at(sourceIndex).id; }
+    qint64 itemId(int sourceIndex) const override { return m_index.keys.at(sourceIndex).id; }
     QVariant itemData(int sourceIndex, int role) const override;
 
 private:
     // Everything worked out once per list: built from plain values, on a worker for long lists.
     struct Index {
         QList<LicenseKey> keys;
-        QString text;
+        // The fold index: every key's folded code and package name (SearchFold's UTF-8), one
+        // after the other in one text, each followed by a separator that no query can match
+        // across; key i's text runs from start[i] to start[i + 1].
+        QByteArray text;
         std::vector<int> start;
+        // Per key, what the status filter reads: locked, and KeyStatus::activeUntil.
         std::vector<unsigned char> locked;
         std::vector<qint64> activeUntil;
+        // The keys of each package, in list order.
         QHash<qint64, QList<int>> byPackage;
     };
+    // The filters of one pass.
+    struct Filters {
+        QString search;
+        StatusFilter status = StatusFilter::all;
+        qint64 packageID = 0;
+        bool operator==(const Filters&) const = default;
+    };
+    // A new list's index and its first pass, under the filters it was built for.
+    struct Built {
+        Index index;
+        Filters filters;
+        qint64 now = 0;
+        QList<int> rows;
+    };
+    // A query folded for both ways of searching.
+    struct Query {
+        QString folded;
+        QByteArray bytes;
+        bool unpaired = false;
+    };
     static Index buildIndex(QList<LicenseKey> keys);
-    // Swaps the index in and filters the new list.
-    void adopt(Index index);
+    static Built build(QList<LicenseKey> keys, Filters filters);
+    static Query queryOf(const QString& search);
+    // The keys of `index` that pass `filters` at `now`, in list order; only among `previous`
+    // when given.
+    static QList<int> rowsOf(const Index& index, const Filters& filters, qint64 now,
+                             const QList<int>* previous);
+    // Swaps the new list in, with its first pass unless the filters changed meanwhile.
+    void adopt(Built built);
 
     void filter(bool mayNarrow);
-    bool searchMatches(int index, QStringView foldedQuery) const;
-    bool statusPasses(int index, qint64 now) const;
 
-    QList<LicenseKey> m_keys;
-    // The fold index: every key's folded code and package name, one after the other in one text,
-    // each followed by a separator that no query can match across; key i's text runs from
-    // m_start[i] to m_start[i + 1].
-    QString m_text;
-    std::vector<int> m_start;
-    // Per key, what the status filter reads: locked, and the instant until which the key counts
-    // as active (none: the largest value; locked: the smallest).
-    std::vector<unsigned char> m_locked;
-    std::vector<qint64> m_activeUntil;
-    // The keys of each package, in list order.
-    QHash<qint64, QList<int>> m_byPackage;
+    Index m_index;
     QString m_search;
     StatusFilter m_status = StatusFilter::all;
     qint64 m_packageID = 0;

@@ -20,16 +20,4 @@ const AdaptiveColor& color(const QString& word) {
     return DS::accentAlt();
 }
 
-bool passesStatus(const LicenseKey& key, StatusFilter status, qint64 nowMSecs) {
-    switch (status) {
-    case StatusFilter::all:
-        return true;
-    case StatusFilter::locked:
-        return key.isLocked;
-    case StatusFilter::active:
-        break;
-    }
-    return !key.isLocked && (!key.expiresAt || key.expiresAt->toMSecsSinceEpoch() > nowMSecs);
-}
-
 } // namespace KeyStatus

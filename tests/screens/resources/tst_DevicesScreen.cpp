@@ -152,6 +152,44 @@ private Q_SLOTS:
         QCOMPARE(shownIds(typed), ids);
     }
 
+    // Texts beyond ASCII, searched as typed and letter by letter.
+    void searchBeyondAscii_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<qint64>>("ids");
+        using L = QList<qint64>;
+        QTest::newRow("Vietnamese name") << QString::fromUtf8("MÁY BÁN") << L{1};
+        QTest::newRow("tone matters") << QString::fromUtf8("may ban") << L{};
+        QTest::newRow("decomposed") << QString::fromUtf8("ba\u0301n ha\u0300ng") << L{1};
+        QTest::newRow("Vietnamese package") << QString::fromUtf8("gói việt") << L{2};
+        QTest::newRow("Latin-1 UDID") << QString::fromUtf8("ÆØ") << L{2};
+        QTest::newRow("beyond the BMP") << QString::fromUtf8("🚀") << L{3};
+        QTest::newRow("no question mark for a lone surrogate") << "k?" << L{};
+        QTest::newRow("a lone surrogate") << QString(QChar(0xDC01)) << L{3};
+        QTest::newRow("half of a pair") << QString(QChar(0xD83D)) << L{3};
+        QTest::newRow("not across texts") << QString::fromUtf8("hàngu") << L{};
+    }
+    void searchBeyondAscii() {
+        QFETCH(QString, search);
+        QFETCH(QList<qint64>, ids);
+        const QList<DeviceRecord> devices{
+            device(1, QString::fromUtf8("Máy bán hàng"), "U-1", "K-1", "Alpha", false, 30),
+            device(2, "Pixel", QString::fromUtf8("ÆØ-2"), "K-2", QString::fromUtf8("Gói Việt"),
+                   false, 20),
+            device(3, QString::fromUtf8("iPad 🚀"), "U-3",
+                   QStringLiteral("k") + QChar(0xDC01) + u'3', "Beta", true, 10)};
+        DeviceListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setDevices(devices);
+        model.setFilter(search, StatusFilter::all, 0);
+        QCOMPARE(shownIds(model), ids);
+        DeviceListModel typed;
+        typed.setDevices(devices);
+        for (int i = 1; i <= search.size(); ++i)
+            typed.setFilter(search.left(i), StatusFilter::all, 0);
+        QCOMPARE(shownIds(typed), ids);
+    }
+
     // The search never matches across two of a device's texts, also with line breaks in them.
     void searchStaysWithinOneText() {
         DeviceListModel model;

@@ -141,6 +141,45 @@ private Q_SLOTS:
         QCOMPARE(shownIds(typed), ids);
     }
 
+    // Codes and package names beyond ASCII, searched as typed and letter by letter.
+    void searchBeyondAscii_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("Vietnamese, other case") << QString::fromUtf8("ĐÀ NẴNG") << QList<qint64>{1};
+        QTest::newRow("tone matters") << QString::fromUtf8("nang") << QList<qint64>{};
+        QTest::newRow("decomposed") << QString::fromUtf8("na\u0306\u0303ng") << QList<qint64>{1};
+        QTest::newRow("Latin-1") << QString::fromUtf8("MÜLLER") << QList<qint64>{2};
+        QTest::newRow("code with a letter beyond ASCII")
+            << QString::fromUtf8("é-") << QList<qint64>{3};
+        QTest::newRow("beyond the BMP") << QString::fromUtf8("🚀") << QList<qint64>{3};
+        QTest::newRow("no question mark for a lone surrogate") << "x?y" << QList<qint64>{};
+        QTest::newRow("a lone surrogate") << QString(QChar(0xDC01)) << QList<qint64>{4};
+        QTest::newRow("half of a pair") << QString(QChar(0xD83D)) << QList<qint64>{3};
+        QTest::newRow("across code and name") << QString::fromUtf8("1đà") << QList<qint64>{};
+    }
+    void searchBeyondAscii() {
+        QFETCH(QString, search);
+        QFETCH(QList<qint64>, ids);
+        const QList<LicenseKey> keys{
+            key(1, "K-1", 1, QString::fromUtf8("Đà Nẵng"), false, std::nullopt),
+            key(2, "K-2", 2, QString::fromUtf8("Müller GmbH"), false, std::nullopt),
+            key(3, QString::fromUtf8("CAFÉ-3"), 3, QString::fromUtf8("Nhóm 🚀"), false,
+                std::nullopt),
+            key(4, QStringLiteral("x") + QChar(0xDC01) + QStringLiteral("y"), 4, "P", false,
+                std::nullopt)};
+        KeyListModel model;
+        QAbstractItemModelTester modelTester(
+            &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setKeys(keys);
+        model.setSearch(search);
+        QCOMPARE(shownIds(model), ids);
+        KeyListModel typed;
+        typed.setKeys(keys);
+        for (int i = 1; i <= search.size(); ++i)
+            typed.setSearch(search.left(i));
+        QCOMPARE(shownIds(typed), ids);
+    }
+
     // A key that expires while the list is shown reads "Expired" after the next pass.
     void refilterTakesANewNow() {
         KeyListModel model;

@@ -156,6 +156,42 @@ private slots:
                                              [](auto& p) { return QStringList{p.name}; }));
     }
 
+    // The worker filters a long list under the filters it started with; filters changed before
+    // its rows are swapped in still decide what the new list shows.
+    void filtersChangedWhileIndexing() {
+        KeyListModel keyModel;
+        QAbstractItemModelTester keyTester(&keyModel,
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
+        DeviceListModel deviceModel;
+        QAbstractItemModelTester deviceTester(
+            &deviceModel, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QList<LicenseKey> keyList = keys(large, QStringLiteral("CODE"));
+        const QList<DeviceRecord> deviceList = devices(large);
+        keyModel.setFilters(QStringLiteral("code-1"), StatusFilter::all, 0);
+        deviceModel.setFilter(QStringLiteral("udid-1"), StatusFilter::all, 0);
+        keyModel.setKeys(keyList);
+        deviceModel.setDevices(deviceList);
+        keyModel.setFilters(QStringLiteral("code-4"), StatusFilter::locked, 0);
+        deviceModel.setFilter(QStringLiteral("key-4"), StatusFilter::active, 0);
+        QTRY_COMPARE(keyModel.keys().size(), keyList.size());
+        QTRY_COMPARE(deviceModel.devices().size(), deviceList.size());
+
+        QList<int> expectedKeys;
+        for (const int i : matching(keyList, QStringLiteral("code-4"),
+                                    [](auto& key) { return QStringList{key.code}; }))
+            if (keyList.at(i).isLocked)
+                expectedKeys.append(i);
+        QVERIFY(!expectedKeys.isEmpty());
+        QCOMPARE(keyModel.shownRows(), expectedKeys);
+        QList<int> expectedDevices;
+        for (const int i : DeviceListRules::newestFirstOrder(deviceList))
+            if (!deviceList.at(i).isLocked &&
+                deviceList.at(i).keyCode.toLower().contains(QStringLiteral("key-4")))
+                expectedDevices.append(i);
+        QVERIFY(!expectedDevices.isEmpty());
+        QCOMPARE(deviceModel.shownRows(), expectedDevices);
+    }
+
     // A list handed in while the index of an earlier one is built wins, whichever finishes last.
     void newerListWins_data() {
         QTest::addColumn<int>("newerCount");
