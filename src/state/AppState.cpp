@@ -509,18 +509,18 @@ QCoro::Task<bool> AppState::deleteDevice(DeviceRecord device) {
 
 // --- Users and the own account ---------------------------------------------------------------
 
-QCoro::Task<bool> AppState::createUser(QString username, QString password, QString role,
-                                       qint64 maxPackages, qint64 maxKeys) {
+QCoro::Task<bool> AppState::createUser(UserFormData form) {
     const SessionState session = m_session;
-    auto request = m_apiClient.createUser(session, username, password, role, maxPackages, maxKeys);
+    auto request = m_apiClient.createUser(session, form.username, form.password, form.role,
+                                          form.maxPackages, form.maxKeys);
     co_return co_await completeAction(std::move(request), session.bearerToken,
                                       QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo user."));
 }
 
-QCoro::Task<bool> AppState::updateUser(AdminUser user, QString role, qint64 maxPackages,
-                                       qint64 maxKeys) {
+QCoro::Task<bool> AppState::updateUser(AdminUser user, UserUpdate update) {
     const SessionState session = m_session;
-    auto request = m_apiClient.updateUser(session, user.id, role, maxPackages, maxKeys);
+    auto request =
+        m_apiClient.updateUser(session, user.id, update.role, update.maxPackages, update.maxKeys);
     co_return co_await completeAction(std::move(request), session.bearerToken,
                                       QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật user."));
 }
@@ -546,12 +546,11 @@ QCoro::Task<bool> AppState::updateCurrentAccount(QString email, QString fullName
     co_return !outcome.error;
 }
 
-QCoro::Task<bool> AppState::changeCurrentPassword(QString currentPassword, QString newPassword,
-                                                  QString retypePassword) {
+QCoro::Task<bool> AppState::changeCurrentPassword(PasswordChange change) {
     QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(
-        m_apiClient.changePassword(session, currentPassword, newPassword, retypePassword));
+    auto outcome = co_await attempt(m_apiClient.changePassword(
+        session, change.currentPassword, change.newPassword, change.retypePassword));
     if (!self)
         co_return !outcome.error;
     if (outcome.error && isUnconfirmedWrite(outcome.error)) {

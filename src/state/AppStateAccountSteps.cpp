@@ -99,9 +99,9 @@ QCoro::Task<> AppState::applyLoginResult(LoginResult result) {
         setSuccessMessage(AppLocalizer::localized("Đăng nhập thành công."));
 }
 
-QCoro::Task<> AppState::registerAccount(QString username, QString email, QString password,
-                                        QString confirmation) {
-    if (password != confirmation) {
+QCoro::Task<> AppState::registerAccount(RegistrationForm form) {
+    const QString password = form.password;
+    if (password != form.confirmation) {
         setErrorMessage(AppLocalizer::localized("Mật khẩu nhập lại không khớp."));
         co_return;
     }
@@ -110,9 +110,10 @@ QCoro::Task<> AppState::registerAccount(QString username, QString email, QString
         setErrorMessage(AppLocalizer::localized("Mật khẩu cần dài từ 12 đến 72 byte."));
         co_return;
     }
-    const QString trimmedUsername = username.trimmed();
-    auto makeRequest = [this, trimmedUsername, email, password](const SessionState&) {
-        return m_apiClient.registerAccount(trimmedUsername, email.trimmed(), password);
+    const QString trimmedUsername = form.username.trimmed();
+    const QString trimmedEmail = form.email.trimmed();
+    auto makeRequest = [this, trimmedUsername, trimmedEmail, password](const SessionState&) {
+        return m_apiClient.registerAccount(trimmedUsername, trimmedEmail, password);
     };
     auto apply = [this, trimmedUsername](AccountChallenge challenge) {
         setAuthChallenge(challenge);

@@ -1,0 +1,111 @@
+#include "AppSettingsContent.h"
+#include "AppSettingsView.h"
+#include "LoginPrimaryButton.h"
+#include "MessageAlert.h"
+#include "PreferenceNotifier.h"
+#include "ShellFixture.h"
+#include "TestMain.h"
+
+#include <QComboBox>
+#include <QMessageBox>
+
+// The sign-in screen in its window: the shell's part of signing in (the switch of faces, the
+// alert, the preferences sheet, saving the session as the name is typed).
+class TestSignInWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShellFixture> f;
+
+    LoginPrimaryButton* submitButton() const { return f->find<LoginPrimaryButton>("loginSubmit"); }
+    QLineEdit* field(const char* name) const { return f->find<QLineEdit>(name); }
+    QString alertText() const {
+        QMessageBox* box = f->window->alert()->box();
+        return box ? box->informativeText() : QString();
+    }
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<ShellFixture>(); }
+    void cleanup() { f.reset(); }
+
+    // Signed out, the window shows the sign-in screen and no workspace.
+    void startsOnTheSignInScreen() {
+        QVERIFY(f->login());
+        QVERIFY(!f->window->workspace());
+        QCOMPARE(f->window->minimumSize(), QSize(640, 480));
+    }
+
+    void signsInAndShowsTheWorkspace() {
+        QTest::keyClicks(field("loginIdentifier"), "admin");
+        QVERIFY(!submitButton()->isEnabled());
+        QTest::keyClicks(field("loginPassword"), f->service.passwordFor("admin"));
+        QCOMPARE(f->state()->session().password, f->service.passwordFor("admin"));
+        QVERIFY(submitButton()->isEnabled());
+        QCOMPARE(submitButton()->drawnOpacity(), 1.0);
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        // While the request runs the button shows the spinner, stays opaque and cannot be
+        // pressed again.
+        QVERIFY(f->state()->isLoading());
+        QVERIFY(submitButton()->isLoading());
+        QVERIFY(!submitButton()->isEnabled());
+        QCOMPARE(submitButton()->drawnOpacity(), 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+        QVERIFY(!f->login());
+        QTRY_VERIFY(!f->state()->packages().isEmpty());
+        QCOMPARE(f->state()->session().password, QString());
+        QTRY_COMPARE(alertText(), vi("Đăng nhập thành công."));
+    }
+
+    void wrongPasswordKeepsEveryValue() {
+        f->signIn("admin", "not-the-password");
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->alert()->box(), 10000);
+        QCOMPARE(f->window->alert()->box()->text(), vi("Lỗi"));
+        QVERIFY(!alertText().isEmpty());
+        QCOMPARE(alertText(), *f->state()->errorMessage());
+        QVERIFY(f->login());
+        QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("admin"));
+        QCOMPARE(field("loginPassword")->text(), QStringLiteral("not-the-password"));
+        QVERIFY(!f->state()->isLoading());
+        QVERIFY(submitButton()->isEnabled());
+    }
+
+    void preferencesSheetRelabelsTheScreen() {
+        QTest::mouseClick(f->find("loginSettingsButton"), Qt::LeftButton);
+        auto* sheet = f->window->findChild<AppSettingsView*>();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QComboBox* language = sheet->content()->languagePicker();
+        language->setFocus();
+        QTest::keyClick(language, Qt::Key_Down);
+        QTest::keyClick(language, Qt::Key_Down);
+        QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("en"));
+        const auto en = [](const char* text) {
+            return AppLocalizer::localized(text, AppLanguage::en);
+        };
+        QCOMPARE(submitButton()->title(), en("Đăng nhập"));
+        QCOMPARE(f->find("loginSettingsButton")->accessibleName(), en("Settings"));
+        QCOMPARE(field("loginIdentifier")->placeholderText(), en("Username hoặc email"));
+        QCOMPARE(sheet->windowTitle(), en("Settings"));
+        QCOMPARE(language->itemText(0), en("Theo hệ thống"));
+        QVERIFY(language->itemText(0) != vi("Theo hệ thống"));
+        sheet->accept();
+        QSettings().remove("Pelmar.language");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+        QCOMPARE(submitButton()->title(), vi("Đăng nhập"));
+    }
+
+    void typingTheNameSavesTheSession() {
+        QTest::keyClicks(field("loginIdentifier"), "ad");
+        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"ad\""));
+        QTest::keyClicks(field("loginIdentifier"), "min");
+        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"admin\""));
+        // The password never reaches the preferences.
+        QTest::keyClicks(field("loginPassword"), "hunter2");
+        // A save of the name typed afterwards lands after anything the password could cause.
+        QTest::keyClicks(field("loginIdentifier"), "2");
+        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"admin2\""));
+        QVERIFY(!QSettings().value("Pelmar.session").toByteArray().contains("hunter2"));
+    }
+};
+
+PELMAR_TEST_MAIN(TestSignInWindow)
+#include "tst_SignInWindow.moc"
