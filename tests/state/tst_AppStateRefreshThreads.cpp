@@ -69,7 +69,8 @@ class TestAppStateRefreshThreads : public StoreTest {
 private Q_SLOTS:
     void signingOutWhileALargeListIsRead() {
         AppState& state = ctx->makeSignedIn();
-        QVERIFY(!workerBusy());
+        // The sign-in's own refresh may still be letting go of its memory on a worker.
+        QTRY_VERIFY(!workerBusy());
         ctx->service.setAnswer("GET", path("devices"),
                                TestService::json(200, largeDevices(150000)));
         Published published(state);
