@@ -1,5 +1,6 @@
 #include "AppSettingsContent.h"
 #include "AppSettingsView.h"
+#include "DSSegmentedControl.h"
 #include "LoginPrimaryButton.h"
 #include "MessageAlert.h"
 #include "PreferenceNotifier.h"
@@ -18,6 +19,10 @@ class TestSignInWindow : public QObject {
 
     LoginPrimaryButton* submitButton() const { return f->find<LoginPrimaryButton>("loginSubmit"); }
     QLineEdit* field(const char* name) const { return f->find<QLineEdit>(name); }
+    void chooseMode(int index) {
+        auto* picker = f->find<DSSegmentedControl>("loginModePicker");
+        QTest::mouseClick(picker->segment(index), Qt::LeftButton);
+    }
     QString alertText() const {
         QMessageBox* box = f->window->alert()->box();
         return box ? box->informativeText() : QString();
@@ -66,6 +71,33 @@ private Q_SLOTS:
         QCOMPARE(field("loginPassword")->text(), QStringLiteral("not-the-password"));
         QVERIFY(!f->state()->isLoading());
         QVERIFY(submitButton()->isEnabled());
+    }
+
+    // A new account, its e-mail confirmed with the code the service sent: the window's alert
+    // says so, and the new user can then sign in to the workspace.
+    void registersVerifiesTheEmailAndSignsIn() {
+        chooseMode(1);
+        QVERIFY(f->login()->isRegistering());
+        QTest::keyClicks(field("loginIdentifier"), "newcomer");
+        QTest::keyClicks(field("loginEmail"), "newcomer@pelmar.test");
+        QTest::keyClicks(field("loginPassword"), "a-long-password-1");
+        QTest::keyClicks(field("loginConfirmation"), "a-long-password-1");
+        QVERIFY(submitButton()->isEnabled());
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->login()->isShowingCodeFace(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading(), 10000);
+
+        const QString code = f->service.lastCodeFor("newcomer@pelmar.test");
+        QVERIFY(!code.isEmpty());
+        QTest::keyClicks(field("loginCode"), code);
+        QTest::keyClick(field("loginCode"), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->login()->isShowingCodeFace(), 10000);
+        QVERIFY(!f->login()->isRegistering());
+        QCOMPARE(alertText(), vi("Email đã được xác thực. Bạn có thể đăng nhập."));
+
+        f->signIn("newcomer", "a-long-password-1");
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+        QVERIFY(!f->login());
     }
 
     void preferencesSheetRelabelsTheScreen() {
