@@ -2,8 +2,10 @@
 #include "TextKey.h"
 
 #include "AccountDetailView.h"
+#include "AccountStoreBinding.h"
 #include "AppLocalizer.h"
 #include "AppSettingsContent.h"
+#include "AppSettingsView.h"
 #include "AppState.h"
 #include "DS.h"
 #include "DashboardView.h"
@@ -109,7 +111,15 @@ void ContentView::updateFace() {
             m_workspace = nullptr;
         }
         // A fresh sign-in screen after every sign-out.
-        m_loginView = new LoginView(m_appState, this);
+        m_loginView =
+            new LoginView(m_appState, AccountStoreBinding::loginActions(m_appState), this);
+        connect(m_loginView, &LoginView::settingsRequested, this, [view = m_loginView.data()] {
+            // One preferences sheet over the sign-in screen, opened again while it lives.
+            auto* sheet = view->findChild<AppSettingsView*>(QString(), Qt::FindDirectChildrenOnly);
+            if (!sheet)
+                sheet = new AppSettingsView(view);
+            sheet->open();
+        });
         m_faces->addWidget(m_loginView);
         m_faces->setCurrentWidget(m_loginView);
     }
@@ -274,40 +284,9 @@ QWidget* ContentView::sectionContent(SidebarSection section) {
 // drafts seeded from the account. It follows the store's data for as long as it is shown.
 QWidget* ContentView::accountView(AccountDetailTab tab) {
     AppState* state = m_appState;
-    const auto currentData = [state] {
-        AccountDetailView::Data current;
-        current.session = state->session();
-        if (!state->users().isEmpty())
-            current.user = state->users().first();
-        current.avatarData = state->currentAvatarData();
-        current.summary = state->dashboard();
-        return current;
-    };
-    AccountDetailView::Actions actions;
-    actions.updateAccount = [state](QString email, QString fullName) {
-        return state->updateCurrentAccount(email, fullName);
-    };
-    actions.changePassword = [state](QString current, QString newPassword, QString retype) {
-        return state->changeCurrentPassword(current, newPassword, retype);
-    };
-    actions.uploadAvatar = [state](QByteArray imageData, QString fileName) {
-        return state->updateCurrentAvatar(imageData, fileName);
-    };
-    actions.logout = [state] { state->logout(); };
-    actions.reportError = [state](QString message) { state->setErrorMessage(message); };
-    actions.loadSecurity = [state] { return state->loadSecurity(); };
-    actions.beginSecurityChange = [state](bool enabled, QString password) {
-        return state->beginSecurityChange(enabled, password);
-    };
-    actions.confirmSecurityChange = [state](QString code) {
-        return state->confirmSecurityChange(code);
-    };
-    actions.dropSecurityChallenge = [state] { state->setSecurityChallenge(std::nullopt); };
-    auto* view = new AccountDetailView(tab, currentData(), std::move(actions), state);
-    const auto update = [view, currentData] { view->setData(currentData()); };
-    for (auto signal : {&AppState::sessionChanged, &AppState::usersChanged,
-                        &AppState::currentAvatarDataChanged, &AppState::dashboardChanged})
-        connect(state, signal, view, update);
+    auto* view = new AccountDetailView(tab, AccountStoreBinding::accountData(*state),
+                                       AccountStoreBinding::accountActions(state), state);
+    AccountStoreBinding::follow(view, state);
     return view;
 }
 
@@ -346,19 +325,9 @@ QWidget* ContentView::devicesScreen() {
 
 QWidget* ContentView::usersScreen() {
     AppState* state = m_appState;
-    UsersView::Actions actions;
-    actions.clearMessages = [state] { state->clearMessages(); };
-    actions.create = [state](QString username, QString password, QString role, qint64 maxPackages,
-                             qint64 maxKeys) {
-        return state->createUser(username, password, role, maxPackages, maxKeys);
-    };
-    actions.update = [state](AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys) {
-        return state->updateUser(user, role, maxPackages, maxKeys);
-    };
-    actions.remove = [state](AdminUser user) { return state->deleteUser(user); };
-    auto* view = new UsersView(state->adminUsers(), std::move(actions), state);
-    connect(state, &AppState::adminUsersChanged, view,
-            [view, state] { view->setUsers(state->adminUsers()); });
+    auto* view =
+        new UsersView(state->adminUsers(), AccountStoreBinding::usersActions(state), state);
+    AccountStoreBinding::follow(view, state);
     return view;
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr int avatarSide = 26;
 } // namespace
 
-WorkspaceHeaderBar::WorkspaceHeaderBar(AppState* appState, QWidget* parent)
+WorkspaceHeaderBar::WorkspaceHeaderBar(const AppState* appState, QWidget* parent)
     : QFrame(parent)
     , m_appState(appState)
     , m_toggle(new DSIconButton(QStringLiteral("sidebar.leading"), 16, DS::textSub()))

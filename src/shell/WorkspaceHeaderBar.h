@@ -14,7 +14,7 @@ class WorkspaceHeaderBar : public QFrame {
     Q_OBJECT
 
 public:
-    explicit WorkspaceHeaderBar(AppState* appState, QWidget* parent = nullptr);
+    explicit WorkspaceHeaderBar(const AppState* appState, QWidget* parent = nullptr);
 
     DSIconButton* sidebarToggle() const { return m_toggle; }
     DSIconButton* reloadButton() const { return m_reload; }
@@ -32,7 +32,7 @@ private:
     void refreshAvatar();
     void retranslate();
 
-    AppState* m_appState;
+    const AppState* m_appState;
     DSIconButton* m_toggle;
     DSIconButton* m_reload;
     DSSpinner* m_spinner;

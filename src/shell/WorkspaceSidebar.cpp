@@ -46,7 +46,7 @@ std::optional<QString> avatarURLOf(const AppState* appState) {
 
 } // namespace
 
-WorkspaceSidebar::WorkspaceSidebar(AppState* appState, QWidget* parent)
+WorkspaceSidebar::WorkspaceSidebar(const AppState* appState, QWidget* parent)
     : QFrame(parent)
     , m_appState(appState) {
     setObjectName(QStringLiteral("workspaceSidebar"));

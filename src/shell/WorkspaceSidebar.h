@@ -20,7 +20,7 @@ class WorkspaceSidebar : public QFrame {
     Q_OBJECT
 
 public:
-    explicit WorkspaceSidebar(AppState* appState, QWidget* parent = nullptr);
+    explicit WorkspaceSidebar(const AppState* appState, QWidget* parent = nullptr);
 
     void setSelectedSection(std::optional<SidebarSection> section);
     // Rows shown, in order.
@@ -51,7 +51,7 @@ private:
     void refreshFooter();
     void widenToFit();
 
-    AppState* m_appState;
+    const AppState* m_appState;
     std::optional<SidebarSection> m_selected;
     QHash<SidebarSection, SidebarRow*> m_rows;
     QList<SidebarSection> m_shown;

@@ -12,9 +12,13 @@
 #include "LoginResult.h"
 #include "PackageFormData.h"
 #include "PackageUpdate.h"
+#include "PasswordChange.h"
+#include "RegistrationForm.h"
 #include "SessionPersistence.h"
 #include "SessionState.h"
 #include "TokenStore.h"
+#include "UserFormData.h"
+#include "UserUpdate.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -86,8 +90,7 @@ public:
 
     // --- Sign-in, registration and e-mail codes ---
     QCoro::Task<> authenticate();
-    QCoro::Task<> registerAccount(QString username, QString email, QString password,
-                                  QString confirmation);
+    QCoro::Task<> registerAccount(RegistrationForm form);
     QCoro::Task<> submitAuthCode(QString code);
     QCoro::Task<> resendVerification();
     void cancelAuthentication();
@@ -121,13 +124,11 @@ public:
     QCoro::Task<bool> deleteDevice(DeviceRecord device);
 
     // --- Users and the own account ---
-    QCoro::Task<bool> createUser(QString username, QString password, QString role,
-                                 qint64 maxPackages, qint64 maxKeys);
-    QCoro::Task<bool> updateUser(AdminUser user, QString role, qint64 maxPackages, qint64 maxKeys);
+    QCoro::Task<bool> createUser(UserFormData form);
+    QCoro::Task<bool> updateUser(AdminUser user, UserUpdate update);
     QCoro::Task<bool> deleteUser(AdminUser user);
     QCoro::Task<bool> updateCurrentAccount(QString email, QString fullName);
-    QCoro::Task<bool> changeCurrentPassword(QString currentPassword, QString newPassword,
-                                            QString retypePassword);
+    QCoro::Task<bool> changeCurrentPassword(PasswordChange change);
     QCoro::Task<bool> updateCurrentAvatar(QByteArray imageData, QString fileName);
 
     // The account that may exceed every quota.

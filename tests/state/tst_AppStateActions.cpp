@@ -69,15 +69,17 @@ QCoro::Task<bool> perform(AppState& state, Action action) {
     case Action::deleteDevice:
         return state.deleteDevice(device);
     case Action::createUser:
-        return state.createUser("", "", "user", 0, 0);
+        return state.createUser(
+            {.username = "", .password = "", .role = "user", .maxPackages = 2, .maxKeys = 3});
     case Action::updateUser:
-        return state.updateUser(other, "user", 0, -1);
+        return state.updateUser(other, {.role = "user", .maxPackages = 0, .maxKeys = -1});
     case Action::deleteUser:
         return state.deleteUser(other);
     case Action::updateCurrentAccount:
         return state.updateCurrentAccount("an@new.example", "An Nguyen");
     case Action::changeCurrentPassword:
-        return state.changeCurrentPassword("old", "new", "new-typo");
+        return state.changeCurrentPassword(
+            {.currentPassword = "old", .newPassword = "new", .retypePassword = "new-typo"});
     case Action::updateCurrentAvatar:
         return state.updateCurrentAvatar("png-bytes", "me.png");
     }
@@ -441,8 +443,8 @@ private Q_SLOTS:
                  (QJsonObject{{"username", ""},
                               {"password", ""},
                               {"role", "user"},
-                              {"max_packages", 0},
-                              {"max_keys", 0}}));
+                              {"max_packages", 2},
+                              {"max_keys", 3}}));
         ctx->service.clearRequests();
         run(perform(state, Action::updateUser));
         QCOMPARE(QJsonDocument::fromJson(ctx->service.requests().first().body).object(),

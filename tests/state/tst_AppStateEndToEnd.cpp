@@ -125,7 +125,10 @@ private Q_SLOTS:
     void registrationThenFirstSignIn() {
         AppState& state = make();
         const QString password = QStringLiteral("a long enough password");
-        run(state.registerAccount(" newcomer ", "newcomer@pelmar.test", password, password));
+        run(state.registerAccount({.username = " newcomer ",
+                                   .email = "newcomer@pelmar.test",
+                                   .password = password,
+                                   .confirmation = password}));
         QVERIFY2(state.authChallenge(), qPrintable(state.errorMessage().value_or("")));
         QCOMPARE(state.session().username, QStringLiteral("newcomer"));
         run(state.submitAuthCode(m_service->lastCodeFor("newcomer")));

@@ -23,7 +23,10 @@ class TestAppStateSignIn : public StoreTest {
         } else {
             ctx->service.setAnswer("POST", "/api/app/index.php",
                                    TestService::json(200, challengeJson("ch-1", false)));
-            run(state.registerAccount("an", "an@example.com", "twelve-bytes", "twelve-bytes"));
+            run(state.registerAccount({.username = "an",
+                                       .email = "an@example.com",
+                                       .password = "twelve-bytes",
+                                       .confirmation = "twelve-bytes"}));
         }
         QVERIFY(state.authChallenge());
         ctx->service.clearRequests();
@@ -161,7 +164,10 @@ private Q_SLOTS:
         AppState& state = signedOut();
         ctx->service.setAnswer("POST", "/api/app/index.php",
                                TestService::json(200, challengeJson("ch-9", false)));
-        run(state.registerAccount("an", "an@example.com", password, confirmation));
+        run(state.registerAccount({.username = "an",
+                                   .email = "an@example.com",
+                                   .password = password,
+                                   .confirmation = confirmation}));
         if (message.isEmpty()) {
             QCOMPARE(ctx->service.requestCount(), 1);
             QVERIFY(!state.errorMessage());
@@ -176,8 +182,10 @@ private Q_SLOTS:
         ctx->service.setAnswer("POST", "/api/app/index.php",
                                TestService::json(200, challengeJson("ch-9", false)));
         state.setPassword("typed");
-        run(state.registerAccount("  new-user ", " new@example.com\n", " pass word 12 ",
-                                  " pass word 12 "));
+        run(state.registerAccount({.username = "  new-user ",
+                                   .email = " new@example.com\n",
+                                   .password = " pass word 12 ",
+                                   .confirmation = " pass word 12 "}));
         const QJsonObject body = lastBody(ctx->service);
         QCOMPARE(ctx->service.lastRequest().target,
                  QByteArray("/api/app/index.php?route=register"));
@@ -195,7 +203,10 @@ private Q_SLOTS:
                                TestService::json(409, errorJson("x", "account_exists")));
         state.setUsername("typed name");
         state.setPassword("typed pw");
-        run(state.registerAccount("an", "an@example.com", "twelve-bytes", "twelve-bytes"));
+        run(state.registerAccount({.username = "an",
+                                   .email = "an@example.com",
+                                   .password = "twelve-bytes",
+                                   .confirmation = "twelve-bytes"}));
         QCOMPARE(state.errorMessage(), text("Username hoặc email này đã được sử dụng."));
         QCOMPARE(state.session(), (SessionState{"typed name", "typed pw", "", "user"}));
         QVERIFY(!state.authChallenge() && !state.isLoading());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PasswordChange.h"
+
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -10,8 +12,7 @@
 // store, bound by the shell. The screen reads the store but never changes it itself.
 struct AccountActions {
     std::function<QCoro::Task<bool>(QString email, QString fullName)> updateAccount;
-    std::function<QCoro::Task<bool>(QString current, QString newPassword, QString retype)>
-        changePassword;
+    std::function<QCoro::Task<bool>(PasswordChange change)> changePassword;
     std::function<QCoro::Task<bool>(QByteArray data, QString fileName)> uploadAvatar;
     std::function<void()> logout;
     // Shows a message of the screen's own (a refused picture file) as the window's error.

@@ -266,8 +266,9 @@ void AccountEditorCard::changePassword() {
     if (m_changingPassword || !m_actions.changePassword)
         return;
     setChangingPassword(true);
-    QCoro::Task<bool> change =
-        m_actions.changePassword(currentPassword(), newPassword(), retypePassword());
+    QCoro::Task<bool> change = m_actions.changePassword({.currentPassword = currentPassword(),
+                                                         .newPassword = newPassword(),
+                                                         .retypePassword = retypePassword()});
     QCoro::connect(std::move(change), this, [this] {
         clearPasswords();
         setChangingPassword(false);

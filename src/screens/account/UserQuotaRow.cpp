@@ -190,11 +190,11 @@ void UserQuotaRow::save() {
         return;
     }
     showLimitError(false);
-    run([onUpdate = m_onUpdate, user = m_user, role = m_roleDraft, packages = *packages,
-         keys = *keys]() -> QCoro::Task<> {
+    const UserUpdate update{.role = m_roleDraft, .maxPackages = *packages, .maxKeys = *keys};
+    run([onUpdate = m_onUpdate, user = m_user, update]() -> QCoro::Task<> {
         if (!onUpdate)
             co_return;
-        auto task = onUpdate(user, role, packages, keys);
+        auto task = onUpdate(user, update);
         co_await std::move(task);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdminUser.h"
+#include "UserUpdate.h"
 
 #include <QCoro/QCoroTask>
 #include <QMessageBox>
@@ -24,8 +25,8 @@ class UserQuotaRow : public QWidget {
     Q_OBJECT
 
 public:
-    using UpdateAction = std::function<QCoro::Task<>(AdminUser, QString, qint64, qint64)>;
-    using DeleteAction = std::function<QCoro::Task<>(AdminUser)>;
+    using UpdateAction = std::function<QCoro::Task<>(AdminUser user, UserUpdate update)>;
+    using DeleteAction = std::function<QCoro::Task<>(AdminUser user)>;
 
     UserQuotaRow(const AdminUser& user, UpdateAction onUpdate, DeleteAction onDelete,
                  const QString& quotaText, QWidget* parent = nullptr);

@@ -201,7 +201,7 @@ void UsersView::create() {
             spin->interpretText();
     if (!UserRules::canCreate(m_form.username, m_form.password))
         return;
-    const CreateForm form = m_form;
+    const UserFormData form = m_form;
     QPointer<UsersView> self(this);
     SheetFlow::runCreate(
         m_actions.clearMessages, m_createButton,
@@ -214,13 +214,12 @@ void UsersView::create() {
         [onCreate = m_actions.create, form]() -> QCoro::Task<bool> {
             if (!onCreate)
                 co_return false;
-            auto task =
-                onCreate(form.username, form.password, form.role, form.maxPackages, form.maxKeys);
+            auto task = onCreate(form);
             co_return co_await std::move(task);
         },
         [self] {
             if (self)
-                self->m_form = CreateForm{};
+                self->m_form = UserFormData{};
         });
 }
 
@@ -234,12 +233,10 @@ void UsersView::openUser(int row) {
     QPointer<QDialog> started(sheet);
     // Each action closes this sheet, not another one opened meanwhile, once its request went
     // through.
-    auto onUpdate = [started, action = m_actions.update](AdminUser account, QString role,
-                                                         qint64 packages,
-                                                         qint64 keys) -> QCoro::Task<> {
-        auto task = SheetFlow::closeOnSuccess(started, [action, account, role, packages, keys] {
-            return action(account, role, packages, keys);
-        });
+    auto onUpdate = [started, action = m_actions.update](AdminUser account,
+                                                         UserUpdate update) -> QCoro::Task<> {
+        auto task = SheetFlow::closeOnSuccess(
+            started, [action, account, update] { return action(account, update); });
         co_await std::move(task);
     };
     auto onDelete = [started, action = m_actions.remove](AdminUser account) -> QCoro::Task<> {

@@ -3,7 +3,9 @@
 #include "AdminUser.h"
 #include "DSActionButton.h"
 #include "DSSegmentedControl.h"
+#include "UserFormData.h"
 #include "UserQuotaRow.h"
+#include "UserUpdate.h"
 #include "WorkspaceForm.h"
 #include "WorkspacePage.h"
 
@@ -31,22 +33,9 @@ public:
     // Everything the screen asks of the store, bound by the shell.
     struct Actions {
         std::function<void()> clearMessages;
-        std::function<QCoro::Task<bool>(QString username, QString password, QString role,
-                                        qint64 maxPackages, qint64 maxKeys)>
-            create;
-        std::function<QCoro::Task<bool>(AdminUser user, QString role, qint64 maxPackages,
-                                        qint64 maxKeys)>
-            update;
+        std::function<QCoro::Task<bool>(UserFormData form)> create;
+        std::function<QCoro::Task<bool>(AdminUser user, UserUpdate update)> update;
         std::function<QCoro::Task<bool>(AdminUser user)> remove;
-    };
-
-    // The values of the creation form; they survive closing the form with "Hủy".
-    struct CreateForm {
-        QString username;
-        QString password;
-        QString role = QStringLiteral("user");
-        qint64 maxPackages = 1;
-        qint64 maxKeys = 5;
     };
 
     // `appState` is read only, for the sheets' error line (may be null).
@@ -59,7 +48,8 @@ public:
     WorkspaceHeading* heading() const { return m_heading; }
     WorkspaceSearch* search() const { return m_search; }
     ResourceListPanel* panel() const { return m_panel; }
-    const CreateForm& createForm() const { return m_form; }
+    // The values of the creation form; they survive closing the form with "Hủy".
+    const UserFormData& createForm() const { return m_form; }
 
     // The open sheets, null when closed.
     WorkspaceForm* createSheet() const { return m_createSheet; }
@@ -84,7 +74,7 @@ private:
 
     Actions m_actions;
     QPointer<const AppState> m_appState;
-    CreateForm m_form;
+    UserFormData m_form;
 
     UserListModel* m_model;
     WorkspaceHeading* m_heading;

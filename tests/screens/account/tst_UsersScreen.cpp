@@ -1,6 +1,7 @@
 #include "../../state/StoreFixture.h"
 #include "../resources/ScreenTestSupport.h"
 
+#include "AccountStoreBinding.h"
 #include "AvatarImageLoader.h"
 #include "DSAccentButton.h"
 #include "DSActionButton.h"
@@ -51,20 +52,10 @@ QList<qint64> shownIds(const UserListModel& model) {
     return ids;
 }
 
+// The users screen as the window builds it, bound to the store by the window's own binding.
 UsersView* usersScreen(AppState* s) {
-    UsersView::Actions actions;
-    actions.clearMessages = [s] { s->clearMessages(); };
-    actions.create = [s](QString name, QString password, QString role, qint64 packages,
-                         qint64 keys) {
-        return s->createUser(name, password, role, packages, keys);
-    };
-    actions.update = [s](AdminUser u, QString role, qint64 packages, qint64 keys) {
-        return s->updateUser(u, role, packages, keys);
-    };
-    actions.remove = [s](AdminUser u) { return s->deleteUser(u); };
-    auto* view = new UsersView(s->adminUsers(), std::move(actions), s);
-    QObject::connect(s, &AppState::adminUsersChanged, view,
-                     [view, s] { view->setUsers(s->adminUsers()); });
+    auto* view = new UsersView(s->adminUsers(), AccountStoreBinding::usersActions(s), s);
+    AccountStoreBinding::follow(view, s);
     return view;
 }
 

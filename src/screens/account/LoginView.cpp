@@ -2,7 +2,6 @@
 #include "TextKey.h"
 
 #include "AppLocalizer.h"
-#include "AppSettingsView.h"
 #include "AppState.h"
 #include "DS.h"
 #include "DSCardFrame.h"
@@ -19,7 +18,6 @@
 #include "LoginRules.h"
 #include "PreferenceNotifier.h"
 #include "ServiceConfig.h"
-#include "ShellPreferences.h"
 #include "ShellStyle.h"
 
 #include <QCoro/QCoroTask>
@@ -72,9 +70,10 @@ std::optional<QUrl> sitePage(const char* path) {
 
 } // namespace
 
-LoginView::LoginView(AppState* appState, QWidget* parent)
+LoginView::LoginView(const AppState* appState, Actions actions, QWidget* parent)
     : QWidget(parent)
-    , m_appState(appState) {
+    , m_appState(appState)
+    , m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("loginView"));
     ShellStyle::setBackground(this, DS::bg());
 
@@ -126,7 +125,7 @@ LoginView::LoginView(AppState* appState, QWidget* parent)
     m_settingsButton->setHelpText(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Settings")));
     header->addWidget(m_settingsButton);
     cardLayout->addLayout(header);
-    connect(m_settingsButton, &DSIconButton::clicked, this, &LoginView::openSettings);
+    connect(m_settingsButton, &DSIconButton::clicked, this, &LoginView::settingsRequested);
 
     // One face at a time; the hidden one takes no room, so the card fits the face shown. The
     // code face is built when a code is first asked for: most starts never show it.
@@ -151,7 +150,7 @@ LoginView::LoginView(AppState* appState, QWidget* parent)
 LoginView::~LoginView() = default;
 
 AppLanguage LoginView::language() const {
-    return ShellPreferences::viewLanguage();
+    return AppLanguage::current();
 }
 
 QWidget* LoginView::buildFormFace() {
@@ -240,10 +239,14 @@ QWidget* LoginView::buildFormFace() {
     layout->addLayout(fields);
 
     // Every keystroke writes the store; the store's own edits come back through syncFromSession.
-    connect(m_identifier, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_appState->setUsername(text); });
-    connect(m_password, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_appState->setPassword(text); });
+    connect(m_identifier, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_actions.setUsername)
+            m_actions.setUsername(text);
+    });
+    connect(m_password, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_actions.setPassword)
+            m_actions.setPassword(text);
+    });
     for (QLineEdit* input : {m_email, m_confirmation})
         connect(input, &QLineEdit::textChanged, this, &LoginView::updateControls);
     for (QLineEdit* input : {m_identifier, m_email, m_password, m_confirmation})
@@ -376,9 +379,10 @@ void LoginView::setRegisteringByUser(bool registering) {
         return;
     m_registering = registering;
     // Switching modes starts the form afresh, keeping the name and the e-mail.
-    m_appState->setErrorMessage(std::nullopt);
-    m_appState->setSuccessMessage(std::nullopt);
-    m_appState->setPassword(QString());
+    if (m_actions.clearMessages)
+        m_actions.clearMessages();
+    if (m_actions.setPassword)
+        m_actions.setPassword(QString());
     m_confirmation->clear();
     applyMode();
 }
@@ -476,38 +480,40 @@ void LoginView::submit() {
     if (m_appState->isLoading())
         return;
     if (m_registering) {
-        const SessionState session = m_appState->session();
-        QCoro::connect(m_appState->registerAccount(session.username, m_email->text(),
-                                                   session.password, m_confirmation->text()),
-                       this, [this] {
-                           if (m_appState->authChallenge())
-                               m_confirmation->clear();
-                       });
-    } else {
-        QCoro::connect(m_appState->authenticate(), this, [] {});
+        if (!m_actions.registerAccount)
+            return;
+        const SessionState& session = m_appState->session();
+        QCoro::Task<> registration =
+            m_actions.registerAccount({.username = session.username,
+                                       .email = m_email->text(),
+                                       .password = session.password,
+                                       .confirmation = m_confirmation->text()});
+        QCoro::connect(std::move(registration), this, [this] {
+            if (m_appState->authChallenge())
+                m_confirmation->clear();
+        });
+    } else if (m_actions.signIn) {
+        QCoro::connect(m_actions.signIn(), this, [] {});
     }
 }
 
 void LoginView::confirmCode() {
-    QCoro::connect(m_appState->submitAuthCode(m_code->text()), this, [] {});
+    if (m_actions.submitCode)
+        QCoro::connect(m_actions.submitCode(m_code->text()), this, [] {});
 }
 
 void LoginView::resend() {
-    QCoro::connect(m_appState->resendVerification(), this, [] {});
+    if (m_actions.resendCode)
+        QCoro::connect(m_actions.resendCode(), this, [] {});
 }
 
 void LoginView::goBack() {
-    m_appState->cancelAuthentication();
+    if (m_actions.cancel)
+        m_actions.cancel();
     m_registering = false;
     applyMode();
     if (m_code)
         m_code->clear();
-}
-
-void LoginView::openSettings() {
-    if (!m_settingsSheet)
-        m_settingsSheet = new AppSettingsView(this);
-    m_settingsSheet->open();
 }
 
 void LoginView::setFocusedField(Field field) {

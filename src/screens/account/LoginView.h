@@ -1,14 +1,15 @@
 #pragma once
 
 #include "AppLanguage.h"
+#include "RegistrationForm.h"
 
-#include <QPointer>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class AppState;
-class AppSettingsView;
 class DSIconButton;
 class DSLabel;
 class DSLinkButton;
@@ -20,17 +21,36 @@ class QVBoxLayout;
 class DSSegmentedControl;
 
 // The window's content while signed out: sign in, register, and confirm the e-mail code that the
-// service sent (e-mail verification or the two-step sign-in code). It sends nothing itself: every
-// action is a call of the store, and the outcome is read back from the store.
+// service sent (e-mail verification or the two-step sign-in code). It never changes the store:
+// every action is a callback of its Actions, bound by the shell, and the outcome is read back
+// from the store (session, loading flag and pending code challenge).
 class LoginView : public QWidget {
     Q_OBJECT
 
 public:
     enum class Field { identifier, email, password, confirmation, code };
 
+    // Everything the screen asks of the store, bound by the shell.
+    struct Actions {
+        // The name and password fields write the session's as they are typed.
+        std::function<void(QString username)> setUsername;
+        std::function<void(QString password)> setPassword;
+        // A switch between signing in and registering starts without the last outcome's texts.
+        std::function<void()> clearMessages;
+        // Signs in with the session's name and password.
+        std::function<QCoro::Task<>()> signIn;
+        std::function<QCoro::Task<>(RegistrationForm form)> registerAccount;
+        // The pending challenge's code, as typed; and a new code for it.
+        std::function<QCoro::Task<>(QString code)> submitCode;
+        std::function<QCoro::Task<>()> resendCode;
+        // Leaves the code face: drops the challenge, the password and both texts.
+        std::function<void()> cancel;
+    };
+
     static constexpr int maximumCardWidth = 420;
 
-    explicit LoginView(AppState* appState, QWidget* parent = nullptr);
+    // `appState` is read only and must outlive the screen.
+    LoginView(const AppState* appState, Actions actions, QWidget* parent = nullptr);
     ~LoginView() override;
 
     bool isRegistering() const { return m_registering; }
@@ -38,6 +58,10 @@ public:
 
     // The form face's action, also run by Return in any of its fields.
     void submit();
+
+Q_SIGNALS:
+    // The preferences button was pressed; the shell opens its preferences sheet.
+    void settingsRequested();
 
 private:
     QWidget* buildFormFace();
@@ -52,13 +76,13 @@ private:
     void confirmCode();
     void resend();
     void goBack();
-    void openSettings();
     void setFocusedField(Field field);
     void retranslate();
     void putSettingsFirstInTabOrder();
     AppLanguage language() const;
 
-    AppState* m_appState;
+    const AppState* m_appState;
+    Actions m_actions;
 
     // View state of the screen.
     bool m_registering = false;
@@ -66,7 +90,6 @@ private:
     std::optional<QString> m_shownChallengeId;
 
     DSIconButton* m_settingsButton = nullptr;
-    QPointer<AppSettingsView> m_settingsSheet;
 
     // Form face.
     QVBoxLayout* m_cardLayout = nullptr;

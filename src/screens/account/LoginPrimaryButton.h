@@ -27,7 +27,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    QString lookUp(const QString& title) const override;
 
 private:
     bool m_loading = false;

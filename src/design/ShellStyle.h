@@ -5,8 +5,8 @@
 class QAbstractScrollArea;
 class QWidget;
 
-// Token colours for the plain Qt widgets the shell lays out (page backgrounds, text buttons),
-// kept in step with every change of scheme.
+// Token colours for the plain Qt widgets that the shell and the sign-in screen lay out (page
+// backgrounds, text buttons), kept in step with every change of scheme.
 namespace ShellStyle {
 
 // Fills the widget's background with `color`, now and after every change of scheme.

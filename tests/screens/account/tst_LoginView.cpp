@@ -1,26 +1,80 @@
-#include "AppSettingsContent.h"
-#include "AppSettingsView.h"
+#include "../../state/FakeTokenStore.h"
+
+#include "APIClient.h"
+#include "AccountStoreBinding.h"
+#include "AppLocalizer.h"
+#include "AppState.h"
 #include "DSSegmentedControl.h"
 #include "DSText.h"
 #include "LoginPrimaryButton.h"
-#include "MessageAlert.h"
+#include "LoginView.h"
 #include "PreferenceNotifier.h"
+#include "SampleService.h"
 #include "ServiceConfig.h"
-#include "ShellFixture.h"
 #include "TestMain.h"
-#include "WorkspaceSidebar.h"
 
-#include <QComboBox>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QToolButton>
+#include <QSettings>
+#include <QSignalSpy>
+
+namespace {
+
+// A fixed text as the Vietnamese table shows it (the tests run with Vietnamese preferred).
+QString vi(const char* text) {
+    return AppLocalizer::localized(text, AppLanguage::vi);
+}
+
+// The sign-in screen over a store that talks to a fresh sample service, bound to the store by the
+// window's own binding.
+struct LoginScreen {
+    SampleService service;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<LoginView> view;
+
+    LoginScreen() {
+        QSettings().clear();
+        AppLanguage::reloadStoredPreference();
+        if (!service.listen())
+            qFatal("the sample service cannot listen");
+        state = std::make_unique<AppState>(
+            APIClient(service.adminBaseUrl().toString(), service.appRouteUrl().toString()),
+            std::make_shared<FakeTokenStore>());
+        view = std::make_unique<LoginView>(state.get(),
+                                           AccountStoreBinding::loginActions(state.get()));
+        view->resize(1240, 800);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qWarning("the sign-in screen was not exposed");
+    }
+
+    LoginView* login() const { return view.get(); }
+    bool signedIn() const { return !state->session().bearerToken.isEmpty(); }
+
+    template <typename T = QWidget> T* find(const char* name) const {
+        return view->findChild<T*>(QLatin1String(name));
+    }
+
+    // Types into the sign-in form and presses the button.
+    void signIn(const QString& username, const QString& password) {
+        auto* identifier = find<QLineEdit>("loginIdentifier");
+        if (!identifier->text().isEmpty()) {
+            identifier->selectAll();
+            QTest::keyClick(identifier, Qt::Key_Backspace);
+        }
+        QTest::keyClicks(identifier, username);
+        QTest::keyClicks(find<QLineEdit>("loginPassword"), password);
+        QTest::mouseClick(find("loginSubmit"), Qt::LeftButton);
+    }
+};
+
+} // namespace
 
 class TestLoginView : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ShellFixture> f;
+    std::unique_ptr<LoginScreen> f;
 
     LoginPrimaryButton* submitButton() const { return f->find<LoginPrimaryButton>("loginSubmit"); }
     LoginPrimaryButton* confirmButton() const {
@@ -31,18 +85,13 @@ class TestLoginView : public QObject {
         auto* picker = f->find<DSSegmentedControl>("loginModePicker");
         QTest::mouseClick(picker->segment(index), Qt::LeftButton);
     }
-    QString alertText() const {
-        QMessageBox* box = f->window->alert()->box();
-        return box ? box->informativeText() : QString();
-    }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<ShellFixture>(); }
+    void init() { f = std::make_unique<LoginScreen>(); }
     void cleanup() { f.reset(); }
 
     void startsSignedOutOnTheSignInForm() {
-        QVERIFY(f->login());
-        QVERIFY(!f->window->workspace());
+        QVERIFY(!f->signedIn());
         QVERIFY(!f->login()->isShowingCodeFace());
         QVERIFY(!f->login()->isRegistering());
         QVERIFY(!submitButton()->isEnabled());
@@ -55,51 +104,17 @@ private Q_SLOTS:
                  QString::fromLatin1(ServiceConfig::origin) + "/privacy");
     }
 
-    void signsInAndShowsTheWorkspace() {
-        QTest::keyClicks(field("loginIdentifier"), "admin");
-        QVERIFY(!submitButton()->isEnabled());
-        QTest::keyClicks(field("loginPassword"), f->service.passwordFor("admin"));
-        QCOMPARE(f->state()->session().password, f->service.passwordFor("admin"));
-        QVERIFY(submitButton()->isEnabled());
-        QCOMPARE(submitButton()->drawnOpacity(), 1.0);
-        QTest::mouseClick(submitButton(), Qt::LeftButton);
-        // While the request runs the button shows the spinner, stays opaque and cannot be
-        // pressed again.
-        QVERIFY(f->state()->isLoading());
-        QVERIFY(submitButton()->isLoading());
-        QVERIFY(!submitButton()->isEnabled());
-        QCOMPARE(submitButton()->drawnOpacity(), 1.0);
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
-        QVERIFY(!f->login());
-        QTRY_VERIFY(!f->state()->packages().isEmpty());
-        QCOMPARE(f->state()->session().password, QString());
-        QTRY_COMPARE(alertText(), vi("Đăng nhập thành công."));
-    }
-
-    void wrongPasswordKeepsEveryValue() {
-        f->signIn("admin", "not-the-password");
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->alert()->box(), 10000);
-        QCOMPARE(f->window->alert()->box()->text(), vi("Lỗi"));
-        QVERIFY(!alertText().isEmpty());
-        QCOMPARE(alertText(), *f->state()->errorMessage());
-        QVERIFY(f->login());
-        QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("admin"));
-        QCOMPARE(field("loginPassword")->text(), QStringLiteral("not-the-password"));
-        QVERIFY(!f->state()->isLoading());
-        QVERIFY(submitButton()->isEnabled());
-    }
-
     void returnInAnEmptyFormReachesTheStoreCheck() {
         QTest::keyClick(field("loginIdentifier"), Qt::Key_Return);
-        QCOMPARE(f->state()->errorMessage(),
+        QCOMPARE(f->state->errorMessage(),
                  std::optional<QString>(vi("Bạn cần nhập username và password.")));
         // A name of spaces counts as filled for the button; the store still refuses it.
-        f->state()->clearMessages();
+        f->state->clearMessages();
         QTest::keyClicks(field("loginIdentifier"), "   ");
         QTest::keyClicks(field("loginPassword"), "x");
         QVERIFY(submitButton()->isEnabled());
         QTest::mouseClick(submitButton(), Qt::LeftButton);
-        QCOMPARE(f->state()->errorMessage(),
+        QCOMPARE(f->state->errorMessage(),
                  std::optional<QString>(vi("Bạn cần nhập username và password.")));
     }
 
@@ -111,8 +126,8 @@ private Q_SLOTS:
                     ->shownText()
                     .startsWith(vi("Nhập mã đã gửi đến") + " "));
         QVERIFY(f->find("loginResend")->isHidden());
-        QCOMPARE(f->state()->session().password, QString());
-        QTRY_VERIFY(field("loginCode")->hasFocus() || !f->window->isActiveWindow());
+        QCOMPARE(f->state->session().password, QString());
+        QTRY_VERIFY(field("loginCode")->hasFocus() || !f->view->isActiveWindow());
 
         const QString code = f->service.lastCodeFor("secure");
         QCOMPARE(code.size(), 6);
@@ -123,8 +138,8 @@ private Q_SLOTS:
         QVERIFY(confirmButton()->isEnabled());
         QCOMPARE(confirmButton()->drawnOpacity(), 1.0);
         QTest::mouseClick(confirmButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
-        QCOMPARE(f->state()->session().username, QStringLiteral("secure"));
+        QTRY_VERIFY_WITH_TIMEOUT(f->signedIn(), 10000);
+        QCOMPARE(f->state->session().username, QStringLiteral("secure"));
     }
 
     void backLeavesTheCodeFace() {
@@ -133,11 +148,11 @@ private Q_SLOTS:
         QTest::keyClicks(field("loginCode"), "12");
         QTest::mouseClick(f->find("loginBack"), Qt::LeftButton);
         QVERIFY(!f->login()->isShowingCodeFace());
-        QVERIFY(!f->state()->authChallenge());
+        QVERIFY(!f->state->authChallenge());
         QCOMPARE(field("loginCode")->text(), QString());
         QCOMPARE(field("loginPassword")->text(), QString());
         QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("secure"));
-        QVERIFY(!f->state()->errorMessage() && !f->state()->successMessage());
+        QVERIFY(!f->state->errorMessage() && !f->state->successMessage());
     }
 
     // While a sign-in runs the mode picker is disabled and looks it.
@@ -147,10 +162,10 @@ private Q_SLOTS:
         QTest::keyClicks(field("loginIdentifier"), "admin");
         QTest::keyClicks(field("loginPassword"), f->service.passwordFor("admin"));
         QTest::mouseClick(submitButton(), Qt::LeftButton);
-        QVERIFY(f->state()->isLoading());
+        QVERIFY(f->state->isLoading());
         QVERIFY(!picker->isEnabled());
         QVERIFY2(picker->grab().toImage() != idle, "the picker looks enabled");
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->signedIn() && !f->state->isLoading(), 10000);
     }
 
     // The card is at most 420 wide and narrows with the window instead of scrolling sideways.
@@ -164,8 +179,7 @@ private Q_SLOTS:
     void cardFitsANarrowWindow() {
         QFETCH(int, width);
         QFETCH(int, cardWidth);
-        QCOMPARE(f->window->minimumSize(), QSize(640, 480));
-        LoginView view(f->state());
+        LoginView view(f->state.get(), AccountStoreBinding::loginActions(f->state.get()));
         view.resize(width, 700);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -189,7 +203,7 @@ private Q_SLOTS:
         QTest::keyClicks(field("loginConfirmation"), "a-long-password-1");
         QTest::mouseClick(submitButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f->login()->isShowingCodeFace(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state->isLoading(), 10000);
 
         QWidget* face = f->find("loginCodeFace");
         QWidget* input = field("loginCode")->parentWidget();
@@ -234,12 +248,12 @@ private Q_SLOTS:
         QCOMPARE(f->find<DSText>("loginCodeTitle")->text(), QStringLiteral("Xác thực email"));
         QVERIFY(!f->find("loginResend")->isHidden());
         QCOMPARE(field("loginConfirmation")->text(), QString());
-        QCOMPARE(f->state()->session().password, QString());
-        QCOMPARE(f->state()->session().username, QStringLiteral("newcomer"));
+        QCOMPARE(f->state->session().password, QString());
+        QCOMPARE(f->state->session().username, QStringLiteral("newcomer"));
 
         // A new code replaces the first; then the code the service issued is accepted.
         QTest::mouseClick(f->find("loginResend"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state->isLoading(), 10000);
         const QString code = f->service.lastCodeFor("newcomer@pelmar.test");
         QVERIFY(!code.isEmpty());
         QTest::keyClicks(field("loginCode"), code);
@@ -248,11 +262,13 @@ private Q_SLOTS:
         QVERIFY(!f->login()->isRegistering());
         QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("newcomer"));
         QCOMPARE(field("loginPassword")->text(), QString());
-        // The confirmation of the accepted code reaches the alert.
-        QCOMPARE(alertText(), vi("Email đã được xác thực. Bạn có thể đăng nhập."));
+        // The confirmation of the accepted code stays for the window's alert.
+        QCOMPARE(f->state->successMessage(),
+                 std::optional<QString>(vi("Email đã được xác thực. Bạn có thể đăng nhập.")));
+        QVERIFY(!f->state->errorMessage());
 
         f->signIn("newcomer", "a-long-password-1");
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->signedIn(), 10000);
     }
 
     void registrationChecksStayOnTheForm() {
@@ -262,7 +278,7 @@ private Q_SLOTS:
         QTest::keyClicks(field("loginPassword"), "a-long-password-1");
         QTest::keyClicks(field("loginConfirmation"), "a-long-password-2");
         QTest::mouseClick(submitButton(), Qt::LeftButton);
-        QCOMPARE(f->state()->errorMessage(),
+        QCOMPARE(f->state->errorMessage(),
                  std::optional<QString>(vi("Mật khẩu nhập lại không khớp.")));
         QVERIFY(!f->login()->isShowingCodeFace());
         QCOMPARE(field("loginConfirmation")->text(), QStringLiteral("a-long-password-2"));
@@ -275,13 +291,13 @@ private Q_SLOTS:
         chooseMode(1);
         QTest::keyClicks(field("loginEmail"), "a@b.c");
         QTest::keyClicks(field("loginConfirmation"), "secret");
-        f->state()->setErrorMessage(QStringLiteral("x"));
-        f->state()->setSuccessMessage(QStringLiteral("y"));
+        f->state->setErrorMessage(QStringLiteral("x"));
+        f->state->setSuccessMessage(QStringLiteral("y"));
         chooseMode(0);
-        QCOMPARE(f->state()->session().password, QString());
+        QCOMPARE(f->state->session().password, QString());
         QCOMPARE(field("loginPassword")->text(), QString());
         QCOMPARE(field("loginConfirmation")->text(), QString());
-        QVERIFY(!f->state()->errorMessage() && !f->state()->successMessage());
+        QVERIFY(!f->state->errorMessage() && !f->state->successMessage());
         QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("admin"));
         QCOMPARE(field("loginEmail")->text(), QStringLiteral("a@b.c"));
     }
@@ -295,42 +311,23 @@ private Q_SLOTS:
         QCOMPARE(f->find("loginEyeButton")->accessibleName(), vi("Ẩn mật khẩu"));
     }
 
-    void preferencesSheetRelabelsTheScreen() {
+    // The preferences button asks the shell for its sheet; a change of language relabels the
+    // screen at once.
+    void preferencesButtonAndLanguage() {
+        QSignalSpy requested(f->login(), &LoginView::settingsRequested);
         QTest::mouseClick(f->find("loginSettingsButton"), Qt::LeftButton);
-        auto* sheet = f->window->findChild<AppSettingsView*>();
-        QVERIFY(sheet);
-        QVERIFY(QTest::qWaitForWindowExposed(sheet));
-        QComboBox* language = sheet->content()->languagePicker();
-        language->setFocus();
-        QTest::keyClick(language, Qt::Key_Down);
-        QTest::keyClick(language, Qt::Key_Down);
-        QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("en"));
+        QCOMPARE(requested.size(), 1);
+        QSettings().setValue("Pelmar.language", "en");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
         const auto en = [](const char* text) {
             return AppLocalizer::localized(text, AppLanguage::en);
         };
         QCOMPARE(submitButton()->title(), en("Đăng nhập"));
         QCOMPARE(f->find("loginSettingsButton")->accessibleName(), en("Settings"));
         QCOMPARE(field("loginIdentifier")->placeholderText(), en("Username hoặc email"));
-        QCOMPARE(sheet->windowTitle(), en("Settings"));
-        QCOMPARE(language->itemText(0), en("Theo hệ thống"));
-        QVERIFY(language->itemText(0) != vi("Theo hệ thống"));
-        sheet->accept();
         QSettings().remove("Pelmar.language");
         PreferenceNotifier::instance()->notifyLanguageChanged();
         QCOMPARE(submitButton()->title(), vi("Đăng nhập"));
-    }
-
-    void typingTheNameSavesTheSession() {
-        QTest::keyClicks(field("loginIdentifier"), "ad");
-        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"ad\""));
-        QTest::keyClicks(field("loginIdentifier"), "min");
-        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"admin\""));
-        // The password never reaches the preferences.
-        QTest::keyClicks(field("loginPassword"), "hunter2");
-        // A save of the name typed afterwards lands after anything the password could cause.
-        QTest::keyClicks(field("loginIdentifier"), "2");
-        QTRY_VERIFY(QSettings().value("Pelmar.session").toByteArray().contains("\"admin2\""));
-        QVERIFY(!QSettings().value("Pelmar.session").toByteArray().contains("hunter2"));
     }
 };
 

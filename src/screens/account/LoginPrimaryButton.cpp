@@ -1,12 +1,10 @@
 #include "LoginPrimaryButton.h"
 
-#include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
 #include "DSPaint.h"
 #include "DSSpinner.h"
 #include "LoginRules.h"
-#include "ShellPreferences.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -27,10 +25,6 @@ LoginPrimaryButton::LoginPrimaryButton(QWidget* parent)
         ++m_spinnerPhase;
         update();
     });
-}
-
-QString LoginPrimaryButton::lookUp(const QString& title) const {
-    return AppLocalizer::localized(title, ShellPreferences::viewLanguage());
 }
 
 void LoginPrimaryButton::setLoading(bool loading) {
