@@ -958,9 +958,9 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1/%n Devices</source>
+        <source>%n/%1 Devices</source>
         <translation>
-            <numerusform>%1/%n Device</numerusform>
+            <numerusform>%n/%1 Device</numerusform>
         </translation>
     </message>
 </context>
