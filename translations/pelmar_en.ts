@@ -963,10 +963,10 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1/%n Devices</source>
+        <source>%n/%1 Devices</source>
         <translation>
-            <numerusform>%1/%n Device</numerusform>
-            <numerusform>%1/%n Devices</numerusform>
+            <numerusform>%n/%1 Device</numerusform>
+            <numerusform>%n/%1 Devices</numerusform>
         </translation>
     </message>
 </context>

@@ -473,11 +473,11 @@
     </message>
     <message>
         <source>Key type</source>
-        <translation>Loại key</translation>
+        <translation>Loại Key</translation>
     </message>
     <message>
         <source>Max Devices:</source>
-        <translation>Số device tối đa:</translation>
+        <translation>Số Device tối đa:</translation>
     </message>
     <message>
         <source>Days:</source>
@@ -497,11 +497,11 @@
     </message>
     <message>
         <source>Key Detail</source>
-        <translation>Chi tiết key</translation>
+        <translation>Chi tiết Key</translation>
     </message>
     <message>
         <source>Key Code</source>
-        <translation>Mã key</translation>
+        <translation>Mã Key</translation>
     </message>
     <message>
         <source>Thời hạn</source>
@@ -781,11 +781,11 @@
     </message>
     <message>
         <source>Max Packages</source>
-        <translation>Số package tối đa</translation>
+        <translation>Số Package tối đa</translation>
     </message>
     <message>
         <source>Max Keys</source>
-        <translation>Số key tối đa</translation>
+        <translation>Số Key tối đa</translation>
     </message>
     <message>
         <source>Giới hạn phải là số nguyên từ 0 đến 10000 (0 = không giới hạn).</source>
@@ -829,11 +829,11 @@
     </message>
     <message>
         <source>Max Packages:</source>
-        <translation>Số package tối đa:</translation>
+        <translation>Số Package tối đa:</translation>
     </message>
     <message>
         <source>Max Keys:</source>
-        <translation>Số key tối đa:</translation>
+        <translation>Số Key tối đa:</translation>
     </message>
     <message>
         <source>0 = không giới hạn</source>
@@ -877,11 +877,11 @@
     </message>
     <message>
         <source>Device Detail</source>
-        <translation>Chi tiết device</translation>
+        <translation>Chi tiết Device</translation>
     </message>
     <message>
         <source>Device UDID</source>
-        <translation>UDID của device</translation>
+        <translation>UDID của Device</translation>
     </message>
     <message>
         <source>ID</source>
@@ -958,9 +958,9 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>%1/%n Devices</source>
+        <source>%n/%1 Devices</source>
         <translation>
-            <numerusform>%1/%n Device</numerusform>
+            <numerusform>%n/%1 Device</numerusform>
         </translation>
     </message>
 </context>

@@ -231,6 +231,8 @@ QMessageBox* DetailSheet::confirmDelete(const QString& title, std::function<void
 
 QMessageBox* DetailSheet::openDeleteConfirmation(QWidget* parent, const QString& title,
                                                  std::function<void()> onConfirm) {
+    // Asked from the keyboard, the prompt shows where the focus is at once, as the sheet did.
+    const bool fromKeyboard = parent && parent->window()->testAttribute(Qt::WA_KeyboardFocusChange);
     auto* box = new DSAlertBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
@@ -251,5 +253,8 @@ QMessageBox* DetailSheet::openDeleteConfirmation(QWidget* parent, const QString&
             onConfirm();
     });
     box->open();
+    cancel->setFocus(Qt::OtherFocusReason);
+    if (fromKeyboard)
+        box->setAttribute(Qt::WA_KeyboardFocusChange);
     return box;
 }

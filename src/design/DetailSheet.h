@@ -53,7 +53,8 @@ public:
     // --- Delete confirmation ---
     // Opens the confirmation over the sheet: the looked-up `title`, the message "Hành động này
     // không thể hoàn tác.", a destructive "Xóa" that calls `onConfirm`, and "Hủy", which is the
-    // default and the escape button, so Enter or Escape never deletes.
+    // default and the escape button, so Enter or Escape never deletes. "Hủy" holds the focus; it
+    // shows its ring at once when the sheet was used from the keyboard.
     QMessageBox* confirmDelete(const QString& title, std::function<void()> onConfirm);
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
     // The same confirmation over any other sheet (`parent`), for editors that are no detail sheet.

@@ -81,7 +81,10 @@ QSize ListCard::sizeHint() const {
 }
 
 QSize ListCard::minimumSizeHint() const {
-    return {0, m_header->sizeHint().height() + m_view->minimumSizeHint().height() + 2};
+    // In the smallest window the card still shows whole, outline and header, with its list in
+    // the room left (down to part of a row), scrolling what it cannot show.
+    const int list = std::min(m_view->minimumSizeHint().height(), minimumListHeight);
+    return {0, m_header->sizeHint().height() + list + 2};
 }
 
 void ListCard::resizeEvent(QResizeEvent* event) {

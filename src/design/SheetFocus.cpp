@@ -1,6 +1,7 @@
 #include "SheetFocus.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QWidget>
@@ -31,7 +32,11 @@ void focusFirstField(QWidget* content) {
 }
 
 void keepFieldText(QWidget* sheet) {
-    if (auto* edit = qobject_cast<QLineEdit*>(sheet->focusWidget())) {
+    QWidget* focused = sheet->focusWidget();
+    // An editable picker types into a text field of its own, selected as any other.
+    if (auto* combo = qobject_cast<QComboBox*>(focused))
+        focused = combo->lineEdit();
+    if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
         edit->deselect();
         edit->end(false);
     }

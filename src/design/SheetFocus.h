@@ -12,8 +12,9 @@ namespace SheetFocus {
 QWidget* firstField(QWidget* content);
 // Gives the first field of `content` the focus; does nothing when there is none.
 void focusFirstField(QWidget* content);
-// Once the sheet shows: a text field that took the focus keeps its text unselected, with the
-// caret at its end, so a first keystroke adds to the text instead of replacing it.
+// Once the sheet shows: a text field (or an editable picker's text) that took the focus keeps
+// its text unselected, with the caret at its end, so a first keystroke adds to the text instead
+// of replacing it.
 void keepFieldText(QWidget* sheet);
 
 } // namespace SheetFocus

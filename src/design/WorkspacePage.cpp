@@ -47,6 +47,7 @@ WorkspacePage::WorkspacePage(QWidget* parent)
     m_outer->addStretch(1);
     canvasLayout->addWidget(m_columnWidget);
     setWidget(m_canvas);
+    m_canvas->installEventFilter(this);
     viewport()->setAutoFillBackground(false);
     PreferenceNotifier::watch(this, [this] { m_canvas->update(); });
     updateMargins();
@@ -59,20 +60,31 @@ void WorkspacePage::addWidget(QWidget* widget, int stretch) {
 
 void WorkspacePage::setScrollable(bool scrollable) {
     m_scrollable = scrollable;
-    setVerticalScrollBarPolicy(scrollable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     // Without scrolling the children themselves share the page's height.
     m_outer->setStretch(0, scrollable ? 0 : 1);
     m_outer->setStretch(1, scrollable ? 1 : 0);
     fitToHeight();
 }
 
+bool WorkspacePage::eventFilter(QObject* watched, QEvent* event) {
+    // The content's least height changes with its texts and with what it shows.
+    if (watched == m_canvas && event->type() == QEvent::LayoutRequest)
+        fitToHeight();
+    return QScrollArea::eventFilter(watched, event);
+}
+
 void WorkspacePage::fitToHeight() {
     // Content whose height follows its width would be given its preferred height and scroll
     // under a page that does not scroll; it gets the page's height instead, or its minimum when
-    // the window is shorter than that.
-    const int height = m_scrollable ? QWIDGETSIZE_MAX
-                                    : std::max(m_canvas->minimumSizeHint().height(),
-                                               maximumViewportSize().height());
+    // the window is shorter than that. The page then scrolls after all, and shows its scroll bar
+    // so that what lies below is not hidden without a sign.
+    const int minimum = m_canvas->minimumSizeHint().height();
+    const int room = maximumViewportSize().height();
+    const int height = m_scrollable ? QWIDGETSIZE_MAX : std::max(minimum, room);
+    const Qt::ScrollBarPolicy policy =
+        m_scrollable || minimum > room ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != policy)
+        setVerticalScrollBarPolicy(policy);
     if (m_canvas->maximumHeight() != height)
         m_canvas->setMaximumHeight(height);
 }

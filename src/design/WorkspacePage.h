@@ -10,7 +10,8 @@ class QVBoxLayout;
 //
 // A page that hosts a list view of its own (which scrolls itself) turns its own scrolling off
 // with setScrollable(false); the column then fills the page's height and children added with a
-// stretch take the rest of it.
+// stretch take the rest of it. Only when the window is too short for even the least its
+// children need does such a page scroll, with its scroll bar shown.
 class WorkspacePage : public QScrollArea {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateMargins();

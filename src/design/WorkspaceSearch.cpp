@@ -8,6 +8,7 @@
 #include "DSSymbolView.h"
 #include "PreferenceNotifier.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,6 +35,8 @@ WorkspaceSearch::WorkspaceSearch(const QString& placeholder, QWidget* parent)
         Q_EMIT textChanged(text);
     });
     connect(m_clear, &QAbstractButton::clicked, this, [this] { m_edit->clear(); });
+    // The field has no frame of its own: the card around it shows the ring.
+    m_edit->installEventFilter(this);
     PreferenceNotifier::watch(this, [this] { refresh(); });
     refresh();
 }
@@ -52,7 +55,20 @@ void WorkspaceSearch::refresh() {
     update();
 }
 
+bool WorkspaceSearch::showsFocusRing() const {
+    return DSPaint::showsFocus(m_edit);
+}
+
+bool WorkspaceSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return QWidget::eventFilter(watched, event);
+}
+
 void WorkspaceSearch::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DSPaint::card(&painter, rect(), 10);
+    if (showsFocusRing())
+        DSPaint::focusRing(&painter, QRectF(rect()), 10);
 }

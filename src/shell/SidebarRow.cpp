@@ -66,9 +66,9 @@ void SidebarRow::setCount(std::optional<int> count) {
     refreshToolTip();
 }
 
-int SidebarRow::wholeWidth() const {
+int SidebarRow::wholeWidth(const QString& title) const {
     int width = 2 * padding + iconWidth + spacing +
-                QFontMetrics(titleFont(true)).horizontalAdvance(text()) + 1 + minimumGap;
+                QFontMetrics(titleFont(true)).horizontalAdvance(title) + 1 + minimumGap;
     if (!m_count->isHidden())
         width += spacing + m_count->sizeHint().width();
     return width;

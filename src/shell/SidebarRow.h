@@ -24,8 +24,9 @@ public:
     QString countText() const;
     QString shownTitle() const;
     // The width at which the title reads whole even in the selected (semibold) weight, with the
-    // count beside it.
-    int wholeWidth() const;
+    // count beside it; the second form for the same row with another title.
+    int wholeWidth() const { return wholeWidth(text()); }
+    int wholeWidth(const QString& title) const;
     // Whether the title is cut short at the row's current width (its tool tip then shows it).
     bool isTitleElided() const;
 

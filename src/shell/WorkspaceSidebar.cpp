@@ -2,6 +2,7 @@
 #include "TextKey.h"
 
 #include "AccountAvatar.h"
+#include "AppLocalizer.h"
 #include "AppState.h"
 #include "DS.h"
 #include "DSFont.h"
@@ -15,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,9 +148,6 @@ WorkspaceSidebar::WorkspaceSidebar(const AppState* appState, QWidget* parent)
     connect(m_appState, &AppState::currentAvatarDataChanged, this,
             &WorkspaceSidebar::refreshFooter);
     PreferenceNotifier::watch(this, [this] { refreshFooter(); });
-    // Titles of another language may need a wider column than the one shown.
-    connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
-            &WorkspaceSidebar::widenToFit, Qt::QueuedConnection);
 
     rebuildRows();
     refreshCounts();
@@ -171,25 +168,16 @@ SidebarRow* WorkspaceSidebar::row(SidebarSection section) const {
     return m_rows.value(section);
 }
 
-void WorkspaceSidebar::widenToFit() {
-    auto* split = qobject_cast<QSplitter*>(parentWidget());
-    const int ideal = idealWidth();
-    if (!split || isHidden() || width() == 0 || width() >= ideal)
-        return;
-    QList<int> sizes = split->sizes();
-    if (sizes.size() != 2)
-        return;
-    sizes[1] = std::max(1, sizes[1] - (ideal - sizes[0]));
-    sizes[0] = ideal;
-    split->setSizes(sizes);
-}
-
 int WorkspaceSidebar::idealWidth() const {
     // The list's side padding and the room its scroll bar takes in a short window.
     int needed = 2 * listPadding + ShellStyle::slimScrollBarWidth;
     int widestRow = 0;
-    for (const SidebarRow* row : m_rows)
-        widestRow = std::max(widestRow, row->wholeWidth());
+    for (const SidebarRow* row : m_rows) {
+        for (AppLanguage language : {AppLanguage::vi, AppLanguage::en}) {
+            const QString title = AppLocalizer::localized(row->section().titleKey(), language);
+            widestRow = std::max(widestRow, row->wholeWidth(title));
+        }
+    }
     needed += widestRow;
     return std::clamp(needed, int(usualColumnWidth), int(maximumColumnWidth));
 }

@@ -32,8 +32,9 @@ public:
     QString footerName() const;
     QString footerRole() const;
 
-    // The column's width when the window opens: the usual 215, or more (up to 250) when a section
-    // title of the chosen language needs it to read whole.
+    // The column's width: the usual 215, or more (up to 250) when a section title needs it to read
+    // whole. Every language the console speaks counts, so switching the language never moves the
+    // detail column.
     int idealWidth() const;
     static constexpr int minimumColumnWidth = 205;
     static constexpr int usualColumnWidth = 215;
@@ -49,7 +50,6 @@ private:
     void rebuildRows();
     void refreshCounts();
     void refreshFooter();
-    void widenToFit();
 
     const AppState* m_appState;
     std::optional<SidebarSection> m_selected;

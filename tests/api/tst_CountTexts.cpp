@@ -85,9 +85,11 @@ private Q_SLOTS:
             {"keys 100000", "%n Keys", 100000, "100,000 Keys", "100.000 Key"},
             {"maintenance 1", "%n in maintenance", 1, "1 in maintenance", "1 đang bảo trì"},
             {"maintenance 3", "%n in maintenance", 3, "3 in maintenance", "3 đang bảo trì"},
-            // A usage over a limit: the limit chooses the form; the caller fills in %1.
-            {"device limit 1", "%1/%n Devices", 1, "%1/1 Device", "%1/1 Device"},
-            {"device limit 3", "%1/%n Devices", 3, "%1/3 Devices", "%1/3 Device"},
+            // A device usage: the active devices, read first, choose the form; the caller fills
+            // in the limit (%1).
+            {"devices in use 1", "%n/%1 Devices", 1, "1/%1 Device", "1/%1 Device"},
+            {"devices in use 4", "%n/%1 Devices", 4, "4/%1 Devices", "4/%1 Device"},
+            // A quota: the limit chooses the form; the caller fills in the used count (%1).
             {"key limit 1", "%1/%n Keys", 1, "%1/1 Key", "%1/1 Key"},
             {"key limit 10000", "%1/%n Keys", 10000, "%1/10,000 Keys", "%1/10.000 Key"},
             // A text without a table entry is used as written, its count still grouped.

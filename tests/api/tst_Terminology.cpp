@@ -39,10 +39,25 @@ private Q_SLOTS:
             {AppLanguage::en, "Bảo trì: OFF", "Maintenance: OFF"},
             {AppLanguage::en, "Guest: OFF", "Guest: OFF"},
             // Devices are "device" in Vietnamese, as in "Xóa Device" and "Không có device nào
-            // khớp.".
+            // khớp.". A title, caption or label names a term as the sidebar and the buttons do;
+            // sentences, prompts and placeholders write it in lower case, as the Vietnamese texts
+            // of the console themselves do.
             {AppLanguage::vi, "Device", "Device"},
             {AppLanguage::vi, "Devices", "Device"},
-            {AppLanguage::vi, "Max Devices:", "Số device tối đa:"},
+            {AppLanguage::vi, "Max Devices:", "Số Device tối đa:"},
+            {AppLanguage::vi, "Device Detail", "Chi tiết Device"},
+            {AppLanguage::vi, "Device UDID", "UDID của Device"},
+            {AppLanguage::vi, "Key Detail", "Chi tiết Key"},
+            {AppLanguage::vi, "Key Code", "Mã Key"},
+            {AppLanguage::vi, "Key type", "Loại Key"},
+            {AppLanguage::vi, "Max Packages", "Số Package tối đa"},
+            {AppLanguage::vi, "Max Keys:", "Số Key tối đa:"},
+            {AppLanguage::vi, "Xóa key này?", "Xóa key này?"},
+            {AppLanguage::vi, "Delete this user?", "Xóa user này?"},
+            {AppLanguage::vi, "No devices yet", "Chưa có device nào"},
+            // A field's placeholder reads as its caption.
+            {AppLanguage::vi, "Package name", "Tên package"},
+            {AppLanguage::vi, "Tên package", "Tên package"},
             // The sheets' button columns.
             {AppLanguage::vi, "Lock Key", "Khóa Key"},
             {AppLanguage::vi, "Unlock Key", "Mở khóa Key"},

@@ -12,6 +12,7 @@
 #include "DSTextButton.h"
 #include "DesignTestSupport.h"
 #include "WorkspacePage.h"
+#include "WorkspaceSearch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -139,6 +140,10 @@ private Q_SLOTS:
             // The caret shows the focus too; the frame's own ring is checked at its edge.
             QTest::addRow("text field, %s", scheme)
                 << Factory([] { return dsInputStyle(new QLineEdit); }) << 3
+                << QString::fromLatin1(scheme);
+            // A list screen's search field: the ring goes around its card.
+            QTest::addRow("search field, %s", scheme)
+                << Factory([] { return new WorkspaceSearch(QStringLiteral("Search")); }) << 3
                 << QString::fromLatin1(scheme);
         }
     }

@@ -14,6 +14,7 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +60,44 @@ private Q_SLOTS:
         const QRect column = page.columnWidget()->geometry();
         QCOMPARE(column.width(), WorkspacePage::maximumColumnWidth);
         QVERIFY(qAbs(column.left() - (page.viewport()->width() - column.right() - 1)) <= 1);
+    }
+
+    // A page whose own scrolling is off fits its column to its height; only when the window is
+    // shorter than the least the column needs does it scroll, and then it shows its scroll bar.
+    void fixedPageScrollsVisiblyWhenTooShort_data() {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("room to spare") << 600 << false;
+        QTest::newRow("just enough") << 300 + 2 * 24 << false;
+        QTest::newRow("too short") << 200 << true;
+    }
+    void fixedPageScrollsVisiblyWhenTooShort() {
+        QFETCH(int, height);
+        QFETCH(bool, scrolls);
+        WorkspacePage page;
+        page.setScrollable(false);
+        auto* fixed = new QWidget;
+        fixed->setFixedHeight(100);
+        page.addWidget(fixed);
+        auto* list = new QWidget;
+        list->setMinimumHeight(182);
+        list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        page.addWidget(list, 1);
+        page.resize(800, height);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QScrollBar* bar = page.verticalScrollBar();
+        QTRY_COMPARE(bar->maximum() > 0, scrolls);
+        QTRY_COMPARE(bar->isVisible(), scrolls);
+        if (!scrolls) {
+            // The growing child takes the rest of the page, down to its bottom margin.
+            QTRY_COMPARE(list->mapTo(page.viewport(), QPoint(0, list->height())).y(),
+                         page.viewport()->height() - 24);
+        }
+        // Made tall enough again, it stops scrolling.
+        page.resize(800, 700);
+        QTRY_COMPARE(bar->maximum(), 0);
+        QTRY_VERIFY(!bar->isVisible());
     }
 
     void headingSwitchesToAColumnWhenTheRowDoesNotFit() {

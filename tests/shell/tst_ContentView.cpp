@@ -254,6 +254,40 @@ private Q_SLOTS:
         PreferenceNotifier::instance()->notifyLanguageChanged();
     }
 
+    // The sidebar keeps one width in every language, so the detail column stays where it is when
+    // the language changes, and the titles still read whole.
+    void sidebarWidthDoesNotFollowTheLanguage_data() {
+        QTest::addColumn<QString>("openIn");
+        QTest::addColumn<QString>("switchTo");
+        QTest::newRow("en, then vi") << "en"
+                                     << "vi";
+        QTest::newRow("vi, then en") << "vi"
+                                     << "en";
+    }
+    void sidebarWidthDoesNotFollowTheLanguage() {
+        QFETCH(QString, openIn);
+        QFETCH(QString, switchTo);
+        QSettings().setValue("Pelmar.language", openIn);
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+        f->signInAsAdmin();
+        f->state()->clearMessages();
+        f->window->setSelectedSection(SidebarSection::account);
+        const int width = sidebar()->width();
+        QCOMPARE(width, sidebar()->idealWidth());
+        QSettings().setValue("Pelmar.language", switchTo);
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+        // Whatever follows a change of language is queued behind it.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(sidebar()->idealWidth(), width);
+        QCOMPARE(sidebar()->width(), width);
+        for (SidebarSection section : sidebar()->shownSections())
+            QVERIFY2(!sidebar()->row(section)->isTitleElided(),
+                     qPrintable(sidebar()->row(section)->shownTitle()));
+        QSettings().remove("Pelmar.language");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+    }
+
     // Tab visits the rows, the footer and the header bar's controls, each drawing its focus;
     // the scroll areas are no stops.
     void everyTabStopShowsTheFocus() {

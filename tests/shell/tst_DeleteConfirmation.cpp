@@ -1,3 +1,4 @@
+#include "DSPaint.h"
 #include "ScriptedShell.h"
 #include "TestMain.h"
 
@@ -106,6 +107,60 @@ private Q_SLOTS:
         for (const TestService::Request& sent : shell->service.requests())
             QVERIFY2(sent.method != "DELETE", qPrintable(methodAndPath(sent)));
         QVERIFY(sheet && sheet->isVisible());
+    }
+
+    // The prompt opens with the focus on "Hủy"; asked from the keyboard it shows its ring at once,
+    // asked with the mouse it shows none.
+    void promptShowsTheFocusWhenAskedFromTheKeyboard_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("deleteButton");
+        QTest::addColumn<bool>("keyboard");
+        const QPair<const char*, const char*> screens[] = {{"packages", "deletePackage"},
+                                                           {"keys", "deleteKey"},
+                                                           {"devices", "deviceDelete"},
+                                                           {"users", "userDelete"}};
+        for (const auto& [name, button] : screens) {
+            QTest::addRow("%s, keyboard", name)
+                << QString::fromLatin1(name) << QString::fromLatin1(button) << true;
+            QTest::addRow("%s, mouse", name)
+                << QString::fromLatin1(name) << QString::fromLatin1(button) << false;
+        }
+    }
+    void promptShowsTheFocusWhenAskedFromTheKeyboard() {
+        QFETCH(QString, screen);
+        QFETCH(QString, deleteButton);
+        QFETCH(bool, keyboard);
+        shell->start();
+        QTRY_VERIFY_WITH_TIMEOUT(shell->loaded(), 30000);
+        shell->window->setSelectedSection(sectionNamed(screen));
+        QVERIFY(shell->screen());
+        QTRY_VERIFY(shell->screen()->findChild<ResourceListPanel*>()->view()->model()->rowCount() >
+                    0);
+        QPointer<QDialog> sheet = shell->openFirstRow();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        QApplication::setActiveWindow(sheet);
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        auto* remove = sheet->findChild<QAbstractButton*>(deleteButton);
+        QVERIFY(remove);
+        if (keyboard) {
+            for (int i = 0; i < 60 && QApplication::focusWidget() != remove; ++i)
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                            : static_cast<QWidget*>(sheet),
+                                Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), remove);
+            QTest::keyClick(remove, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(remove, Qt::LeftButton);
+        }
+        QPointer<QMessageBox> box = sheet->findChild<QMessageBox*>("deleteConfirmation");
+        QVERIFY(box && QTest::qWaitForWindowExposed(box));
+        QApplication::setActiveWindow(box);
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        auto* cancel = box->findChild<QPushButton*>("cancelDelete");
+        QTRY_VERIFY(cancel->hasFocus());
+        QCOMPARE(DSPaint::showsFocus(cancel), keyboard);
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!box);
     }
 };
 

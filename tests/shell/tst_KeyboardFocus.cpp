@@ -18,6 +18,7 @@
 #include "WorkspaceSidebar.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -310,6 +311,13 @@ private Q_SLOTS:
             QVERIFY2(!qobject_cast<DSActionButton*>(focused), qPrintable(describe(focused)));
         } else {
             QVERIFY2(focused && focused->objectName() == firstField, qPrintable(describe(focused)));
+            // An editable picker shows its text with the caret at the end, as a text field does.
+            if (auto* picker = qobject_cast<QComboBox*>(focused); picker && picker->isEditable()) {
+                QLineEdit* edit = picker->lineEdit();
+                QVERIFY(!edit->text().isEmpty());
+                QVERIFY(!edit->hasSelectedText());
+                QCOMPARE(edit->cursorPosition(), edit->text().size());
+            }
             // What is typed at once lands in it, after the text it holds.
             if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
                 const QString before = edit->text();

@@ -1,5 +1,7 @@
+#include "DSText.h"
 #include "ListCard.h"
 #include "MessageAlert.h"
+#include "PreferenceNotifier.h"
 #include "ResourceListView.h"
 #include "ShellFixture.h"
 #include "TestMain.h"
@@ -7,6 +9,7 @@
 
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QSettings>
 
 Q_DECLARE_METATYPE(SidebarSection)
 
@@ -72,6 +75,72 @@ private Q_SLOTS:
             QTRY_VERIFY(card->height() > shortHeight);
         QTRY_VERIFY(page->height() > 800);
         check("tall window");
+    }
+
+    // At the smallest window, in either language, each list screen still shows its whole card
+    // and its count line, and only the list scrolls (with its scroll bar).
+    void theWholeCardShowsAtTheSmallestWindow_data() {
+        QTest::addColumn<SidebarSection>("section");
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"vi", "en"}) {
+            QTest::addRow("packages, %s", language)
+                << SidebarSection(SidebarSection::packages) << QString::fromLatin1(language);
+            QTest::addRow("keys, %s", language)
+                << SidebarSection(SidebarSection::keys) << QString::fromLatin1(language);
+            QTest::addRow("devices, %s", language)
+                << SidebarSection(SidebarSection::devices) << QString::fromLatin1(language);
+            QTest::addRow("users, %s", language)
+                << SidebarSection(SidebarSection::users) << QString::fromLatin1(language);
+        }
+    }
+    void theWholeCardShowsAtTheSmallestWindow() {
+        QFETCH(SidebarSection, section);
+        QFETCH(QString, language);
+        QSettings().setValue("Pelmar.language", language);
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+        f->window->setSelectedSection(section);
+        QWidget* screen = f->window->sectionScreen();
+        auto* page = screen->findChild<WorkspacePage*>();
+        if (!page)
+            page = qobject_cast<WorkspacePage*>(screen);
+        auto* card = screen->findChild<ListCard*>();
+        QVERIFY(page && card);
+        QTRY_VERIFY(card->isVisible() && card->view()->model()->rowCount() > 0);
+        // Made small with its rows shown, as a person shrinks the window.
+        f->window->resize(PelmarApp::minimumWidth, PelmarApp::minimumHeight);
+        QTRY_COMPARE(f->window->window()->size(),
+                     QSize(PelmarApp::minimumWidth, PelmarApp::minimumHeight));
+        QTRY_VERIFY(page->height() < PelmarApp::minimumHeight);
+
+        // Inside the page's visible part: the whole card, and the count lines.
+        const auto shown = [page](QWidget* widget) {
+            const QRect area = page->viewport()->rect();
+            const QRect at(widget->mapTo(page->viewport(), QPoint(0, 0)), widget->size());
+            return area.contains(at);
+        };
+        QTRY_VERIFY2(
+            shown(card),
+            qPrintable(QStringLiteral("card bottom %1, page %2")
+                           .arg(card->mapTo(page->viewport(), QPoint(0, card->height())).y())
+                           .arg(page->viewport()->height())));
+        int countLines = 0;
+        for (DSText* text : screen->findChildren<DSText*>()) {
+            if (!text->objectName().endsWith(QLatin1String("Count")) || !text->isVisible())
+                continue;
+            ++countLines;
+            QVERIFY2(shown(text), qPrintable(text->objectName()));
+        }
+        if (section != SidebarSection::users)
+            QVERIFY(countLines > 0);
+        QVERIFY(card->height() >= card->minimumSizeHint().height());
+        // One scroll: the page stands still; the list scrolls what does not fit, visibly.
+        QCOMPARE(page->verticalScrollBar()->maximum(), 0);
+        if (card->height() < card->fullHeight()) {
+            QVERIFY(card->view()->verticalScrollBar()->maximum() > 0);
+            QVERIFY(card->view()->verticalScrollBar()->isVisible());
+        }
+        QSettings().remove("Pelmar.language");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
     }
 };
 

@@ -10,6 +10,10 @@
 namespace {
 constexpr int symbolGap = 6;
 constexpr int filledPadding = 10;
+// Room around a plain link's text, so that its focus ring stands off the words as the rings of
+// the other controls do.
+constexpr int plainPaddingX = 6;
+constexpr int plainPaddingY = 4;
 } // namespace
 
 DashboardLinkButton::DashboardLinkButton(const QString& title, Look look, const QString& symbol,
@@ -30,10 +34,11 @@ QFont DashboardLinkButton::titleFont() const {
 
 QSize DashboardLinkButton::sizeHint() const {
     const QFontMetrics metrics(titleFont());
-    int width = metrics.horizontalAdvance(text()) + 2;
+    const bool filled = m_look == Look::filled;
+    int width = metrics.horizontalAdvance(text()) + (filled ? 2 : 2 * plainPaddingX);
     if (!m_symbol.isEmpty())
         width += 14 + symbolGap;
-    const int height = metrics.height() + (m_look == Look::filled ? 2 * filledPadding : 4);
+    const int height = metrics.height() + 2 * (filled ? filledPadding : plainPaddingY);
     return {width, height};
 }
 

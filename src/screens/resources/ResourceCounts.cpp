@@ -15,9 +15,9 @@ QString keysAndDevices(const AdminPackage& package) {
 
 QString deviceUsage(const LicenseKey& key) {
     const AppLanguage language = AppLanguage::current();
-    return AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%1/%n Devices"),
-                                        key.maxDevices, language)
-        .arg(NumberDisplay::format(key.activeDevices, language));
+    return AppLocalizer::localizedCount(QT_TRANSLATE_N_NOOP("AppLocalizer", "%n/%1 Devices"),
+                                        key.activeDevices, language)
+        .arg(NumberDisplay::format(key.maxDevices, language));
 }
 
 } // namespace ResourceCounts

@@ -10,7 +10,8 @@ namespace ResourceCounts {
 
 // A package's "12 Keys · 3 Devices" (the packages list and the dashboard).
 QString keysAndDevices(const AdminPackage& package);
-// A key's "1/3 Devices": active devices over the limit, the limit choosing the plural form.
+// A key's "2/3 Devices": active devices over the limit. The plural form follows the active
+// devices, the number read first, so a key over its limit reads "4/1 Devices".
 QString deviceUsage(const LicenseKey& key);
 
 } // namespace ResourceCounts

@@ -1,5 +1,6 @@
 #include "AppLocalizer.h"
 #include "DS.h"
+#include "DSFont.h"
 #include "DashboardActivationRow.h"
 #include "DashboardLinkButton.h"
 #include "DashboardMetricCard.h"
@@ -11,10 +12,14 @@
 #include "TestMain.h"
 #include "UserQuotaBar.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -264,6 +269,51 @@ private Q_SLOTS:
         spy.clear();
         QTest::mouseClick(view->activationRows().first(), Qt::LeftButton);
         QCOMPARE(spy.size(), 0);
+    }
+
+    // The focus ring of a "View all" link stands off its words, as other rings do, instead of
+    // touching them.
+    void viewAllRingStandsOffTheText() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        layout->addWidget(before);
+        auto* link = new DashboardLinkButton(QStringLiteral("View all"));
+        layout->addWidget(link, 0, Qt::AlignLeft);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(before->hasFocus());
+        const QImage plain = link->grab().toImage();
+        link->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(link->hasFocus());
+        const QImage ringed = link->grab().toImage();
+        QCOMPARE(ringed.size(), plain.size());
+
+        const qreal ratio = plain.devicePixelRatio();
+        const QFontMetrics title(DSFont::system(13));
+        const int textWidth = title.horizontalAdvance(link->text());
+        const QRectF text((link->width() - textWidth) / 2.0,
+                          (link->height() - title.height()) / 2.0, textWidth, title.height());
+        constexpr qreal gap = 2;
+        int ring = 0;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (plain.pixel(x, y) == ringed.pixel(x, y))
+                    continue;
+                ++ring;
+                const QPointF at((x + 0.5) / ratio, (y + 0.5) / ratio);
+                const qreal dx = std::max({text.left() - at.x(), 0.0, at.x() - text.right()});
+                const qreal dy = std::max({text.top() - at.y(), 0.0, at.y() - text.bottom()});
+                QVERIFY2(std::hypot(dx, dy) >= gap,
+                         qPrintable(QStringLiteral("ring at %1,%2 beside the text %3 wide")
+                                        .arg(at.x())
+                                        .arg(at.y())
+                                        .arg(textWidth)));
+            }
+        }
+        QVERIFY(ring > 0);
     }
 
     // A row of four counts and the two cards side by side when wide; the grid and the column

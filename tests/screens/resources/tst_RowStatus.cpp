@@ -7,6 +7,7 @@
 #include "PackageListModel.h"
 #include "PackageRowDelegate.h"
 #include "PreferenceNotifier.h"
+#include "ResourceCounts.h"
 #include "TestMain.h"
 
 #include <QHelpEvent>
@@ -104,6 +105,32 @@ private Q_SLOTS:
         QVERIFY(!near(colours.at(1), colours.at(2), 24));
         if (language == u"vi")
             QVERIFY(AppLocalizer::localized("Locked") != QStringLiteral("Locked"));
+    }
+
+    // A key's devices line: the plural form follows the active devices, the number read first.
+    void keyRowsCountTheirDevices_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en none of one") << "en" << 0 << 1 << "0/1 Devices";
+        QTest::newRow("en one of three") << "en" << 1 << 3 << "1/3 Device";
+        QTest::newRow("en two of three") << "en" << 2 << 3 << "2/3 Devices";
+        QTest::newRow("en over the limit") << "en" << 4 << 1 << "4/1 Devices";
+        QTest::newRow("en thousands") << "en" << 1200 << 5000 << "1,200/5,000 Devices";
+        QTest::newRow("vi over the limit") << "vi" << 4 << 1 << "4/1 Device";
+        QTest::newRow("vi thousands") << "vi" << 1200 << 5000 << "1.200/5.000 Device";
+    }
+    void keyRowsCountTheirDevices() {
+        QFETCH(QString, language);
+        QFETCH(int, active);
+        QFETCH(int, limit);
+        QFETCH(QString, shown);
+        setLanguage(language);
+        LicenseKey k = key(1, false, 30);
+        k.activeDevices = active;
+        k.maxDevices = limit;
+        QCOMPARE(ResourceCounts::deviceUsage(k), shown);
     }
 
     void packageRowsShowTheirStatus() {
