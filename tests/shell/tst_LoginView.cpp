@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(field("loginIdentifier")->text(), QStringLiteral("newcomer"));
         QCOMPARE(field("loginPassword")->text(), QString());
         // The confirmation of the accepted code reaches the alert.
-        QCOMPARE(alertText(), vi("Email đã được xác thực. Bạn có thể đăng nhập."));
+        QTRY_COMPARE(alertText(), vi("Email đã được xác thực. Bạn có thể đăng nhập."));
 
         f->signIn("newcomer", "a-long-password-1");
         QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
