@@ -14,10 +14,15 @@
 // delete the token of a real session kept in the keychain, which no saved session of its
 // private preferences points to); the minimal window gets the same environment.
 //
-// Prints the median wall time and CPU time of each, and the goals: the console's median against
-// the empty window's, in wall time (startup_ratio, limit 1.3) and in CPU time (startup_cpu_ratio,
-// the same limit; it moves less with the machine's load), and the same against the window with a
-// label (startup_text_ratio, startup_text_cpu_ratio).
+// All three start on the offscreen platform (or the one QT_QPA_PLATFORM names), then again on an X
+// server of the benchmark's own (Xvfb, when installed): a desktop's platform connects to a display
+// server and draws through it, which the offscreen one never does.
+//
+// Prints per platform the median wall time and CPU time of each, and the goals: the console's
+// median against the empty window's, in wall time (startup_ratio, limit 1.3) and in CPU time
+// (startup_cpu_ratio, the same limit; it moves less with the machine's load), and the same against
+// the window with a label (startup_text_ratio, startup_text_cpu_ratio). The goals under Xvfb are
+// named startup_xvfb_*.
 //
 // Options: --runs N (default 15 of each). Other arguments go to Google Benchmark.
 
@@ -27,6 +32,7 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -52,7 +58,13 @@ long long monotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-QProcessEnvironment startEnvironment(const QString& home) {
+// The platform the programs start on: the environment's (offscreen when unset), or X11 on
+// `display`.
+struct Platform {
+    QString display; // empty: not X11
+};
+
+QProcessEnvironment startEnvironment(const QString& home, const Platform& platform) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PELMAR_STARTUP_PROBE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("HOME"), home);
@@ -62,17 +74,23 @@ QProcessEnvironment startEnvironment(const QString& home) {
     // A bus address that leads nowhere: no keyring, no desktop services.
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                        QStringLiteral("unix:path=") + home + QStringLiteral("/no-bus"));
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+    if (!platform.display.isEmpty()) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), platform.display);
+        environment.remove(QStringLiteral("XAUTHORITY"));
+    } else if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     return environment;
 }
 
-std::optional<Start> startOnce(const QString& program, const QStringList& arguments) {
+std::optional<Start> startOnce(const QString& program, const QStringList& arguments,
+                               const Platform& platform) {
     QTemporaryDir home;
     if (!home.isValid())
         return std::nullopt;
     QProcess process;
-    process.setProcessEnvironment(startEnvironment(home.path()));
+    process.setProcessEnvironment(startEnvironment(home.path(), platform));
     process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -106,30 +124,36 @@ struct Runs {
     std::vector<double> cpu;
 };
 
-Runs consoleRuns;
-Runs minimalRuns;
-Runs labelRuns;
+// The runs of the three programs on one platform.
+struct PlatformRuns {
+    Platform platform;
+    Runs console;
+    Runs minimal;
+    Runs label;
+    bool failed = false;
+};
+
 int runCount = 15;
-bool failed = false;
 
 // One start of each program per iteration, the order rotating, so all meet the same load.
-void BM_StartToFirstPaint(benchmark::State& state) {
+void startToFirstPaint(benchmark::State& state, PlatformRuns* on) {
     int round = 0;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
             const int which = (i + round) % 3;
             const bool console = which == 0;
             const std::optional<Start> start =
-                console ? startOnce(QString::fromUtf8(PELMAR_CONSOLE_PROGRAM), {})
-                        : startOnce(QString::fromUtf8(PELMAR_MINIMAL_WINDOW_PROGRAM),
-                                    which == 2 ? QStringList{QStringLiteral("--label")}
-                                               : QStringList{});
+                console
+                    ? startOnce(QString::fromUtf8(PELMAR_CONSOLE_PROGRAM), {}, on->platform)
+                    : startOnce(QString::fromUtf8(PELMAR_MINIMAL_WINDOW_PROGRAM),
+                                which == 2 ? QStringList{QStringLiteral("--label")} : QStringList{},
+                                on->platform);
             if (!start) {
-                failed = true;
+                on->failed = true;
                 state.SkipWithError("a program did not report its first paint");
                 return;
             }
-            Runs& runs = console ? consoleRuns : which == 1 ? minimalRuns : labelRuns;
+            Runs& runs = console ? on->console : which == 1 ? on->minimal : on->label;
             runs.wall.push_back(start->wallMs);
             runs.cpu.push_back(start->cpuMs);
             if (console)
@@ -137,6 +161,74 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         }
         ++round;
     }
+}
+
+// An X server of the benchmark's own, on a display number it picks itself among the free ones.
+class XServer {
+public:
+    bool start() {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (program.isEmpty())
+            return false;
+        m_process.setProgram(program);
+        m_process.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                QStringLiteral("-screen"), QStringLiteral("0"),
+                                QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                                QStringLiteral("tcp"),
+                                // A server resetting after each program turns the next one away.
+                                QStringLiteral("-noreset")});
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return false;
+        QByteArray output;
+        while (!output.contains('\n') && m_process.waitForReadyRead(10000))
+            output += m_process.readAllStandardOutput();
+        bool ok = false;
+        const int number = output.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        m_display = QStringLiteral(":") + QString::number(number);
+        return true;
+    }
+    QString display() const { return m_display; }
+    ~XServer() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
+
+// The medians and goals of one platform; the goals' names start with `prefix`.
+void printFigures(const char* platformName, const char* prefix, const PlatformRuns& on) {
+    const double consoleWall = median(on.console.wall);
+    const double minimalWall = median(on.minimal.wall);
+    const double consoleCpu = median(on.console.cpu);
+    const double minimalCpu = median(on.minimal.cpu);
+    const double labelWall = median(on.label.wall);
+    const double labelCpu = median(on.label.cpu);
+    std::printf("%s: start to first paint, median of %zu: console %.1f ms (CPU %.1f ms), minimal "
+                "window %.1f ms (CPU %.1f ms), minimal window with a label %.1f ms (CPU %.1f ms)\n",
+                platformName, on.console.wall.size(), consoleWall, consoleCpu, minimalWall,
+                minimalCpu, labelWall, labelCpu);
+    const auto goal = [prefix](const char* what) { return QByteArray(prefix) + what; };
+    printGoal(goal("ratio").constData(), consoleWall / minimalWall, 1.3);
+    printGoal(goal("cpu_ratio").constData(), consoleCpu / minimalCpu, 1.3);
+    printGoal(goal("text_ratio").constData(), consoleWall / labelWall, 1.3);
+    printGoal(goal("text_cpu_ratio").constData(), consoleCpu / labelCpu, 1.3);
+}
+
+bool complete(const PlatformRuns& on) {
+    return !on.failed && !on.console.wall.empty() && !on.minimal.wall.empty() &&
+           !on.label.wall.empty();
 }
 
 } // namespace
@@ -153,28 +245,30 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("BM_StartToFirstPaint", BM_StartToFirstPaint)
+    PlatformRuns offscreen;
+    PlatformRuns xvfb;
+    XServer server;
+    const bool hasServer = server.start();
+    if (hasServer)
+        xvfb.platform.display = server.display();
+    else
+        std::fprintf(stderr, "bench_startup: no Xvfb to start; the X11 figures are left out.\n");
+    benchmark::RegisterBenchmark("BM_StartToFirstPaint/offscreen", startToFirstPaint, &offscreen)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(runCount);
+    if (hasServer) {
+        benchmark::RegisterBenchmark("BM_StartToFirstPaint/xvfb", startToFirstPaint, &xvfb)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runCount);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (failed || consoleRuns.wall.empty() || minimalRuns.wall.empty() || labelRuns.wall.empty())
+    if (!complete(offscreen) || (hasServer && !complete(xvfb)))
         return 1;
-
-    const double consoleWall = median(consoleRuns.wall);
-    const double minimalWall = median(minimalRuns.wall);
-    const double consoleCpu = median(consoleRuns.cpu);
-    const double minimalCpu = median(minimalRuns.cpu);
-    const double labelWall = median(labelRuns.wall);
-    const double labelCpu = median(labelRuns.cpu);
-    std::printf("start to first paint, median of %zu: console %.1f ms (CPU %.1f ms), minimal "
-                "window %.1f ms (CPU %.1f ms), minimal window with a label %.1f ms (CPU %.1f ms)\n",
-                consoleRuns.wall.size(), consoleWall, consoleCpu, minimalWall, minimalCpu,
-                labelWall, labelCpu);
-    printGoal("startup_ratio", consoleWall / minimalWall, 1.3);
-    printGoal("startup_cpu_ratio", consoleCpu / minimalCpu, 1.3);
-    printGoal("startup_text_ratio", consoleWall / labelWall, 1.3);
-    printGoal("startup_text_cpu_ratio", consoleCpu / labelCpu, 1.3);
+    printFigures("offscreen", "startup_", offscreen);
+    if (hasServer)
+        printFigures("Xvfb", "startup_xvfb_", xvfb);
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "AppLanguage.h"
 
 #include "AppLocalizer.h"
+#include "StoredLanguage.h"
 
 #include <QLocale>
+#include <QMutex>
 #include <QSettings>
 
 #include <atomic>
@@ -20,6 +22,16 @@ constexpr int notRead = -1;
 std::atomic<int>& storedPreference() {
     static std::atomic<int> value{notRead};
     return value;
+}
+
+// The stored text itself, for the settings screen and the window's locale.
+struct StoredRaw {
+    QMutex mutex;
+    std::optional<QString> value;
+};
+StoredRaw& storedRaw() {
+    static StoredRaw raw;
+    return raw;
 }
 } // namespace
 
@@ -77,7 +89,7 @@ AppLanguage AppLanguage::systemResolved() {
 AppLanguage AppLanguage::current() {
     int stored = storedPreference().load(std::memory_order_acquire);
     if (stored == notRead) {
-        const QString raw = QSettings().value(QLatin1String(settingsKey)).toString();
+        const QString raw = StoredLanguage::rawValue();
         stored = raw == u"vi" ? vi : raw == u"en" ? en : system;
         // A reload asked for meanwhile wins: the next call reads again.
         int expected = notRead;
@@ -90,6 +102,21 @@ AppLanguage AppLanguage::current() {
     return systemResolved();
 }
 
+QString StoredLanguage::rawValue() {
+    StoredRaw& raw = storedRaw();
+    const QMutexLocker lock(&raw.mutex);
+    if (!raw.value)
+        raw.value = QSettings()
+                        .value(QLatin1String(AppLanguage::settingsKey), QStringLiteral("system"))
+                        .toString();
+    return *raw.value;
+}
+
 void AppLanguage::reloadStoredPreference() {
+    {
+        StoredRaw& raw = storedRaw();
+        const QMutexLocker lock(&raw.mutex);
+        raw.value.reset();
+    }
     storedPreference().store(notRead, std::memory_order_release);
 }

@@ -18,6 +18,7 @@
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
+#include "TurnQueue.h"
 #include "UsersView.h"
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceHeading.h"
@@ -49,8 +50,8 @@ ContentView::ContentView(AppState* appState, QWidget* parent)
     m_lastUsername = m_appState->session().username;
 
     connect(m_appState, &AppState::sessionChanged, this, &ContentView::onSessionChanged);
-    connect(m_appState, &AppState::errorMessageChanged, this, [this] { m_alert->update(); });
-    connect(m_appState, &AppState::successMessageChanged, this, [this] { m_alert->update(); });
+    connect(m_appState, &AppState::errorMessageChanged, this, &ContentView::scheduleAlert);
+    connect(m_appState, &AppState::successMessageChanged, this, &ContentView::scheduleAlert);
     updateFace();
     m_alert->update();
 }
@@ -77,6 +78,19 @@ void ContentView::showEvent(QShowEvent* event) {
     // A session restored at start is loaded once; an interactive sign-in loads by itself.
     if (!m_appState->session().bearerToken.isEmpty())
         m_appState->loadAll();
+}
+
+// The alert follows the store's texts in a turn of its own, after the parts of the workspace
+// queued before it: a sign-in's success shows once its lists are, and opening the alert in every
+// window never adds to the stall of showing them.
+void ContentView::scheduleAlert() {
+    if (m_alertQueued)
+        return;
+    m_alertQueued = true;
+    TurnQueue::instance()->enqueue(this, [this] {
+        m_alertQueued = false;
+        m_alert->update();
+    });
 }
 
 void ContentView::onSessionChanged() {
@@ -125,19 +139,14 @@ void ContentView::updateFace() {
     }
 }
 
+// The workspace comes in turns: its frame at once, then the sidebar, the header bar and the
+// selected section's screen, each in a pass of the event loop of its own shared with every other
+// window, so that a sign-in never holds the windows up for the whole of their building. Each
+// part reads the store and the language when it is built.
 QWidget* ContentView::buildWorkspace() {
     auto* shell = new QSplitter(Qt::Horizontal, this);
     shell->setObjectName(QStringLiteral("adminShell"));
     shell->setHandleWidth(1);
-
-    // The sidebar column: 215 wide at first (wider when a section title needs it), 205 to 250
-    // when dragged, hidden by the toggle or by dragging it shut.
-    m_sidebar = new WorkspaceSidebar(m_appState);
-    m_sidebar->setMinimumWidth(WorkspaceSidebar::minimumColumnWidth);
-    m_sidebar->setMaximumWidth(WorkspaceSidebar::maximumColumnWidth);
-    shell->addWidget(m_sidebar);
-    connect(m_sidebar, &WorkspaceSidebar::sectionChosen, this,
-            [this](SidebarSection section) { setSelectedSection(section); });
 
     auto* detail = new QWidget;
     detail->setObjectName(QStringLiteral("detailColumn"));
@@ -145,20 +154,11 @@ QWidget* ContentView::buildWorkspace() {
     m_detailLayout = new QVBoxLayout(detail);
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
     m_detailLayout->setSpacing(0);
-    m_headerBar = new WorkspaceHeaderBar(m_appState, detail);
-    m_detailLayout->addWidget(m_headerBar);
     auto* divider = new QWidget(detail);
     divider->setFixedHeight(1);
     ShellStyle::setBackground(divider, DS::border());
     m_detailLayout->addWidget(divider);
     shell->addWidget(detail);
-    shell->setCollapsible(0, true);
-    shell->setCollapsible(1, false);
-    shell->setStretchFactor(1, 1);
-    const int sidebarWidth = m_sidebar->idealWidth();
-    shell->setSizes({sidebarWidth, std::max(1, width() - sidebarWidth - 1)});
-    ShellStyle::setBackground(shell->handle(1), DS::border());
-    m_sidebar->setVisible(m_columnVisibility != ColumnVisibility::detailOnly);
     connect(shell, &QSplitter::splitterMoved, this, [this] {
         if (m_sidebar && m_sidebar->width() == 0)
             m_columnVisibility = ColumnVisibility::detailOnly;
@@ -166,23 +166,62 @@ QWidget* ContentView::buildWorkspace() {
             m_columnVisibility = ColumnVisibility::all;
     });
 
+    m_sectionScreen = nullptr;
+    m_sectionPending = true;
+    const QPointer<QWidget> workspace = shell;
+    for (void (ContentView::*build)() :
+         {&ContentView::buildSidebar, &ContentView::buildHeaderBar, &ContentView::buildSection}) {
+        TurnQueue::instance()->enqueue(this, [this, workspace, build] {
+            // A sign-out, or a sign-out and in again, since it was queued: not this workspace.
+            if (workspace && workspace == m_workspace)
+                (this->*build)();
+        });
+    }
+    return shell;
+}
+
+// The sidebar column: 215 wide at first (wider when a section title needs it), 205 to 250 when
+// dragged, hidden by the toggle or by dragging it shut.
+void ContentView::buildSidebar() {
+    auto* shell = static_cast<QSplitter*>(m_workspace.data());
+    m_sidebar = new WorkspaceSidebar(m_appState);
+    m_sidebar->setMinimumWidth(WorkspaceSidebar::minimumColumnWidth);
+    m_sidebar->setMaximumWidth(WorkspaceSidebar::maximumColumnWidth);
+    m_sidebar->setSelectedSection(m_selectedSection);
+    if (m_columnVisibility == ColumnVisibility::detailOnly)
+        m_sidebar->hide();
+    connect(m_sidebar, &WorkspaceSidebar::sectionChosen, this,
+            [this](SidebarSection section) { setSelectedSection(section); });
+    shell->insertWidget(0, m_sidebar);
+    shell->setCollapsible(0, true);
+    shell->setCollapsible(1, false);
+    shell->setStretchFactor(1, 1);
+    const int sidebarWidth = m_sidebar->idealWidth();
+    shell->setSizes({sidebarWidth, std::max(1, width() - sidebarWidth - 1)});
+    ShellStyle::setBackground(shell->handle(1), DS::border());
+}
+
+void ContentView::buildHeaderBar() {
+    m_headerBar = new WorkspaceHeaderBar(m_appState, m_detailLayout->parentWidget());
+    m_detailLayout->insertWidget(0, m_headerBar);
     connect(m_headerBar, &WorkspaceHeaderBar::toggleSidebarRequested, this,
             &ContentView::toggleSidebar);
     connect(m_headerBar, &WorkspaceHeaderBar::reloadRequested, this, &ContentView::reload);
     connect(m_headerBar, &WorkspaceHeaderBar::accountRequested, this,
             [this] { setSelectedSection(SidebarSection::account); });
+}
 
-    m_sidebar->setSelectedSection(m_selectedSection);
-    m_sectionScreen = nullptr;
+void ContentView::buildSection() {
+    m_sectionPending = false;
     showSelectedSection();
-    return shell;
 }
 
 void ContentView::setSelectedSection(std::optional<SidebarSection> section) {
     m_selectedSection = section;
     if (m_sidebar)
         m_sidebar->setSelectedSection(section);
-    if (m_workspace)
+    // While the workspace is still coming, its screen is built for the section chosen by then.
+    if (m_workspace && !m_sectionPending)
         showSelectedSection();
 }
 

@@ -46,7 +46,8 @@ public:
     PackageFormData& packageForm() { return m_packageForm; }
     KeyFormData& keyForm() { return m_keyForm; }
 
-    // The current face's parts; null when the other face is shown.
+    // The current face's parts; null when the other face is shown, and those of the workspace
+    // until their turn to be built has come.
     LoginView* loginView() const;
     QWidget* workspace() const { return m_workspace; }
     WorkspaceSidebar* sidebar() const;
@@ -60,6 +61,9 @@ protected:
 private:
     void updateFace();
     QWidget* buildWorkspace();
+    void buildSidebar();
+    void buildHeaderBar();
+    void buildSection();
     void showSelectedSection();
     // The screen of one section, built anew every time.
     QWidget* sectionContent(SidebarSection section);
@@ -71,6 +75,7 @@ private:
     QWidget* packagesScreen();
     QWidget* keysScreen();
     void reload();
+    void scheduleAlert();
     void onSessionChanged();
     QSplitter* shellSplitter() const;
     void setSidebarWidth(int width);
@@ -85,6 +90,9 @@ private:
 
     QString m_lastUsername;
     bool m_firstShown = false;
+    // The workspace's screen is queued, not built yet.
+    bool m_sectionPending = false;
+    bool m_alertQueued = false;
 
     QStackedLayout* m_faces = nullptr;
     QPointer<LoginView> m_loginView;

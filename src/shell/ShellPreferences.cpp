@@ -2,15 +2,14 @@
 
 #include "AppAppearance.h"
 #include "PreferenceNotifier.h"
+#include "StoredLanguage.h"
 
 #include <QSettings>
 
 namespace ShellPreferences {
 
 QString languageRaw() {
-    return QSettings()
-        .value(QLatin1String(AppLanguage::settingsKey), QStringLiteral("system"))
-        .toString();
+    return StoredLanguage::rawValue();
 }
 
 QString appearanceRaw() {

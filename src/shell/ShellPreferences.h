@@ -5,7 +5,9 @@
 #include <QString>
 
 // The two stored preferences as the shell reads and writes them: raw values under
-// "Pelmar.language" and "Pelmar.appearance", "system" when absent.
+// "Pelmar.language" and "Pelmar.appearance", "system" when absent. The language is read once and
+// kept (every text looks it up); whoever writes it otherwise than through setLanguageRaw() calls
+// AppLanguage::reloadStoredPreference() afterwards.
 namespace ShellPreferences {
 
 QString languageRaw();

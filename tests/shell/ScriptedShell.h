@@ -79,7 +79,7 @@ struct ScriptedShell {
 
     // Whether the first load is over.
     bool loaded() const {
-        return window->workspace() && !state()->isLoading() &&
+        return window->workspace() && window->sectionScreen() && !state()->isLoading() &&
                state()->dashboard().packageCount == 2;
     }
 

@@ -89,8 +89,14 @@ struct ShellFixture {
         QTest::mouseClick(find("loginSubmit"), Qt::LeftButton);
     }
 
+    // The workspace whole and its first load over. Its parts come in turns, the section's
+    // screen last.
+    bool workspaceLoaded() const {
+        return window->workspace() && window->sectionScreen() && !state()->isLoading();
+    }
+
     void signInAsAdmin() {
         signIn(QStringLiteral("admin"), service.passwordFor(QStringLiteral("admin")));
-        QTRY_VERIFY_WITH_TIMEOUT(window->workspace() && !state()->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(workspaceLoaded(), 10000);
     }
 };

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void unknownStoredValuesShowTheSystemItems() {
         QSettings().setValue("Pelmar.language", "fr");
         QSettings().setValue("Pelmar.appearance", "Dark");
+        AppLanguage::reloadStoredPreference();
         openSheet();
         QCOMPARE(language()->currentIndex(), 0);
         QCOMPARE(appearance()->currentIndex(), 0);

@@ -4,10 +4,13 @@
 #include "DSIconButton.h"
 #include "DSPlainButton.h"
 #include "DSSegmentedControl.h"
+#include "DashboardView.h"
+#include "KeyManagementView.h"
 #include "MessageAlert.h"
 #include "PickerKeys.h"
 #include "PreferenceNotifier.h"
 #include "ShellFixture.h"
+#include "ShellPreferences.h"
 #include "ShellStyle.h"
 #include "SidebarRow.h"
 #include "TestMain.h"
@@ -63,7 +66,7 @@ private Q_SLOTS:
         QFETCH(bool, showsUsers);
         QFETCH(QString, roleCaption);
         f->signIn(account, f->service.passwordFor(account));
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace() && !f->state()->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->workspaceLoaded(), 10000);
         QList<SidebarSection> expected{SidebarSection::dashboard, SidebarSection::packages,
                                        SidebarSection::keys, SidebarSection::devices};
         if (showsUsers)
@@ -149,7 +152,7 @@ private Q_SLOTS:
 
         // A non-administrator keeps the selected section but has no "Users" row.
         f->signIn("user", f->service.passwordFor("user"));
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace() && !f->state()->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->workspaceLoaded(), 10000);
         QCOMPARE(f->window->selectedSection(), SidebarSection(SidebarSection::users));
         QVERIFY(!workspaceRows().contains(SidebarSection::users));
         for (SidebarSection section : workspaceRows())
@@ -369,11 +372,52 @@ private Q_SLOTS:
         QCOMPARE(sidebar()->width(), width);
     }
 
+    // After a sign-in the workspace comes in turns, its screen last; a section's screen is built
+    // when the section is first shown, from the store's data and in the language of that moment.
+    // The sign-in's alert opens in a turn of its own once the lists are shown.
+    void screensAreBuiltWhenFirstShown() {
+        bool alertOpenAtSuccess = true;
+        connect(f->state(), &AppState::successMessageChanged, this, [&] {
+            if (f->state()->successMessage())
+                alertOpenAtSuccess = f->window->alert()->box() != nullptr;
+        });
+        f->signIn(QStringLiteral("admin"), f->service.passwordFor(QStringLiteral("admin")));
+        QTRY_VERIFY_WITH_TIMEOUT(f->window->alert()->box(), 10000);
+        QVERIFY(!alertOpenAtSuccess);
+        QVERIFY(qobject_cast<DashboardView*>(f->window->sectionScreen()));
+        QVERIFY(!sidebar()->row(SidebarSection::keys)->countText().isEmpty());
+        QMessageBox* box = f->window->alert()->box();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), vi("Thành công"));
+        QCOMPARE(box->informativeText(), vi("Đăng nhập thành công."));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        QTRY_VERIFY(!f->window->alert()->box());
+        QVERIFY(!f->window->findChild<KeyManagementView*>());
+
+        // The store and the language change while the keys were never shown.
+        f->service.scaleTo(1200);
+        QTest::mouseClick(f->window->headerBar()->reloadButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->state()->isLoading() && f->state()->keys().size() == 1200,
+                                 10000);
+        ShellPreferences::setLanguageRaw(QStringLiteral("en"));
+        QVERIFY(!f->window->findChild<KeyManagementView*>());
+
+        QTest::mouseClick(sidebar()->row(SidebarSection::keys), Qt::LeftButton);
+        auto* keys = qobject_cast<KeyManagementView*>(f->window->sectionScreen());
+        QVERIFY(keys);
+        QTRY_COMPARE(keys->countText(), QStringLiteral("1,200 Keys"));
+
+        QSettings().remove("Pelmar.language");
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+    }
+
     void alertShowsTheErrorFirstAndOkClearsBoth() {
         f->state()->setSuccessMessage(QStringLiteral("Done."));
         f->state()->setErrorMessage(QStringLiteral("<b>Bad</b> request"));
+        // The alert opens in a turn of its own.
+        QTRY_VERIFY(f->window->alert()->box());
         QMessageBox* box = f->window->alert()->box();
-        QVERIFY(box && box->isVisible());
+        QVERIFY(box->isVisible());
         QCOMPARE(box->text(), vi("Lỗi"));
         // Service texts are shown as sent, never as markup.
         QCOMPARE(box->informativeText(), QStringLiteral("<b>Bad</b> request"));
@@ -386,8 +430,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!f->window->alert()->box());
 
         f->state()->setSuccessMessage(QStringLiteral("Đã tạo package."));
+        QTRY_VERIFY(f->window->alert()->box());
         box = f->window->alert()->box();
-        QVERIFY(box);
         QCOMPARE(box->text(), vi("Thành công"));
         QCOMPARE(box->informativeText(), QStringLiteral("Đã tạo package."));
         QTest::keyClick(box, Qt::Key_Escape);
@@ -465,8 +509,8 @@ private Q_SLOTS:
         QCOMPARE(MessageAlert::message(std::nullopt, text), shown);
         QVERIFY(MessageAlert::message(text, std::nullopt).size() <= MessageAlert::maxMessageLength);
         f->state()->setErrorMessage(text);
+        QTRY_VERIFY(f->window->alert()->box());
         QMessageBox* box = f->window->alert()->box();
-        QVERIFY(box);
         QCOMPARE(box->informativeText(), shown);
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         QVERIFY(!f->state()->errorMessage());
@@ -478,8 +522,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(second));
         QCOMPARE(second->size(), QSize(1240, 820));
         f->state()->setErrorMessage(QStringLiteral("Không kết nối được máy chủ."));
-        QVERIFY(f->window->alert()->box());
-        QVERIFY(second->alert()->box());
+        QTRY_VERIFY(f->window->alert()->box());
+        QTRY_VERIFY(second->alert()->box());
         QTest::mouseClick(second->alert()->box()->button(QMessageBox::Ok), Qt::LeftButton);
         QVERIFY(!f->state()->errorMessage());
         QTRY_VERIFY(!f->window->alert()->box());

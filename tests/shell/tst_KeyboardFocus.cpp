@@ -167,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), password);
         QTest::keyClicks(password, f->service.passwordFor(QStringLiteral("admin")));
         QTest::keyClick(password, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace() && !f->state()->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->workspaceLoaded(), 10000);
         dismissAlert();
 
         const auto ringedRows = [this] {

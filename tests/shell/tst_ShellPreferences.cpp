@@ -9,7 +9,10 @@ class TestShellPreferences : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { useIsolatedSettings(); }
-    void init() { QSettings().clear(); }
+    void init() {
+        QSettings().clear();
+        AppLanguage::reloadStoredPreference();
+    }
     void cleanupTestCase() { AppLanguage::setPreferredLanguagesOverride(std::nullopt); }
 
     void absentPreferencesReadAsSystem() {
@@ -17,9 +20,25 @@ private Q_SLOTS:
         QCOMPARE(ShellPreferences::appearanceRaw(), QStringLiteral("system"));
         QSettings().setValue("Pelmar.appearance", "dark");
         QSettings().setValue("Pelmar.language", "fr");
+        AppLanguage::reloadStoredPreference();
         QCOMPARE(ShellPreferences::appearanceRaw(), QStringLiteral("dark"));
         QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("fr"));
         QCOMPARE(ShellPreferences::viewLanguage(), AppLanguage(AppLanguage::system));
+    }
+
+    // Read once and kept, as every text looks it up: a write through the shell is seen at once,
+    // one behind its back after the reload its writer asks for.
+    void languageIsKeptUntilReloaded() {
+        QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("system"));
+        QSettings().setValue("Pelmar.language", "en");
+        QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("system"));
+        AppLanguage::reloadStoredPreference();
+        QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("en"));
+        QCOMPARE(ShellPreferences::viewLanguage(), AppLanguage(AppLanguage::en));
+        ShellPreferences::setLanguageRaw(QStringLiteral("vi"));
+        QCOMPARE(ShellPreferences::languageRaw(), QStringLiteral("vi"));
+        QCOMPARE(ShellPreferences::viewLanguage(), AppLanguage(AppLanguage::vi));
+        QCOMPARE(QSettings().value("Pelmar.language").toString(), QStringLiteral("vi"));
     }
 
     void locale_data() {
