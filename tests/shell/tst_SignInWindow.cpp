@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTest::keyClick(field("loginCode"), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!f->login()->isShowingCodeFace(), 10000);
         QVERIFY(!f->login()->isRegistering());
-        QCOMPARE(alertText(), vi("Email đã được xác thực. Bạn có thể đăng nhập."));
+        QTRY_COMPARE(alertText(), vi("Email đã được xác thực. Bạn có thể đăng nhập."));
 
         f->signIn("newcomer", "a-long-password-1");
         QTRY_VERIFY_WITH_TIMEOUT(f->window->workspace(), 10000);
