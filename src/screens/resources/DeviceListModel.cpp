@@ -7,7 +7,7 @@
 
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
-constexpr QChar separator = u'\n';
+constexpr QChar deviceTextSeparator = u'\n';
 
 } // namespace
 
@@ -59,10 +59,10 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         }
         for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
             SearchFold::appendFolded(index.text, *text);
-            index.text += separator;
+            index.text += deviceTextSeparator;
         }
         index.text += foldedPackages[number];
-        index.text += separator;
+        index.text += deviceTextSeparator;
         index.offsets.push_back(index.text.size());
         index.locked.push_back(device.isLocked);
         index.packageNumber.push_back(number);
@@ -120,7 +120,7 @@ bool DeviceListModel::passesLists(int position) const {
 }
 
 bool DeviceListModel::matchesAt(int position, QStringView foldedQuery) const {
-    if (foldedQuery.contains(separator)) {
+    if (foldedQuery.contains(deviceTextSeparator)) {
         // Only a text that itself holds a line break can match: compare field by field.
         const DeviceListRules::FoldedDevice folded =
             DeviceListRules::fold(m_devices.at(m_order.at(position)));
@@ -153,7 +153,7 @@ void DeviceListModel::refilter(bool mayNarrow) {
         for (const int position : m_shownPositions)
             if (matchesAt(position, query))
                 positions.push_back(position);
-    } else if (query.isEmpty() || query.contains(separator)) {
+    } else if (query.isEmpty() || query.contains(deviceTextSeparator)) {
         positions.reserve(m_order.size());
         for (int position = 0; position < int(m_order.size()); ++position)
             if (passesLists(position) && matchesAt(position, query))

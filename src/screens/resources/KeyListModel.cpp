@@ -13,7 +13,7 @@
 
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
-constexpr char16_t separator = u'\u0001';
+constexpr char16_t keyTextSeparator = u'\u0001';
 
 } // namespace
 
@@ -50,7 +50,7 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
         const LicenseKey& key = keys.at(i);
         index.start[size_t(i)] = int(index.text.size());
         SearchFold::appendFolded(index.text, key.code);
-        index.text += QChar(separator);
+        index.text += QChar(keyTextSeparator);
         auto name = foldedNames.find(key.packageID);
         if (name == foldedNames.end() || name.value().isNull())
             name = foldedNames.insert(key.packageID, SearchFold::fold(key.packageName));
@@ -60,7 +60,7 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
             index.text += SearchFold::fold(key.packageName);
         else
             index.text += name.value();
-        index.text += QChar(separator);
+        index.text += QChar(keyTextSeparator);
         index.locked[size_t(i)] = key.isLocked ? 1 : 0;
         index.activeUntil[size_t(i)] = key.isLocked    ? std::numeric_limits<qint64>::min()
                                        : key.expiresAt ? key.expiresAt->toMSecsSinceEpoch()
@@ -138,7 +138,7 @@ void KeyListModel::filter(bool mayNarrow) {
     // last one, under the same status and package filters, only removes rows from the last pass.
     const bool narrow = mayNarrow && m_haveLastPass && m_status == m_lastStatus &&
                         m_packageID == m_lastPackageID && query.contains(m_lastFoldedQuery);
-    const bool unmatchable = query.contains(QChar(separator));
+    const bool unmatchable = query.contains(QChar(keyTextSeparator));
     QList<int> rows;
     const auto consider = [&](int i) {
         if (searchMatches(i, query) && statusPasses(i, now))
