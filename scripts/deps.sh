@@ -25,9 +25,23 @@ pelmar_install_deps() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# pelmar_build <build dir> [cmake settings...] [-- targets...]
+# Configures and builds the given targets, or everything when none is named.
 pelmar_build() {
     local dir="$1"; shift
+    local settings=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        settings+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    targets=("$@")
     cmake -S "$PELMAR_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${PELMAR_BUILD_TYPE:-RelWithDebInfo}" \
-        -DPELMAR_WERROR="${PELMAR_WERROR:-OFF}" "$@"
-    cmake --build "$dir" --parallel "${PELMAR_JOBS:-$(nproc)}"
+        -DPELMAR_WERROR="${PELMAR_WERROR:-OFF}" "${settings[@]}"
+    local only=()
+    [ ${#targets[@]} -eq 0 ] || only=(--target "${targets[@]}")
+    cmake --build "$dir" --parallel "${PELMAR_JOBS:-$(nproc)}" "${only[@]}"
 }
+
+# What scripts/run starts: the console and the sample service. Nothing else is built for it.
+PELMAR_RUN_TARGETS=(pelmar-console pelmar-sample-service)

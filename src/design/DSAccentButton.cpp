@@ -9,12 +9,12 @@
 
 namespace {
 constexpr int horizontalPadding = 14;
-constexpr int verticalPadding = 9;
-constexpr int spacing = 6;
-constexpr qreal symbolSize = 13;
-constexpr qreal radius = 9;
+constexpr int accentVerticalPadding = 9;
+constexpr int accentSpacing = 6;
+constexpr qreal accentSymbolSize = 13;
+constexpr qreal accentRadius = 9;
 
-QFont titleFont() {
+QFont accentTitleFont() {
     return DSFont::system(13, QFont::DemiBold);
 }
 } // namespace
@@ -28,23 +28,23 @@ DSAccentButton::DSAccentButton(const QString& title, const QString& symbol, QWid
 }
 
 QSize DSAccentButton::sizeHint() const {
-    const QFontMetrics fm(titleFont());
-    return {2 * horizontalPadding + fm.height() + spacing + fm.horizontalAdvance(text()),
-            2 * verticalPadding + fm.height()};
+    const QFontMetrics fm(accentTitleFont());
+    return {2 * horizontalPadding + fm.height() + accentSpacing + fm.horizontalAdvance(text()),
+            2 * accentVerticalPadding + fm.height()};
 }
 
 void DSAccentButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(stateOpacity());
-    DSPaint::roundedBox(&painter, rect(), radius, DS::accent().color(), Qt::transparent);
-    const QFontMetrics fm(titleFont());
+    DSPaint::roundedBox(&painter, rect(), accentRadius, DS::accent().color(), Qt::transparent);
+    const QFontMetrics fm(accentTitleFont());
     const int glyph = fm.height();
     QRectF symbolRect(horizontalPadding, (height() - glyph) / 2.0, glyph, glyph);
-    DSIcon::paint(&painter, symbolRect, m_symbol, symbolSize, Qt::white);
-    painter.setFont(titleFont());
+    DSIcon::paint(&painter, symbolRect, m_symbol, accentSymbolSize, Qt::white);
+    painter.setFont(accentTitleFont());
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(symbolRect.right() + spacing, 0, width(), height()),
+    painter.drawText(QRectF(symbolRect.right() + accentSpacing, 0, width(), height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());
-    paintFocusRing(&painter, rect(), radius);
+    paintFocusRing(&painter, rect(), accentRadius);
 }

@@ -10,14 +10,14 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal radius = 12;
-constexpr int verticalPadding = 12;
-constexpr int spacing = 7;
-constexpr qreal symbolSize = 14;
+constexpr qreal actionRadius = 12;
+constexpr int actionVerticalPadding = 12;
+constexpr int actionSpacing = 7;
+constexpr qreal actionSymbolSize = 14;
 constexpr int spinnerSize = 16;
 constexpr qreal dimmedOpacity = 0.6;
 
-QFont titleFont() {
+QFont actionTitleFont() {
     return DSFont::system(14, QFont::DemiBold);
 }
 
@@ -84,9 +84,9 @@ void DSActionButton::updateSpinner() {
 }
 
 QSize DSActionButton::sizeHint() const {
-    const QFontMetrics fm(titleFont());
-    const int content = spinnerSize + spacing + fm.horizontalAdvance(text());
-    return {content + 2 * 16, std::max(fm.height(), spinnerSize) + 2 * verticalPadding};
+    const QFontMetrics fm(actionTitleFont());
+    const int content = spinnerSize + actionSpacing + fm.horizontalAdvance(text());
+    return {content + 2 * 16, std::max(fm.height(), spinnerSize) + 2 * actionVerticalPadding};
 }
 
 void DSActionButton::paintEvent(QPaintEvent*) {
@@ -95,27 +95,28 @@ void DSActionButton::paintEvent(QPaintEvent*) {
     const StyleColors colors = colorsFor(m_style);
     // Loading, the button dims as if disabled.
     painter.setOpacity(m_loading ? dimmedOpacity : stateOpacity());
-    DSPaint::roundedBox(&painter, rect(), radius, colors.background, colors.outline);
+    DSPaint::roundedBox(&painter, rect(), actionRadius, colors.background, colors.outline);
 
-    const QFontMetrics fm(titleFont());
+    const QFontMetrics fm(actionTitleFont());
     const QString title =
-        fm.elidedText(text(), Qt::ElideRight, width() - 2 * 12 - spinnerSize - spacing);
+        fm.elidedText(text(), Qt::ElideRight, width() - 2 * 12 - spinnerSize - actionSpacing);
     const int titleWidth = fm.horizontalAdvance(title);
     const qreal leadWidth = m_loading ? spinnerSize : fm.height();
-    const qreal total = leadWidth + spacing + titleWidth;
+    const qreal total = leadWidth + actionSpacing + titleWidth;
     qreal x = (width() - total) / 2;
     const QRectF lead(x, (height() - leadWidth) / 2, leadWidth, leadWidth);
     if (m_loading)
         DSSpinner::paint(&painter, lead.adjusted(1, 1, -1, -1), colors.foreground, m_spinnerPhase);
     else
-        DSIcon::paint(&painter, lead.adjusted(-4, -4, 4, 4), m_icon, symbolSize, colors.foreground);
-    x += leadWidth + spacing;
-    painter.setFont(titleFont());
+        DSIcon::paint(&painter, lead.adjusted(-4, -4, 4, 4), m_icon, actionSymbolSize,
+                      colors.foreground);
+    x += leadWidth + actionSpacing;
+    painter.setFont(actionTitleFont());
     painter.setPen(colors.foreground);
     painter.drawText(QRectF(x, 0, titleWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      title);
 
-    paintFocusRing(&painter, rect(), radius);
+    paintFocusRing(&painter, rect(), actionRadius);
 }
 
 bool DSActionButton::event(QEvent* event) {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int inset = 2;
 constexpr int segmentPadding = 12;
-constexpr qreal radius = 7;
+constexpr qreal segmentRadius = 7;
 constexpr qreal disabledOpacity = 0.45;
 
 QFont segmentFont(bool selected) {
@@ -38,7 +38,7 @@ protected:
         painter.setOpacity(stateOpacity());
         const bool selected = isChecked();
         if (selected)
-            DSPaint::roundedBox(&painter, rect(), radius - inset, DS::surface().color(),
+            DSPaint::roundedBox(&painter, rect(), segmentRadius - inset, DS::surface().color(),
                                 DS::border().color());
         painter.setFont(segmentFont(selected));
         QColor color = selected ? DS::textPrimary().color() : DS::textSub().color();
@@ -47,7 +47,7 @@ protected:
         painter.setPen(color);
         painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignCenter,
                          QFontMetrics(font()).elidedText(text(), Qt::ElideRight, width() - 8));
-        paintFocusRing(&painter, rect(), radius - inset);
+        paintFocusRing(&painter, rect(), segmentRadius - inset);
     }
 };
 
@@ -120,7 +120,8 @@ void DSSegmentedControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!isEnabled())
         painter.setOpacity(disabledOpacity);
-    DSPaint::roundedBox(&painter, rect(), radius, DS::elevated().color(), DS::border().color());
+    DSPaint::roundedBox(&painter, rect(), segmentRadius, DS::elevated().color(),
+                        DS::border().color());
 }
 
 void DSSegmentedControl::resizeEvent(QResizeEvent* event) {

@@ -7,9 +7,9 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal radius = 6;
+constexpr qreal textButtonRadius = 6;
 
-QFont titleFont() {
+QFont textButtonTitleFont() {
     return DSFont::system(13, QFont::Medium);
 }
 } // namespace
@@ -21,7 +21,7 @@ DSTextButton::DSTextButton(const QString& title, QWidget* parent)
 }
 
 QSize DSTextButton::sizeHint() const {
-    const QFontMetrics fm(titleFont());
+    const QFontMetrics fm(textButtonTitleFont());
     return {fm.horizontalAdvance(text()) + 2 * 12, fm.height() + 2 * 5};
 }
 
@@ -29,11 +29,11 @@ void DSTextButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setOpacity(stateOpacity());
     // Pressed, the fill darkens to the outline's colour.
-    DSPaint::roundedBox(&painter, rect(), radius,
+    DSPaint::roundedBox(&painter, rect(), textButtonRadius,
                         isDown() ? DS::border().color() : DS::elevated().color(),
                         DS::border().color());
-    painter.setFont(titleFont());
+    painter.setFont(textButtonTitleFont());
     painter.setPen(DS::textPrimary().color());
     painter.drawText(rect(), Qt::AlignCenter, text());
-    paintFocusRing(&painter, rect(), radius);
+    paintFocusRing(&painter, rect(), textButtonRadius);
 }

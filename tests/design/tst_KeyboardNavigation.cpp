@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 #include <functional>
 
-using ButtonFactory = std::function<QAbstractButton*()>;
-Q_DECLARE_METATYPE(ButtonFactory)
+using NavigableButtonFactory = std::function<QAbstractButton*()>;
+Q_DECLARE_METATYPE(NavigableButtonFactory)
 
 // The keyboard conventions every control of the design shares.
 class TestKeyboardNavigation : public QObject {
@@ -50,9 +50,9 @@ private Q_SLOTS:
     void init() { resetDesignPreferences(); }
 
     void enterPressesTheFocusedButton_data() {
-        QTest::addColumn<ButtonFactory>("make");
+        QTest::addColumn<NavigableButtonFactory>("make");
         QTest::addColumn<int>("key");
-        const QList<std::pair<const char*, ButtonFactory>> buttons{
+        const QList<std::pair<const char*, NavigableButtonFactory>> buttons{
             {"icon button",
              [] { return new DSIconButton(QStringLiteral("arrow.clockwise"), 16, DS::textSub()); }},
             {"text button", [] { return new DSTextButton(QStringLiteral("Hủy")); }},
@@ -80,7 +80,7 @@ private Q_SLOTS:
         }
     }
     void enterPressesTheFocusedButton() {
-        QFETCH(ButtonFactory, make);
+        QFETCH(NavigableButtonFactory, make);
         QFETCH(int, key);
         QAbstractButton* button = make();
         Window window(button);

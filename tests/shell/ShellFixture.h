@@ -8,6 +8,7 @@
 #include "LoginView.h"
 #include "PelmarApp.h"
 #include "SampleService.h"
+#include "SidebarSection.h"
 #include "TestSettings.h"
 #include "TokenStore.h"
 
@@ -16,6 +17,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
+
+// Data tables of the shell tests take sections.
+Q_DECLARE_METATYPE(SidebarSection)
 
 // A fixed text as the Vietnamese table shows it (the tests run with Vietnamese preferred).
 inline QString vi(const char* text) {

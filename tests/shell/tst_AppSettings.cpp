@@ -6,6 +6,7 @@
 #include "DSStyle.h"
 #include "PickerKeys.h"
 #include "PreferenceNotifier.h"
+#include "TestRegistry.h"
 #include "TestSettings.h"
 
 #include <QApplication>
@@ -98,7 +99,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+PELMAR_TEST_RUNNER(TestAppSettings) {
     QApplication app(argc, argv);
     useIsolatedSettings();
     DSStyle::install(app);

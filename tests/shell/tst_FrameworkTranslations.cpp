@@ -1,4 +1,5 @@
 #include "FrameworkTranslations.h"
+#include "TestRegistry.h"
 #include "TestSettings.h"
 
 #include <QApplication>
@@ -124,7 +125,7 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
+PELMAR_TEST_RUNNER(TestFrameworkTranslations) {
     QApplication app(argc, argv);
     useIsolatedSettings();
     TestFrameworkTranslations test;

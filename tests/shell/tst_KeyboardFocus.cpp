@@ -23,8 +23,6 @@
 #include <QMessageBox>
 #include <QScrollArea>
 
-Q_DECLARE_METATYPE(SidebarSection)
-
 // The console driven from the keyboard: Tab order, where the focus goes when a face, form or
 // sheet appears, Enter on focused controls, and the focus ring's comings and goings.
 class TestKeyboardFocus : public QObject {

@@ -11,8 +11,6 @@
 #include <QScrollBar>
 #include <QSettings>
 
-Q_DECLARE_METATYPE(SidebarSection)
-
 // Each list screen scrolls in one place only: heading, search and filters stay where they are,
 // and the list card takes the rest of the window, scrolling its rows when they do not all fit.
 class TestListScreenLayout : public QObject {

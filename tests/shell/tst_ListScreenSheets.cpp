@@ -31,7 +31,7 @@ QAbstractButton* closeItem(QDialog* sheet) {
     return nullptr;
 }
 
-SidebarSection sectionNamed(const QString& name) {
+SidebarSection listSectionNamed(const QString& name) {
     return name == QLatin1String("packages")  ? SidebarSection::packages
            : name == QLatin1String("keys")    ? SidebarSection::keys
            : name == QLatin1String("devices") ? SidebarSection::devices
@@ -48,7 +48,7 @@ class TestListScreenSheets : public QObject {
     void showSection(const QString& name) {
         shell->start();
         QTRY_VERIFY_WITH_TIMEOUT(shell->loaded(), 30000);
-        shell->window->setSelectedSection(sectionNamed(name));
+        shell->window->setSelectedSection(listSectionNamed(name));
         QVERIFY(shell->screen());
         QTRY_VERIFY(shell->screen()->findChild<ResourceListPanel*>()->view()->model()->rowCount() >
                     0);

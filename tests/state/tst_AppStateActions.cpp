@@ -506,5 +506,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateActions)
-#include "moc_StoreFixture.cpp"
 #include "tst_AppStateActions.moc"

@@ -12,11 +12,11 @@
 
 namespace {
 
-template <typename T> T run(QCoro::Task<T>&& task) {
+template <typename T> T finish(QCoro::Task<T>&& task) {
     return QCoro::waitFor(std::move(task));
 }
 
-QString text(const char* literal) {
+QString localizedText(const char* literal) {
     return AppLocalizer::localized(literal);
 }
 
@@ -40,9 +40,9 @@ class TestAppStateEndToEnd : public QObject {
     void signIn(AppState& state, const QString& username) {
         state.setUsername(username);
         state.setPassword(m_service->passwordFor(username));
-        run(state.authenticate());
+        finish(state.authenticate());
         if (state.authChallenge())
-            run(state.submitAuthCode(m_service->lastCodeFor(username)));
+            finish(state.submitAuthCode(m_service->lastCodeFor(username)));
     }
 
 private Q_SLOTS:
@@ -62,7 +62,7 @@ private Q_SLOTS:
     void cleanup() {
         if (m_state) {
             m_state->logout();
-            run(m_state->waitUntilSessionSaved());
+            finish(m_state->waitUntilSessionSaved());
         }
         m_state.reset();
         m_service.reset();
@@ -72,14 +72,14 @@ private Q_SLOTS:
         AppState& state = make();
         state.setUsername("secure");
         state.setPassword(m_service->passwordFor("secure"));
-        run(state.authenticate());
+        finish(state.authenticate());
         QVERIFY(state.authChallenge());
         QVERIFY(state.authChallenge()->twoFactorRequired);
         QVERIFY(state.session().bearerToken.isEmpty());
 
-        run(state.submitAuthCode(m_service->lastCodeFor("secure") + "\n"));
+        finish(state.submitAuthCode(m_service->lastCodeFor("secure") + "\n"));
         QVERIFY2(!state.errorMessage(), qPrintable(state.errorMessage().value_or("")));
-        QCOMPARE(state.successMessage(), text("Đăng nhập thành công."));
+        QCOMPARE(state.successMessage(), localizedText("Đăng nhập thành công."));
         QVERIFY(!state.session().bearerToken.isEmpty());
         QCOMPARE(state.session().role, QStringLiteral("admin"));
         QVERIFY(!state.packages().isEmpty());
@@ -88,7 +88,7 @@ private Q_SLOTS:
         QCOMPARE(state.users().size(), 1);
         QCOMPARE(state.users().first().username, QStringLiteral("secure"));
 
-        run(state.waitUntilSessionSaved());
+        finish(state.waitUntilSessionSaved());
         const QString token = state.session().bearerToken;
         QSettings settings;
         settings.sync();
@@ -109,32 +109,33 @@ private Q_SLOTS:
         AppState& state = make();
         signIn(state, "admin");
         const qsizetype before = state.packages().size();
-        run(state.createPackage(PackageFormData{"End to end", "", false, true}));
-        QCOMPARE(state.successMessage(), text("Đã tạo package."));
+        finish(state.createPackage(PackageFormData{"End to end", "", false, true}));
+        QCOMPARE(state.successMessage(), localizedText("Đã tạo package."));
         QCOMPARE(state.packages().size(), before + 1);
         const auto created =
             std::find_if(state.packages().cbegin(), state.packages().cend(),
                          [](const AdminPackage& p) { return p.name == "End to end"; });
         QVERIFY(created != state.packages().cend());
         QVERIFY(created->guestModeEnabled);
-        run(state.deletePackage(*created));
-        QCOMPARE(state.successMessage(), text("Đã xóa package."));
+        finish(state.deletePackage(*created));
+        QCOMPARE(state.successMessage(), localizedText("Đã xóa package."));
         QCOMPARE(state.packages().size(), before);
     }
 
     void registrationThenFirstSignIn() {
         AppState& state = make();
         const QString password = QStringLiteral("a long enough password");
-        run(state.registerAccount({.username = " newcomer ",
-                                   .email = "newcomer@pelmar.test",
-                                   .password = password,
-                                   .confirmation = password}));
+        finish(state.registerAccount({.username = " newcomer ",
+                                      .email = "newcomer@pelmar.test",
+                                      .password = password,
+                                      .confirmation = password}));
         QVERIFY2(state.authChallenge(), qPrintable(state.errorMessage().value_or("")));
         QCOMPARE(state.session().username, QStringLiteral("newcomer"));
-        run(state.submitAuthCode(m_service->lastCodeFor("newcomer")));
-        QCOMPARE(state.successMessage(), text("Email đã được xác thực. Bạn có thể đăng nhập."));
+        finish(state.submitAuthCode(m_service->lastCodeFor("newcomer")));
+        QCOMPARE(state.successMessage(),
+                 localizedText("Email đã được xác thực. Bạn có thể đăng nhập."));
         state.setPassword(password);
-        run(state.authenticate());
+        finish(state.authenticate());
         QVERIFY2(!state.session().bearerToken.isEmpty(),
                  qPrintable(state.errorMessage().value_or("")));
         QCOMPARE(state.users().first().username, QStringLiteral("newcomer"));
@@ -145,12 +146,12 @@ private Q_SLOTS:
         signIn(state, "user");
         QVERIFY(!state.packages().isEmpty());
         m_service->expireTokens();
-        QVERIFY(!run(state.loadAll()));
+        QVERIFY(!finish(state.loadAll()));
         QVERIFY(state.session().bearerToken.isEmpty());
         QVERIFY(state.packages().isEmpty());
         QCOMPARE(state.session().username, QStringLiteral("user"));
         QVERIFY(state.errorMessage());
-        run(state.waitUntilSessionSaved());
+        finish(state.waitUntilSessionSaved());
         QCOMPARE(KeychainTokenStore().readNow(), std::nullopt);
     }
 
@@ -160,14 +161,14 @@ private Q_SLOTS:
         const AdminUser account = state.users().first();
         QVERIFY(account.max_packages > 0);
         for (qint64 used = account.used_packages; used < account.max_packages; ++used) {
-            run(state.createPackage(
+            finish(state.createPackage(
                 PackageFormData{QStringLiteral("Filler %1").arg(used), "", false, false}));
-            QCOMPARE(state.successMessage(), text("Đã tạo package."));
+            QCOMPARE(state.successMessage(), localizedText("Đã tạo package."));
         }
         QCOMPARE(state.users().first().used_packages, account.max_packages);
         state.clearMessages();
-        run(state.createPackage(PackageFormData{"One too many", "", false, false}));
-        QCOMPARE(state.errorMessage(), text("Đã tới giới hạn package rồi."));
+        finish(state.createPackage(PackageFormData{"One too many", "", false, false}));
+        QCOMPARE(state.errorMessage(), localizedText("Đã tới giới hạn package rồi."));
         QVERIFY(!state.successMessage());
     }
 };

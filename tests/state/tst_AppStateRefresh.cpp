@@ -267,5 +267,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateRefresh)
-#include "moc_StoreFixture.cpp"
 #include "tst_AppStateRefresh.moc"

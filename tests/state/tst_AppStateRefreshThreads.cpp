@@ -150,5 +150,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateRefreshThreads)
-#include "moc_StoreFixture.cpp"
 #include "tst_AppStateRefreshThreads.moc"

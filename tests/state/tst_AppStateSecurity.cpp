@@ -159,5 +159,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateSecurity)
-#include "moc_StoreFixture.cpp"
 #include "tst_AppStateSecurity.moc"

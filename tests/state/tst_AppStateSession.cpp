@@ -252,5 +252,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateSession)
-#include "moc_StoreFixture.cpp"
 #include "tst_AppStateSession.moc"

@@ -312,5 +312,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestAppStateSignIn)
-#include "moc_StoreFixture.cpp"
 #include "tst_AppStateSignIn.moc"

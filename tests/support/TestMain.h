@@ -1,10 +1,11 @@
 #pragma once
 
-// The main() of the widget tests (shell and screens). Only their programs include this header:
-// it names the console's language and look, which the rest of this folder stays clear of.
+// How the widget tests (shell and screens) run. Only their programs include this header: it
+// names the console's language and look, which the rest of this folder stays clear of.
 
 #include "AppLanguage.h"
 #include "DSStyle.h"
+#include "TestRegistry.h"
 #include "TestSettings.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@
 // Runs `TestClass` as a widget application with isolated preferences, Vietnamese preferred, and
 // the design's look.
 #define PELMAR_TEST_MAIN(TestClass)                                                                \
-    int main(int argc, char* argv[]) {                                                             \
+    PELMAR_TEST_RUNNER(TestClass) {                                                                \
         QApplication app(argc, argv);                                                              \
         useIsolatedSettings();                                                                     \
         AppLanguage::setPreferredLanguagesOverride(QStringList{QStringLiteral("vi-VN")});          \

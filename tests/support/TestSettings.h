@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -15,9 +14,12 @@
 inline void useIsolatedSettings() {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("PelmarTests"));
-    QCoreApplication::setApplicationName(
-        QStringLiteral("PelmarConsoleTests-") +
-        QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+    // The application's name is the test program's (a test folder's program takes the name of
+    // the test it runs).
+    const QString prefix = QStringLiteral("PelmarConsoleTests-");
+    const QString program = QCoreApplication::applicationName();
+    if (!program.startsWith(prefix))
+        QCoreApplication::setApplicationName(prefix + program);
     QSettings().clear();
 }
 

@@ -6,6 +6,7 @@
 #include "AccountDivider.h"
 #include "AccountEditorCard.h"
 #include "AccountInfoRow.h"
+#include "AccountText.h"
 #include "AppLocalizer.h"
 #include "AppState.h"
 #include "AvatarDecodedPictures.h"
@@ -34,9 +35,7 @@
 
 namespace {
 
-QString key(const char* text) {
-    return QString::fromUtf8(text);
-}
+using AccountText::key;
 
 // Holds a card at a fixed ideal width, so that the two cards stand side by side exactly when the
 // summary's 300, the spacing and the editor's least 340 fit. The card is placed by hand rather

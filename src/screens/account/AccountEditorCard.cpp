@@ -4,6 +4,7 @@
 #include "AccountDivider.h"
 #include "AccountSecureField.h"
 #include "AccountSecurityView.h"
+#include "AccountText.h"
 #include "AppLocalizer.h"
 #include "AppState.h"
 #include "DS.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-QString key(const char* text) {
-    return QString::fromUtf8(text);
-}
+using AccountText::key;
 
 DSText* tabTitle(const char* text, QWidget* parent) {
     return new DSText(key(text), DSText::Lookup::localized,

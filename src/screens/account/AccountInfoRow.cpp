@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int horizontalPadding = 12;
-constexpr int verticalPadding = 10;
+constexpr int infoRowVerticalPadding = 10;
 constexpr int spacing = 8;
 constexpr int stackedSpacing = 4;
 
@@ -101,7 +101,7 @@ int AccountInfoRow::heightForWidth(int width) const {
     const qreal value = layoutValue(layout, valueWidth(width));
     const qreal label = QFontMetricsF(labelFont()).height();
     const qreal text = isStacked(width) ? label + stackedSpacing + value : std::max(value, label);
-    return int(std::ceil(text)) + 2 * verticalPadding;
+    return int(std::ceil(text)) + 2 * infoRowVerticalPadding;
 }
 
 void AccountInfoRow::paintEvent(QPaintEvent*) {
@@ -111,8 +111,8 @@ void AccountInfoRow::paintEvent(QPaintEvent*) {
     painter.setBrush(DS::elevated().color());
     painter.drawPath(DSPaint::continuousRoundedRect(rect(), 12));
 
-    const QRect inner =
-        rect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    const QRect inner = rect().adjusted(horizontalPadding, infoRowVerticalPadding,
+                                        -horizontalPadding, -infoRowVerticalPadding);
     QTextLayout layout;
     const int width = valueWidth(this->width());
     const qreal valueHeight = layoutValue(layout, width);

@@ -2,6 +2,7 @@
 
 #include "AccountButton.h"
 #include "AccountSecureField.h"
+#include "AccountText.h"
 #include "AppLocalizer.h"
 #include "AppState.h"
 #include "CodeRules.h"
@@ -24,9 +25,7 @@
 
 namespace {
 
-QString key(const char* text) {
-    return QString::fromUtf8(text);
-}
+using AccountText::key;
 
 } // namespace
 

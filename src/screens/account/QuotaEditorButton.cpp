@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-constexpr int verticalPadding = 9;
+constexpr int quotaButtonVerticalPadding = 9;
 constexpr int symbolWidth = 14;
 constexpr int gap = 5;
 constexpr qreal radius = 8;
@@ -37,7 +37,7 @@ int QuotaEditorButton::horizontalPadding() const {
 QSize QuotaEditorButton::sizeHint() const {
     const QFontMetrics metrics(titleFont());
     return {2 * horizontalPadding() + symbolWidth + gap + metrics.horizontalAdvance(text()),
-            2 * verticalPadding + metrics.height()};
+            2 * quotaButtonVerticalPadding + metrics.height()};
 }
 
 void QuotaEditorButton::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #include "UserQuotaRow.h"
 
+#include "AccountText.h"
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFont.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-QString key(const char* text) {
-    return QString::fromUtf8(text);
-}
+using AccountText::key;
 
 QCoro::Task<> runSaving(QPointer<UserQuotaRow> row, std::function<void(bool)> setSaving,
                         std::function<QCoro::Task<>()> action) {

@@ -1,5 +1,6 @@
 #include "UsersView.h"
 
+#include "AccountText.h"
 #include "AppLocalizer.h"
 #include "AppState.h"
 #include "DS.h"
@@ -27,9 +28,7 @@
 
 namespace {
 
-QString key(const char* text) {
-    return QString::fromUtf8(text);
-}
+using AccountText::key;
 
 // A caption beside its control, as a labelled picker or stepper.
 QWidget* labelled(const char* title, QWidget* control) {

@@ -14,11 +14,11 @@
 #include <QToolTip>
 
 namespace {
-constexpr int verticalPadding = 5;
-constexpr int spacing = 12;
-constexpr int lineSpacing = 4;
+constexpr int activationVerticalPadding = 5;
+constexpr int activationSpacing = 12;
+constexpr int activationLineSpacing = 4;
 
-QFont nameFont() {
+QFont activationNameFont() {
     return DSFont::system(13, QFont::DemiBold);
 }
 QFont packageFont() {
@@ -39,10 +39,10 @@ QString DashboardActivationRow::shownName() const {
 }
 
 QSize DashboardActivationRow::sizeHint() const {
-    const int text =
-        QFontMetrics(nameFont()).height() + lineSpacing + QFontMetrics(packageFont()).height();
+    const int text = QFontMetrics(activationNameFont()).height() + activationLineSpacing +
+                     QFontMetrics(packageFont()).height();
     const int status = int(DeviceStatusColumn::size(m_dateText).height());
-    return {300, std::max({text, status, WorkspaceIcon::side}) + 2 * verticalPadding};
+    return {300, std::max({text, status, WorkspaceIcon::side}) + 2 * activationVerticalPadding};
 }
 
 QSize DashboardActivationRow::minimumSizeHint() const {
@@ -55,9 +55,9 @@ QRectF DashboardActivationRow::statusRect() const {
 }
 
 QRectF DashboardActivationRow::textColumn() const {
-    const qreal left = WorkspaceIcon::side + spacing;
-    return QRectF(left, verticalPadding, statusRect().left() - spacing - left,
-                  height() - 2 * verticalPadding);
+    const qreal left = WorkspaceIcon::side + activationSpacing;
+    return QRectF(left, activationVerticalPadding, statusRect().left() - activationSpacing - left,
+                  height() - 2 * activationVerticalPadding);
 }
 
 void DashboardActivationRow::paintEvent(QPaintEvent*) {
@@ -66,20 +66,21 @@ void DashboardActivationRow::paintEvent(QPaintEvent*) {
     WorkspaceIcon::paint(&painter, QRectF(0, 0, WorkspaceIcon::side, height()),
                          QStringLiteral("desktopcomputer"));
     const QRectF column = textColumn();
-    const QFontMetrics name(nameFont());
+    const QFontMetrics name(activationNameFont());
     const QFontMetrics package(packageFont());
-    const qreal top = column.center().y() - (name.height() + lineSpacing + package.height()) / 2.0;
-    painter.setFont(nameFont());
+    const qreal top =
+        column.center().y() - (name.height() + activationLineSpacing + package.height()) / 2.0;
+    painter.setFont(activationNameFont());
     painter.setPen(DS::textPrimary().color());
     painter.drawText(QRectF(column.left(), top, column.width(), name.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      name.elidedText(shownName(), Qt::ElideRight, int(column.width())));
     painter.setFont(packageFont());
     painter.setPen(DS::textSub().color());
-    painter.drawText(
-        QRectF(column.left(), top + name.height() + lineSpacing, column.width(), package.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        package.elidedText(m_device.packageName, Qt::ElideRight, int(column.width())));
+    painter.drawText(QRectF(column.left(), top + name.height() + activationLineSpacing,
+                            column.width(), package.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     package.elidedText(m_device.packageName, Qt::ElideRight, int(column.width())));
     DeviceStatusColumn::paint(&painter, statusRect(), m_device.isLocked, m_dateText);
 }
 
@@ -88,16 +89,18 @@ void DashboardActivationRow::paintSkeleton(QPainter* painter) const {
     icon.moveCenter(QPointF(WorkspaceIcon::side / 2.0, height() / 2.0));
     block(painter, icon);
     const QRectF column = textColumn();
-    const QFontMetrics name(nameFont());
+    const QFontMetrics name(activationNameFont());
     const QFontMetrics package(packageFont());
-    const qreal top = column.center().y() - (name.height() + lineSpacing + package.height()) / 2.0;
-    textBlock(painter, QRectF(column.left(), top, column.width(), name.height()), nameFont(),
-              shownName());
-    textBlock(
-        painter,
-        QRectF(column.left(), top + name.height() + lineSpacing, column.width(), package.height()),
-        packageFont(), m_device.packageName);
-    block(painter, statusRect().adjusted(0, verticalPadding, 0, -verticalPadding));
+    const qreal top =
+        column.center().y() - (name.height() + activationLineSpacing + package.height()) / 2.0;
+    textBlock(painter, QRectF(column.left(), top, column.width(), name.height()),
+              activationNameFont(), shownName());
+    textBlock(painter,
+              QRectF(column.left(), top + name.height() + activationLineSpacing, column.width(),
+                     package.height()),
+              packageFont(), m_device.packageName);
+    block(painter,
+          statusRect().adjusted(0, activationVerticalPadding, 0, -activationVerticalPadding));
 }
 
 bool DashboardActivationRow::event(QEvent* event) {

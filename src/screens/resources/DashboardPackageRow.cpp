@@ -12,11 +12,11 @@
 #include <QToolTip>
 
 namespace {
-constexpr int verticalPadding = 7;
-constexpr int spacing = 12;
-constexpr int lineSpacing = 5;
+constexpr int packageRowVerticalPadding = 7;
+constexpr int packageRowSpacing = 12;
+constexpr int packageRowLineSpacing = 5;
 
-QFont nameFont() {
+QFont packageRowNameFont() {
     return DSFont::system(14, QFont::DemiBold);
 }
 QFont countsFont() {
@@ -44,10 +44,10 @@ QString DashboardPackageRow::badgeText() const {
 }
 
 QSize DashboardPackageRow::sizeHint() const {
-    const int text =
-        QFontMetrics(nameFont()).height() + lineSpacing + QFontMetrics(countsFont()).height();
+    const int text = QFontMetrics(packageRowNameFont()).height() + packageRowLineSpacing +
+                     QFontMetrics(countsFont()).height();
     // Long names are cut short rather than widening the card.
-    return {300, std::max(text, WorkspaceIcon::side) + 2 * verticalPadding};
+    return {300, std::max(text, WorkspaceIcon::side) + 2 * packageRowVerticalPadding};
 }
 
 QSize DashboardPackageRow::minimumSizeHint() const {
@@ -61,9 +61,9 @@ QRectF DashboardPackageRow::badgeRect() const {
 }
 
 QRectF DashboardPackageRow::textColumn() const {
-    const qreal left = WorkspaceIcon::side + spacing;
-    return QRectF(left, verticalPadding, badgeRect().left() - 8 - left,
-                  height() - 2 * verticalPadding);
+    const qreal left = WorkspaceIcon::side + packageRowSpacing;
+    return QRectF(left, packageRowVerticalPadding, badgeRect().left() - 8 - left,
+                  height() - 2 * packageRowVerticalPadding);
 }
 
 void DashboardPackageRow::paintEvent(QPaintEvent*) {
@@ -75,20 +75,21 @@ void DashboardPackageRow::paintEvent(QPaintEvent*) {
     WorkspaceIcon::paint(&painter, QRectF(0, 0, WorkspaceIcon::side, height()),
                          QStringLiteral("shippingbox"));
     const QRectF column = textColumn();
-    const QFontMetrics name(nameFont());
+    const QFontMetrics name(packageRowNameFont());
     const QFontMetrics counts(countsFont());
-    const qreal top = column.center().y() - (name.height() + lineSpacing + counts.height()) / 2.0;
-    painter.setFont(nameFont());
+    const qreal top =
+        column.center().y() - (name.height() + packageRowLineSpacing + counts.height()) / 2.0;
+    painter.setFont(packageRowNameFont());
     painter.setPen(DS::textPrimary().color());
     painter.drawText(QRectF(column.left(), top, column.width(), name.height()),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      name.elidedText(m_package.name, Qt::ElideRight, int(column.width())));
     painter.setFont(countsFont());
     painter.setPen(DS::textSub().color());
-    painter.drawText(
-        QRectF(column.left(), top + name.height() + lineSpacing, column.width(), counts.height()),
-        Qt::AlignLeft | Qt::AlignVCenter,
-        counts.elidedText(countsText(), Qt::ElideRight, int(column.width())));
+    painter.drawText(QRectF(column.left(), top + name.height() + packageRowLineSpacing,
+                            column.width(), counts.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     counts.elidedText(countsText(), Qt::ElideRight, int(column.width())));
     DSBadge::paint(&painter, badgeRect(), badgeText());
 }
 
@@ -97,15 +98,16 @@ void DashboardPackageRow::paintSkeleton(QPainter* painter) const {
     icon.moveCenter(QPointF(WorkspaceIcon::side / 2.0, height() / 2.0));
     block(painter, icon);
     const QRectF column = textColumn();
-    const QFontMetrics name(nameFont());
+    const QFontMetrics name(packageRowNameFont());
     const QFontMetrics counts(countsFont());
-    const qreal top = column.center().y() - (name.height() + lineSpacing + counts.height()) / 2.0;
-    textBlock(painter, QRectF(column.left(), top, column.width(), name.height()), nameFont(),
-              m_package.name);
-    textBlock(
-        painter,
-        QRectF(column.left(), top + name.height() + lineSpacing, column.width(), counts.height()),
-        countsFont(), countsText());
+    const qreal top =
+        column.center().y() - (name.height() + packageRowLineSpacing + counts.height()) / 2.0;
+    textBlock(painter, QRectF(column.left(), top, column.width(), name.height()),
+              packageRowNameFont(), m_package.name);
+    textBlock(painter,
+              QRectF(column.left(), top + name.height() + packageRowLineSpacing, column.width(),
+                     counts.height()),
+              countsFont(), countsText());
     QRectF dot(0, 0, 8, 8);
     dot.moveCenter(badgeRect().center());
     block(painter, dot);

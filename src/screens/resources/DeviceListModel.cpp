@@ -9,7 +9,7 @@
 
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
-constexpr char separator = '\n';
+constexpr char deviceTextSeparator = '\n';
 
 } // namespace
 
@@ -73,10 +73,10 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         }
         for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
             SearchFold::appendFolded(index.text, *text);
-            index.text += separator;
+            index.text += deviceTextSeparator;
         }
         index.text += foldedPackages[number];
-        index.text += separator;
+        index.text += deviceTextSeparator;
         index.offsets.push_back(index.text.size());
         index.locked.push_back(device.isLocked);
         index.packageNumber.push_back(number);
@@ -138,7 +138,7 @@ std::vector<int> DeviceListModel::positionsOf(const Index& index, const Filters&
     // Only a text that itself holds a line break can match a query with one; and only UTF-16
     // matches an unpaired surrogate as it always did: such queries are compared text by text.
     const bool byTexts =
-        folded.contains(QChar(separator)) || SearchFold::hasUnpairedSurrogate(folded);
+        folded.contains(QChar(deviceTextSeparator)) || SearchFold::hasUnpairedSurrogate(folded);
     const auto matchesAt = [&](int position) {
         if (byTexts) {
             const DeviceListRules::FoldedDevice device =

@@ -16,7 +16,7 @@
 #include <QToolTip>
 
 namespace {
-constexpr int lineSpacing = 5;
+constexpr int deviceLineSpacing = 5;
 
 int titleHeight() {
     return QFontMetrics(ListRowPaint::titleFont()).height();
@@ -31,8 +31,8 @@ QString dateOf(const QModelIndex& index) {
 } // namespace
 
 int DeviceRowDelegate::rowHeight() {
-    return ListRowPaint::rowHeight(titleHeight() + lineSpacing + captionHeight() + lineSpacing +
-                                   MaskedValue::naturalSize().height());
+    return ListRowPaint::rowHeight(titleHeight() + deviceLineSpacing + captionHeight() +
+                                   deviceLineSpacing + MaskedValue::naturalSize().height());
 }
 
 QSize DeviceRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -50,17 +50,17 @@ void DeviceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         ListRowPaint::columns(QRectF(option.rect), DeviceStatusColumn::size(date).width());
     WorkspaceIcon::paint(painter, c.icon, QStringLiteral("desktopcomputer"));
 
-    const qreal contentHeight = titleHeight() + lineSpacing + captionHeight() + lineSpacing +
-                                MaskedValue::naturalSize().height();
+    const qreal contentHeight = titleHeight() + deviceLineSpacing + captionHeight() +
+                                deviceLineSpacing + MaskedValue::naturalSize().height();
     qreal y = c.left.center().y() - contentHeight / 2;
     ListRowPaint::paintText(painter, QRectF(c.left.left(), y, c.left.width(), titleHeight()),
                             index.data(Qt::DisplayRole).toString(), ListRowPaint::titleFont(),
                             DS::textPrimary().color());
-    y += titleHeight() + lineSpacing;
+    y += titleHeight() + deviceLineSpacing;
     ListRowPaint::paintText(painter, QRectF(c.left.left(), y, c.left.width(), captionHeight()),
                             index.data(DeviceListModel::PackageNameRole).toString(),
                             ListRowPaint::captionFont(), DS::textSub().color());
-    y += captionHeight() + lineSpacing;
+    y += captionHeight() + deviceLineSpacing;
     MaskedValue::paint(
         painter, QRectF(c.left.left(), y, c.left.width(), MaskedValue::naturalSize().height()));
 

@@ -8,7 +8,7 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal spacing = 6;
+constexpr qreal statusSpacing = 6;
 
 QFont dateFont() {
     return DSFont::system(10);
@@ -31,7 +31,7 @@ QSizeF size(const QString& dateText) {
     const QFontMetricsF metrics(dateFont());
     const QSize badge = DSBadge::sizeFor(QStringLiteral("Active"));
     return {std::max<qreal>(badge.width(), metrics.horizontalAdvance(dateText)),
-            badge.height() + spacing + metrics.height()};
+            badge.height() + statusSpacing + metrics.height()};
 }
 
 QRectF badgeRect(const QRectF& rect, const QString& dateText) {

@@ -10,7 +10,7 @@
 
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
-constexpr char separator = '\x01';
+constexpr char keyTextSeparator = '\x01';
 
 } // namespace
 
@@ -58,7 +58,7 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
         const LicenseKey& key = keys.at(i);
         index.start[size_t(i)] = int(index.text.size());
         SearchFold::appendFolded(index.text, key.code);
-        index.text += separator;
+        index.text += keyTextSeparator;
         auto name = foldedNames.find(key.packageID);
         if (name == foldedNames.end())
             name = foldedNames.insert(key.packageID, SearchFold::foldToUtf8(key.packageName));
@@ -68,7 +68,7 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
             SearchFold::appendFolded(index.text, key.packageName);
         else
             index.text += name.value();
-        index.text += separator;
+        index.text += keyTextSeparator;
         index.locked[size_t(i)] = key.isLocked ? 1 : 0;
         index.activeUntil[size_t(i)] = KeyStatus::activeUntil(key);
         index.byPackage[key.packageID].append(int(i));
@@ -156,7 +156,7 @@ QList<int> KeyListModel::rowsOf(const Index& index, const Filters& filters, qint
             rows.append(i);
     };
     const int count = int(index.keys.size());
-    if (query.bytes.contains(separator)) {
+    if (query.bytes.contains(keyTextSeparator)) {
         // No key's text holds the separator.
     } else if (previous) {
         rows.reserve(previous->size());

@@ -29,7 +29,7 @@ namespace {
 const QByteArray mePath = "/api/admin/me";
 const QByteArray avatarPath = "/api/admin/me/avatar";
 
-QByteArray account(const QJsonObject& changes) {
+QByteArray accountBody(const QJsonObject& changes) {
     QJsonObject me = QJsonDocument::fromJson(meJson()).object();
     for (auto it = changes.begin(); it != changes.end(); ++it)
         me.insert(it.key(), it.value());
@@ -113,15 +113,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("lastLogin");
         QTest::newRow("administrator without limits")
-            << account({{"full_name", "  An Nguyễn  "}, {"last_login_at", " 2025-01-02 "}})
+            << accountBody({{"full_name", "  An Nguyễn  "}, {"last_login_at", " 2025-01-02 "}})
             << QString::fromUtf8("An Nguyễn") << "Administrator"
             << "admin" << QString::fromUtf8("0/∞") << QString::fromUtf8("0/∞") << " 2025-01-02 ";
-        QTest::newRow("user with limits") << account({{"role", "user"},
-                                                      {"max_packages", 10},
-                                                      {"used_packages", 3},
-                                                      {"max_keys", 1},
-                                                      {"used_keys", 1},
-                                                      {"full_name", "   "}})
+        QTest::newRow("user with limits") << accountBody({{"role", "user"},
+                                                          {"max_packages", 10},
+                                                          {"used_packages", 3},
+                                                          {"max_keys", 1},
+                                                          {"used_keys", 1},
+                                                          {"full_name", "   "}})
                                           << "an"
                                           << "User"
                                           << "user"
@@ -183,7 +183,7 @@ private Q_SLOTS:
     void draftsAreSeededOnlyWhenTheAccountChanges() {
         // Opened before the account has been loaded: empty drafts.
         storeSignedInSession(*s->ctx.tokens, "tok-A");
-        scriptRefresh(s->ctx.service, account({{"full_name", "An"}}));
+        scriptRefresh(s->ctx.service, accountBody({{"full_name", "An"}}));
         AppState& state = s->ctx.make();
         AccountDetailView& view = s->open();
         QCOMPARE(view.fullName(), QString());
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QVERIFY(run(state.loadAll()));
         QCOMPARE(view.fullName(), QStringLiteral("An typed"));
         // Another account replaces it; the account going away changes nothing.
-        scriptRefresh(s->ctx.service, account({{"id", 8}, {"full_name", "Other"}}));
+        scriptRefresh(s->ctx.service, accountBody({{"id", 8}, {"full_name", "Other"}}));
         QVERIFY(run(state.loadAll()));
         QCOMPARE(view.fullName(), QStringLiteral("Other"));
         QCOMPARE(view.editorCard()->fullNameField()->text(), QStringLiteral("Other"));
@@ -230,7 +230,7 @@ private Q_SLOTS:
     void discardRestoresTheAccountOrEmpties() {
         QFETCH(bool, withAccount);
         if (withAccount) {
-            signedIn(account({{"full_name", "An"}}));
+            signedIn(accountBody({{"full_name", "An"}}));
         } else {
             storeSignedInSession(*s->ctx.tokens, "tok-A");
             s->ctx.make();
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         QFETCH(int, status);
         signedIn();
-        const QByteArray uploaded = account({{"avatar_url", "/avatars/7-new.jpg"}});
+        const QByteArray uploaded = accountBody({{"avatar_url", "/avatars/7-new.jpg"}});
         TestService::Answer answer =
             TestService::json(status, status == 200 ? uploaded : errorJson("Lỗi máy chủ."));
         answer.hold = true;
@@ -386,9 +386,9 @@ private Q_SLOTS:
     }
 
     void theUploadsRefreshKeepsTheTypedFullName() {
-        AccountDetailView& view = signedIn(account({{"full_name", "An"}}));
+        AccountDetailView& view = signedIn(accountBody({{"full_name", "An"}}));
         const QByteArray uploaded =
-            account({{"full_name", "An"}, {"avatar_url", "/avatars/7-new.jpg"}});
+            accountBody({{"full_name", "An"}, {"avatar_url", "/avatars/7-new.jpg"}});
         s->ctx.service.setAnswer("POST", avatarPath, TestService::json(200, uploaded));
         scriptRefresh(s->ctx.service, uploaded);
         retype(view.editorCard()->fullNameField(), QStringLiteral("An, being typed"));
@@ -413,8 +413,9 @@ private Q_SLOTS:
         QFETCH(bool, closeScreen);
         signedIn();
         AppState& state = *s->ctx.state;
-        s->ctx.service.setAnswer("POST", avatarPath,
-                                 TestService::json(200, account({{"avatar_url", "/a/new.jpg"}})));
+        s->ctx.service.setAnswer(
+            "POST", avatarPath,
+            TestService::json(200, accountBody({{"avatar_url", "/a/new.jpg"}})));
         std::optional<LargePictures::PictureThreadGate> gate(std::in_place);
         pick(pictureFile(QStringLiteral("mine.png"), AvatarPictures::png()));
         QVERIFY(uploadShown());
@@ -424,7 +425,8 @@ private Q_SLOTS:
         if (closeScreen)
             s->view.reset();
         if (signInAgain) {
-            const QByteArray binh = account({{"id", 8}, {"username", "binh"}, {"role", "user"}});
+            const QByteArray binh =
+                accountBody({{"id", 8}, {"username", "binh"}, {"role", "user"}});
             s->ctx.service.setAnswer("POST", path("login.php"),
                                      TestService::json(200, signedInJson("tok-B", "binh", "user")));
             scriptRefresh(s->ctx.service, binh);

@@ -59,13 +59,13 @@ UsersView* usersScreen(AppState* s) {
     return view;
 }
 
-void retype(QLineEdit* edit, const QString& text) {
+void retypeText(QLineEdit* edit, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClicks(edit, text);
 }
 
-QByteArray png() {
+QByteArray tinyPng() {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray bytes;
@@ -246,7 +246,7 @@ private Q_SLOTS:
         QTest::keyClicks(view->usernameField(), "  ");
         QTest::keyClicks(view->passwordField(), "secret");
         QVERIFY(!view->createButton()->isEnabled());
-        retype(view->usernameField(), " new ");
+        retypeText(view->usernameField(), " new ");
         QVERIFY(view->createButton()->isEnabled());
         QTest::mouseClick(view->rolePicker()->segment(1), Qt::LeftButton);
         // A number typed into a stepper counts without leaving it.
@@ -326,13 +326,13 @@ private Q_SLOTS:
         clickRow(view->panel()->view(), 1);
         UserQuotaRow* editor = view->editor();
         QVERIFY(editor);
-        retype(editor->packageLimitField(), text);
+        retypeText(editor->packageLimitField(), text);
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QCOMPARE(requestsUntilSentinel(ctx->service), QStringList{sentinelRequest});
         QVERIFY(!editor->limitError().isEmpty());
         QVERIFY(view->editSheet()->isVisible());
         // Correcting the text clears the message.
-        retype(editor->packageLimitField(), "3");
+        retypeText(editor->packageLimitField(), "3");
         QVERIFY(editor->limitError().isEmpty());
     }
 
@@ -351,8 +351,8 @@ private Q_SLOTS:
         QTest::mouseClick(editor->roleButton(), Qt::LeftButton);
         QCOMPARE(editor->roleDraft(), QStringLiteral("admin"));
         QCOMPARE(editor->roleButton()->badgeText(), QStringLiteral("Admin"));
-        retype(editor->packageLimitField(), " 12 ");
-        retype(editor->keyLimitField(), "");
+        retypeText(editor->packageLimitField(), " 12 ");
+        retypeText(editor->keyLimitField(), "");
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(ctx->service.requestCount(), 1);
         QVERIFY(editor->isSaving());
@@ -388,7 +388,7 @@ private Q_SLOTS:
         for (int i = 0; i < 10'000; ++i) {
             const QString path = QStringLiteral("/a/%1.png").arg(i);
             PictureServer::Route route;
-            route.body = png();
+            route.body = tinyPng();
             pictures.setRoute(path, route);
             AdminUser u = account(i + 1, QStringLiteral("user%1").arg(i));
             u.avatar_url = pictures.url(path).toString();
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pictures.requests().size() > 0);
         // Pictures asked for beyond the painted rows would go out ahead of a sentinel.
         PictureServer::Route sentinel;
-        sentinel.body = png();
+        sentinel.body = tinyPng();
         pictures.setRoute(QStringLiteral("/sentinel.png"), sentinel);
         QVERIFY(SentinelRequest::sendAndWait(AvatarImageLoader::networkAccessManager(),
                                              pictures.url(QStringLiteral("/sentinel.png"))));

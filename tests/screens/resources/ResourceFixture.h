@@ -10,6 +10,7 @@
 #include "PackageManagementView.h"
 #include "ResourceListPanel.h"
 #include "ResourceListView.h"
+#include "ScreenTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -91,12 +92,6 @@ inline KeyManagementView* keysScreen(AppState& state, KeyFormData* form) {
     QObject::connect(s, &AppState::keysChanged, screen,
                      [screen, s] { screen->setKeys(s->keys()); });
     return screen;
-}
-
-// Clicks the row of a list as a user would.
-inline void clickRow(ResourceListView* view, int row) {
-    const QRect rect = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 // Types any text (also letters outside Latin-1 and combining marks) as key events.

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr qint64 now = 1'800'000'000'000; // a fixed instant, in ms
+constexpr qint64 dashboardNow = 1'800'000'000'000; // a fixed instant, in ms
 
-LicenseKey key(qint64 id, bool locked, std::optional<qint64> expiresMs) {
+LicenseKey dashboardKey(qint64 id, bool locked, std::optional<qint64> expiresMs) {
     LicenseKey k;
     k.id = id;
     k.isLocked = locked;
@@ -34,7 +34,7 @@ LicenseKey key(qint64 id, bool locked, std::optional<qint64> expiresMs) {
     return k;
 }
 
-AdminPackage package(qint64 id, const QString& name, bool maintenance = false) {
+AdminPackage dashboardPackage(qint64 id, const QString& name, bool maintenance = false) {
     AdminPackage p;
     p.id = id;
     p.name = name;
@@ -44,7 +44,7 @@ AdminPackage package(qint64 id, const QString& name, bool maintenance = false) {
     return p;
 }
 
-DeviceRecord device(qint64 id, qint64 activatedMs, const QString& name = QString()) {
+DeviceRecord dashboardDevice(qint64 id, qint64 activatedMs, const QString& name = QString()) {
     DeviceRecord d;
     d.id = id;
     d.deviceName = name.isNull() ? QStringLiteral("D%1").arg(id) : name;
@@ -66,7 +66,7 @@ class TestDashboardView : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ListClock::setNowForTesting(now); }
+    void init() { ListClock::setNowForTesting(dashboardNow); }
     void cleanup() { ListClock::setNowForTesting(std::nullopt); }
 
     void activeKeys_data() {
@@ -85,11 +85,11 @@ private Q_SLOTS:
         QFETCH(bool, locked);
         QFETCH(qint64, expiresIn);
         QFETCH(bool, counted);
-        LicenseKey k = key(1, locked, std::nullopt);
+        LicenseKey k = dashboardKey(1, locked, std::nullopt);
         if (expiresIn != -1'000'000'000)
-            k.expiresAt = QDateTime::fromMSecsSinceEpoch(now + expiresIn, Qt::UTC);
+            k.expiresAt = QDateTime::fromMSecsSinceEpoch(dashboardNow + expiresIn, Qt::UTC);
         const QList<LicenseKey> keys{k};
-        QCOMPARE(DashboardRules::activeKeyCount(keys, now), counted ? 1 : 0);
+        QCOMPARE(DashboardRules::activeKeyCount(keys, dashboardNow), counted ? 1 : 0);
         // The view counts against the same clock.
         DashboardView view({}, {}, keys, {}, {}, false);
         QCOMPARE(view.activeKeys(), counted ? 1 : 0);
@@ -113,10 +113,10 @@ private Q_SLOTS:
         QFETCH(bool, shows);
         QList<AdminPackage> packageList;
         for (int i = 0; i < packages; ++i)
-            packageList.append(package(i + 1, QStringLiteral("P")));
+            packageList.append(dashboardPackage(i + 1, QStringLiteral("P")));
         QList<LicenseKey> keyList;
         for (int i = 0; i < keys; ++i)
-            keyList.append(key(i + 1, false, std::nullopt));
+            keyList.append(dashboardKey(i + 1, false, std::nullopt));
         QCOMPARE(DashboardRules::showsPlaceholder(loading, packageList, keyList), shows);
         auto* view = new DashboardView({}, packageList, keyList, {}, {}, loading);
         ScreenWindow window(view);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         QList<AdminPackage> packages;
         for (int i = 1; i <= count; ++i)
-            packages.append(package(i, QStringLiteral("Package %1").arg(i), i == 2));
+            packages.append(dashboardPackage(i, QStringLiteral("Package %1").arg(i), i == 2));
         DashboardView view({}, packages, {}, {}, {}, false);
         const QList<DashboardPackageRow*> rows = view.packageRows();
         const int shown = std::min(count, 4);
@@ -155,9 +155,10 @@ private Q_SLOTS:
 
     void newestActivations() {
         // Ids 3 and 4 share an instant: they keep their list order.
-        const QList<DeviceRecord> devices{device(1, now - 5000), device(2, now - 1000),
-                                          device(3, now - 3000), device(4, now - 3000),
-                                          device(5, now - 9000), device(6, now - 2000)};
+        const QList<DeviceRecord> devices{
+            dashboardDevice(1, dashboardNow - 5000), dashboardDevice(2, dashboardNow - 1000),
+            dashboardDevice(3, dashboardNow - 3000), dashboardDevice(4, dashboardNow - 3000),
+            dashboardDevice(5, dashboardNow - 9000), dashboardDevice(6, dashboardNow - 2000)};
         QCOMPARE(ids(DashboardRules::newestActivations(devices)), (QList<qint64>{2, 6, 3, 4}));
         QCOMPARE(ids(DashboardRules::newestActivations(devices.mid(0, 2))), (QList<qint64>{2, 1}));
         QVERIFY(DashboardRules::newestActivations({}).isEmpty());
@@ -174,7 +175,7 @@ private Q_SLOTS:
         QRandomGenerator random(7);
         QList<DeviceRecord> devices;
         for (int i = 0; i < 2000; ++i)
-            devices.append(device(i, now - random.bounded(50) * 1000));
+            devices.append(dashboardDevice(i, dashboardNow - random.bounded(50) * 1000));
         QList<DeviceRecord> sorted = devices;
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const DeviceRecord& a, const DeviceRecord& b) {
@@ -184,9 +185,10 @@ private Q_SLOTS:
     }
 
     void activationRows() {
-        DashboardView view({}, {}, {}, {device(1, now, QString(""))}, {}, false);
+        DashboardView view({}, {}, {}, {dashboardDevice(1, dashboardNow, QString(""))}, {}, false);
         QCOMPARE(view.activationRows().first()->shownName(), AppLocalizer::localized("Device"));
-        DashboardView spaces({}, {}, {}, {device(1, now, QStringLiteral("   "))}, {}, false);
+        DashboardView spaces({}, {}, {}, {dashboardDevice(1, dashboardNow, QStringLiteral("   "))},
+                             {}, false);
         QCOMPARE(spaces.activationRows().first()->shownName(), QStringLiteral("   "));
     }
 
@@ -237,7 +239,7 @@ private Q_SLOTS:
 
     // Every control names its section once and opens nothing.
     void controlsOnlyNavigate() {
-        auto* view = new DashboardView({}, {}, {}, {device(1, now)}, {}, false);
+        auto* view = new DashboardView({}, {}, {}, {dashboardDevice(1, dashboardNow)}, {}, false);
         ScreenWindow window(view);
         QSignalSpy spy(view, &DashboardView::navigate);
         QList<QPair<QWidget*, SidebarSection>> controls;
@@ -259,7 +261,7 @@ private Q_SLOTS:
             QVERIFY(openDialogs().isEmpty());
         }
         // With packages, each package row leads to the packages section.
-        view->setPackages({package(1, QStringLiteral("Alpha"))});
+        view->setPackages({dashboardPackage(1, QStringLiteral("Alpha"))});
         QVERIFY(!view->createPackageButton());
         spy.clear();
         QTest::mouseClick(view->packageRows().first(), Qt::LeftButton);
@@ -319,8 +321,8 @@ private Q_SLOTS:
     // A row of four counts and the two cards side by side when wide; the grid and the column
     // when narrow.
     void fitsOrFallsBack() {
-        auto* view =
-            new DashboardView({}, {package(1, QStringLiteral("Alpha"))}, {}, {}, {}, false);
+        auto* view = new DashboardView({}, {dashboardPackage(1, QStringLiteral("Alpha"))}, {}, {},
+                                       {}, false);
         ScreenWindow window(view, QSize(1100, 800));
         QTRY_VERIFY(view->metricsInOneRow());
         QVERIFY(view->overviewInOneRow());
@@ -341,9 +343,10 @@ private Q_SLOTS:
     // The store's changes reach the page; the derived values follow keys and devices.
     void followsItsData() {
         DashboardView view({}, {}, {}, {}, {}, false);
-        view.setKeys({key(1, false, std::nullopt), key(2, false, now + 1000)});
+        view.setKeys(
+            {dashboardKey(1, false, std::nullopt), dashboardKey(2, false, dashboardNow + 1000)});
         QCOMPARE(view.activeKeys(), 2);
-        view.setDevices({device(1, now - 10), device(2, now)});
+        view.setDevices({dashboardDevice(1, dashboardNow - 10), dashboardDevice(2, dashboardNow)});
         QCOMPARE(view.activationRows().first()->device().id, 2);
         view.setSummary({7, 8, 9, 10});
         QCOMPARE(view.metricCards().at(3)->value(), 10);

@@ -30,7 +30,7 @@ using namespace StoreFixture;
 
 namespace {
 
-constexpr qint64 now = 1'800'000'000'000;
+constexpr qint64 devicesNow = 1'800'000'000'000;
 
 DeviceRecord device(qint64 id, const QString& name, const QString& uuid, const QString& code,
                     const QString& package, bool locked, qint64 agoMs) {
@@ -41,7 +41,7 @@ DeviceRecord device(qint64 id, const QString& name, const QString& uuid, const Q
     d.keyCode = code;
     d.packageName = package;
     d.isLocked = locked;
-    d.activatedAt = QDateTime::fromMSecsSinceEpoch(now - agoMs, Qt::UTC);
+    d.activatedAt = QDateTime::fromMSecsSinceEpoch(devicesNow - agoMs, Qt::UTC);
     return d;
 }
 
@@ -93,7 +93,7 @@ class TestDevicesScreen : public QObject {
 
 private Q_SLOTS:
     void init() {
-        ListClock::setNowForTesting(now);
+        ListClock::setNowForTesting(devicesNow);
         ctx = std::make_unique<Context>();
     }
     void cleanup() {

@@ -18,7 +18,7 @@
 using namespace ResourceFixture;
 
 namespace {
-QList<AdminPackage> samplePackages() {
+QList<AdminPackage> packageScreenSamples() {
     return {
         AdminPackage{1, "Alpha ABC", "tok-1", "", false, false, 3, 1},
         AdminPackage{2, "Beta", "tok-2", "https://abc.example", true, false, 0, 0},
@@ -85,7 +85,7 @@ private Q_SLOTS:
         AppState& state = fresh();
         auto* screen = packagesScreen(state, &form);
         Window window(screen);
-        screen->setPackages(samplePackages());
+        screen->setPackages(packageScreenSamples());
         typeText(screen->searchField()->lineEdit(), search);
         QCOMPARE(shownNames(screen->model()), names);
         QCOMPARE(screen->countsText(), QString::fromUtf8("4 Package|2 đang bảo trì"));
@@ -101,9 +101,9 @@ private Q_SLOTS:
         AppState& state = fresh();
         auto* screen = packagesScreen(state, &form);
         Window window(screen);
-        screen->setPackages(samplePackages());
+        screen->setPackages(packageScreenSamples());
         QCOMPARE(screen->model()->rowCount(), 4);
-        screen->setPackages(samplePackages().mid(3));
+        screen->setPackages(packageScreenSamples().mid(3));
         QCOMPARE(shownNames(screen->model()), QStringList{"Delta"});
         screen->setPackages({});
         QVERIFY(screen->listPanel()->showsEmpty());

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int packageCount = 10'000;
 
-AdminPackage package(qint64 id, const QString& name) {
+AdminPackage searchPackage(qint64 id, const QString& name) {
     AdminPackage p;
     p.id = id;
     p.name = name;
@@ -28,7 +28,8 @@ QList<AdminPackage> manyPackages() {
     QList<AdminPackage> packages;
     packages.reserve(packageCount);
     for (int i = 1; i <= packageCount; ++i)
-        packages.append(package(i, QStringLiteral("Package %1").arg(i, 5, 10, QLatin1Char('0'))));
+        packages.append(
+            searchPackage(i, QStringLiteral("Package %1").arg(i, 5, 10, QLatin1Char('0'))));
     return packages;
 }
 

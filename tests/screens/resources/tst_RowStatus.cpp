@@ -18,7 +18,7 @@ using namespace ResourceFixture;
 
 namespace {
 
-LicenseKey key(qint64 id, bool locked, qint64 expiryDays) {
+LicenseKey statusKey(qint64 id, bool locked, qint64 expiryDays) {
     LicenseKey k;
     k.id = id;
     k.code = QStringLiteral("CODE-%1").arg(id);
@@ -77,7 +77,8 @@ private Q_SLOTS:
         setLanguage(language);
         AppState& state = ctx->makeSignedIn();
         auto* screen = keysScreen(state, &keyForm);
-        screen->setKeys({key(1, false, 30), key(2, true, 30), key(3, false, -30)});
+        screen->setKeys(
+            {statusKey(1, false, 30), statusKey(2, true, 30), statusKey(3, false, -30)});
         Window window(screen);
         ResourceListView* view = screen->listPanel()->view();
         QCOMPARE(screen->model()->rowCount(), 3);
