@@ -6,9 +6,9 @@
 #include <deque>
 #include <functional>
 
-// Work done one piece per pass of the event loop, in the order it was queued, shared by every
+// Work done one piece per turn of the event loop, in the order it was queued, shared by every
 // window: what would be one long stall (a sign-in building the workspace of every window at once)
-// becomes several short ones, between which the window keeps drawing and taking input. A piece
+// becomes several short ones, between which the windows lay out, draw and take input. A piece
 // whose context has gone is dropped.
 class TurnQueue : public QObject {
     Q_OBJECT
@@ -17,7 +17,6 @@ public:
     static TurnQueue* instance();
 
     void enqueue(QObject* context, std::function<void()> work);
-    bool isEmpty() const { return m_pieces.empty(); }
 
 private:
     explicit TurnQueue(QObject* parent);
