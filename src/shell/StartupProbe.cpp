@@ -10,7 +10,7 @@
 
 namespace {
 
-long long nanoseconds(clockid_t clock) {
+long long clockNanoseconds(clockid_t clock) {
     timespec now{};
     clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
@@ -40,8 +40,8 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void StartupProbe::report() {
-    std::printf("startup-painted %lld %lld\n", nanoseconds(CLOCK_MONOTONIC),
-                nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
+    std::printf("startup-painted %lld %lld\n", clockNanoseconds(CLOCK_MONOTONIC),
+                clockNanoseconds(CLOCK_PROCESS_CPUTIME_ID));
     std::fflush(stdout);
     // Only the start is measured: no tear-down.
     std::_Exit(0);

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 namespace {
-constexpr qreal radius = 12;
+constexpr qreal loginButtonRadius = 12;
 } // namespace
 
 LoginPrimaryButton::LoginPrimaryButton(QWidget* parent)
@@ -53,9 +53,10 @@ void LoginPrimaryButton::paintEvent(QPaintEvent*) {
     // Readiness, not the enabled state, decides how far it is dimmed.
     painter.setOpacity(m_opacity);
     const QRectF box(rect());
-    painter.fillPath(DSPaint::continuousRoundedRect(box, radius), DS::accent().color());
+    painter.fillPath(DSPaint::continuousRoundedRect(box, loginButtonRadius), DS::accent().color());
     if (isDown())
-        painter.fillPath(DSPaint::continuousRoundedRect(box, radius), QColor(0, 0, 0, 40));
+        painter.fillPath(DSPaint::continuousRoundedRect(box, loginButtonRadius),
+                         QColor(0, 0, 0, 40));
     painter.setPen(DS::accentText().color());
     if (m_loading) {
         const qreal side = 16;
@@ -64,5 +65,5 @@ void LoginPrimaryButton::paintEvent(QPaintEvent*) {
     } else {
         painter.drawText(box, Qt::AlignCenter, text());
     }
-    paintFocusRing(&painter, box, radius);
+    paintFocusRing(&painter, box, loginButtonRadius);
 }

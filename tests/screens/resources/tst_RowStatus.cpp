@@ -128,7 +128,7 @@ private Q_SLOTS:
         QFETCH(int, limit);
         QFETCH(QString, shown);
         setLanguage(language);
-        LicenseKey k = key(1, false, 30);
+        LicenseKey k = statusKey(1, false, 30);
         k.activeDevices = active;
         k.maxDevices = limit;
         QCOMPARE(ResourceCounts::deviceUsage(k), shown);
