@@ -29,7 +29,7 @@ QVariant unwrap(QVariant value) {
 } // namespace
 
 PreferenceNotifier* PreferenceNotifier::instance() {
-    static PreferenceNotifier* notifier = new PreferenceNotifier(qApp);
+    static PreferenceNotifier* notifier = new PreferenceNotifier(QCoreApplication::instance());
     return notifier;
 }
 

@@ -80,6 +80,9 @@ qsizetype indexOf(QByteArrayView foldedHaystack, QByteArrayView foldedNeedle, qs
         return -1;
     if (foldedNeedle.isEmpty())
         return from;
+    // An empty haystack may have no data at all, which memmem must not be given.
+    if (from == foldedHaystack.size())
+        return -1;
     const char* start = foldedHaystack.data() + from;
     const void* hit = memmem(start, size_t(foldedHaystack.size() - from), foldedNeedle.data(),
                              size_t(foldedNeedle.size()));
