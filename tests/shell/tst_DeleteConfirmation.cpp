@@ -29,6 +29,23 @@ class TestDeleteConfirmation : public QObject {
 
     std::unique_ptr<ScriptedShell> shell;
 
+    // Signs in, shows `screen` and opens its first row's sheet; null when any step fails.
+    QPointer<QDialog> openFirstSheet(const QString& screen) {
+        shell->start();
+        if (!QTest::qWaitFor([this] { return shell->loaded(); }, 30000))
+            return nullptr;
+        shell->window->setSelectedSection(sectionNamed(screen));
+        if (!shell->screen())
+            return nullptr;
+        auto* panel = shell->screen()->findChild<ResourceListPanel*>();
+        if (!panel || !QTest::qWaitFor([panel] { return panel->view()->model()->rowCount() > 0; }))
+            return nullptr;
+        QPointer<QDialog> sheet = shell->openFirstRow();
+        if (!sheet || !QTest::qWaitForWindowExposed(sheet))
+            return nullptr;
+        return sheet;
+    }
+
 private Q_SLOTS:
     void init() { shell = std::make_unique<ScriptedShell>(); }
     void cleanup() { shell.reset(); }
@@ -67,14 +84,8 @@ private Q_SLOTS:
         QFETCH(QString, prompt);
         QFETCH(QString, request);
         QFETCH(QString, answer);
-        shell->start();
-        QTRY_VERIFY_WITH_TIMEOUT(shell->loaded(), 30000);
-        shell->window->setSelectedSection(sectionNamed(screen));
-        QVERIFY(shell->screen());
-        QTRY_VERIFY(shell->screen()->findChild<ResourceListPanel*>()->view()->model()->rowCount() >
-                    0);
-        QPointer<QDialog> sheet = shell->openFirstRow();
-        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        const QPointer<QDialog> sheet = openFirstSheet(screen);
+        QVERIFY(sheet);
         shell->service.clearRequests();
 
         QTest::mouseClick(sheet->findChild<QAbstractButton*>(deleteButton), Qt::LeftButton);
@@ -130,14 +141,8 @@ private Q_SLOTS:
         QFETCH(QString, screen);
         QFETCH(QString, deleteButton);
         QFETCH(bool, keyboard);
-        shell->start();
-        QTRY_VERIFY_WITH_TIMEOUT(shell->loaded(), 30000);
-        shell->window->setSelectedSection(sectionNamed(screen));
-        QVERIFY(shell->screen());
-        QTRY_VERIFY(shell->screen()->findChild<ResourceListPanel*>()->view()->model()->rowCount() >
-                    0);
-        QPointer<QDialog> sheet = shell->openFirstRow();
-        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        const QPointer<QDialog> sheet = openFirstSheet(screen);
+        QVERIFY(sheet);
         QApplication::setActiveWindow(sheet);
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         auto* remove = sheet->findChild<QAbstractButton*>(deleteButton);

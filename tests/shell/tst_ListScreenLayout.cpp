@@ -18,6 +18,21 @@ class TestListScreenLayout : public QObject {
 
     std::unique_ptr<ShellFixture> f;
 
+    // The shown screen's page and list card, once the card shows rows.
+    bool shownPageAndCard(WorkspacePage** page, ListCard** card) {
+        QWidget* screen = f->window->sectionScreen();
+        if (!screen)
+            return false;
+        *page = screen->findChild<WorkspacePage*>();
+        if (!*page)
+            *page = qobject_cast<WorkspacePage*>(screen);
+        *card = screen->findChild<ListCard*>();
+        ListCard* shown = *card;
+        return *page && shown && QTest::qWaitFor([shown] {
+            return shown->isVisible() && shown->view()->model()->rowCount() > 0;
+        });
+    }
+
 private Q_SLOTS:
     void init() {
         f = std::make_unique<ShellFixture>();
@@ -40,13 +55,9 @@ private Q_SLOTS:
         // Too short for the longer sample lists (keys, devices) to fit whole.
         f->window->resize(1240, 600);
         f->window->setSelectedSection(section);
-        QWidget* screen = f->window->sectionScreen();
-        auto* page = screen->findChild<WorkspacePage*>();
-        if (!page)
-            page = qobject_cast<WorkspacePage*>(screen);
-        auto* card = screen->findChild<ListCard*>();
-        QVERIFY(page && card);
-        QTRY_VERIFY(card->isVisible() && card->view()->model()->rowCount() > 0);
+        WorkspacePage* page = nullptr;
+        ListCard* card = nullptr;
+        QVERIFY(shownPageAndCard(&page, &card));
 
         const auto check = [&](const char* when) {
             // The page itself never scrolls.
@@ -97,13 +108,9 @@ private Q_SLOTS:
         QSettings().setValue("Pelmar.language", language);
         PreferenceNotifier::instance()->notifyLanguageChanged();
         f->window->setSelectedSection(section);
-        QWidget* screen = f->window->sectionScreen();
-        auto* page = screen->findChild<WorkspacePage*>();
-        if (!page)
-            page = qobject_cast<WorkspacePage*>(screen);
-        auto* card = screen->findChild<ListCard*>();
-        QVERIFY(page && card);
-        QTRY_VERIFY(card->isVisible() && card->view()->model()->rowCount() > 0);
+        WorkspacePage* page = nullptr;
+        ListCard* card = nullptr;
+        QVERIFY(shownPageAndCard(&page, &card));
         // Made small with its rows shown, as a person shrinks the window.
         f->window->resize(PelmarApp::minimumWidth, PelmarApp::minimumHeight);
         QTRY_COMPARE(f->window->window()->size(),
@@ -122,7 +129,7 @@ private Q_SLOTS:
                            .arg(card->mapTo(page->viewport(), QPoint(0, card->height())).y())
                            .arg(page->viewport()->height())));
         int countLines = 0;
-        for (DSText* text : screen->findChildren<DSText*>()) {
+        for (DSText* text : f->window->sectionScreen()->findChildren<DSText*>()) {
             if (!text->objectName().endsWith(QLatin1String("Count")) || !text->isVisible())
                 continue;
             ++countLines;
