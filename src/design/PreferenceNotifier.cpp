@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QWidget>
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace {
 constexpr char portalService[] = "org.freedesktop.portal.Desktop";
@@ -44,7 +45,6 @@ PreferenceNotifier::PreferenceNotifier(QObject* parent)
             m_paletteScheme = ColorScheme::dark;
     }
     update();
-    watchPortal();
 }
 
 ColorScheme PreferenceNotifier::schemeFromPortalValue(uint value) {
@@ -86,10 +86,15 @@ void PreferenceNotifier::update() {
     Q_EMIT colorSchemeChanged();
 }
 
+void PreferenceNotifier::watchDesktopScheme() {
+    if (std::exchange(m_watchingDesktop, true))
+        return;
+    watchPortal();
+}
+
 void PreferenceNotifier::watchPortal() {
-    // Opening the session bus waits for the bus daemon: that happens on a worker, so the first
-    // window never waits for it. An explicit light or dark choice is known already, and the
-    // desktop's own answer always came later than the first frame.
+    // Opening the session bus waits for the bus daemon: that happens on a worker, so no window
+    // ever waits for it.
     auto* opening = new QFutureWatcher<bool>(this);
     connect(opening, &QFutureWatcher<bool>::finished, this, [this, opening] {
         opening->deleteLater();

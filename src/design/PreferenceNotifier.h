@@ -17,7 +17,8 @@ class QWidget;
 // writes one calls notifyLanguageChanged() or notifyAppearanceChanged() afterwards, and every
 // design-system view looks its texts up again or repaints. The desktop's own light/dark choice
 // comes from the freedesktop appearance portal when the session bus offers it (and follows its
-// changes), otherwise from the lightness of the platform palette seen at start-up.
+// changes) once watchDesktopScheme() has been called, otherwise from the lightness of the
+// platform palette seen at start-up.
 class PreferenceNotifier : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,12 @@ public:
     // The scheme the views draw in: the appearance preference, or the desktop's for "system".
     ColorScheme colorScheme() const { return m_scheme; }
     ColorScheme systemColorScheme() const;
+
+    // Starts following the desktop's own light/dark choice through the appearance portal; later
+    // calls do nothing. The console starts it once its first window has painted: the desktop's
+    // answer always came after the first frame, and opening the session bus is work that frame
+    // does not need.
+    void watchDesktopScheme();
 
     // Tests fix the desktop's scheme; std::nullopt goes back to the detected one.
     void setSystemColorSchemeOverride(std::optional<ColorScheme> scheme);
@@ -62,6 +69,7 @@ private:
     std::optional<ColorScheme> m_portalScheme;
     std::optional<ColorScheme> m_override;
     ColorScheme m_scheme = ColorScheme::light;
+    bool m_watchingDesktop = false;
 };
 
 template <typename F> void PreferenceNotifier::watch(QWidget* widget, F refresh) {

@@ -21,8 +21,9 @@ PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
     : QObject(parent)
     , m_appState(std::move(appState))
     , m_frameworkTranslations(std::make_unique<FrameworkTranslations>()) {
-    // The window icon is an SVG: drawing it loads the SVG libraries, which the first frame does
-    // not need. It is set once the first widget has painted.
+    // What the first frame does not need waits until the first widget has painted: the window
+    // icon, an SVG whose drawing loads the SVG libraries, and the watch on the desktop's light or
+    // dark choice, which opens the session bus.
     QCoreApplication::instance()->installEventFilter(this);
     connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
             &PelmarApp::applyLanguage);
@@ -71,6 +72,7 @@ bool PelmarApp::eventFilter(QObject* watched, QEvent* event) {
             this,
             [] {
                 QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/pelmar-console.svg")));
+                PreferenceNotifier::instance()->watchDesktopScheme();
             },
             Qt::QueuedConnection);
     }
