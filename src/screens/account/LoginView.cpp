@@ -194,14 +194,6 @@ QWidget* LoginView::buildFormFace() {
     m_identifier->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
     fields->addWidget(fieldBlock(m_identifierLabel, dsInputStyle(m_identifier)));
 
-    m_email = makeInput("loginEmail", face);
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_email->setPlaceholderText(QStringLiteral("name@example.com"));
-    m_emailBlock =
-        fieldBlock(new DSLabel(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Email")), face),
-                   dsInputStyle(m_email));
-    fields->addWidget(m_emailBlock);
-
     // The eye sits inside the password's input row.
     auto* passwordRow = new QWidget(face);
     auto* passwordLayout = new QHBoxLayout(passwordRow);
@@ -223,20 +215,14 @@ QWidget* LoginView::buildFormFace() {
         applyMode();
     });
 
-    m_confirmation = makeInput("loginConfirmation", face);
-    m_confirmation->setEchoMode(QLineEdit::Password);
-    m_confirmation->setInputMethodHints(m_password->inputMethodHints());
-    m_confirmationBlock = fieldBlock(
-        new DSLabel(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Retype New Password")), face),
-        dsInputStyle(m_confirmation));
-    fields->addWidget(m_confirmationBlock);
-
     m_passwordRule = new DSText(
         textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Mật khẩu dài 12–72 byte.")),
         DSText::Lookup::localized, DSFont::style(DSFont::TextStyle::caption), DS::textSub(), face);
     m_passwordRule->setWraps(true);
     fields->addWidget(m_passwordRule);
     layout->addLayout(fields);
+    // The e-mail and the repeated password are built when the form first registers.
+    m_fieldsLayout = fields;
 
     // Every keystroke writes the store; the store's own edits come back through syncFromSession.
     connect(m_identifier, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -247,9 +233,7 @@ QWidget* LoginView::buildFormFace() {
         if (m_actions.setPassword)
             m_actions.setPassword(text);
     });
-    for (QLineEdit* input : {m_email, m_confirmation})
-        connect(input, &QLineEdit::textChanged, this, &LoginView::updateControls);
-    for (QLineEdit* input : {m_identifier, m_email, m_password, m_confirmation})
+    for (QLineEdit* input : {m_identifier, m_password})
         connect(input, &QLineEdit::returnPressed, this, &LoginView::submit);
 
     m_submitButton = new LoginPrimaryButton(face);
@@ -359,6 +343,37 @@ QWidget* LoginView::buildCodeFace() {
     return face;
 }
 
+void LoginView::ensureRegistrationFields() {
+    if (m_emailBlock)
+        return;
+    QWidget* face = m_formFace;
+    m_email = makeInput("loginEmail", face);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_email->setPlaceholderText(QStringLiteral("name@example.com"));
+    m_emailBlock =
+        fieldBlock(new DSLabel(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Email")), face),
+                   dsInputStyle(m_email));
+    m_confirmation = makeInput("loginConfirmation", face);
+    m_confirmation->setEchoMode(QLineEdit::Password);
+    m_confirmation->setInputMethodHints(m_password->inputMethodHints());
+    m_confirmationBlock = fieldBlock(
+        new DSLabel(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Retype New Password")), face),
+        dsInputStyle(m_confirmation));
+    // Under the name and under the password: the column reads name, e-mail, password, repeated
+    // password, then the password rule.
+    m_fieldsLayout->insertWidget(1, m_emailBlock);
+    m_fieldsLayout->insertWidget(3, m_confirmationBlock);
+    for (QLineEdit* input : {m_email, m_confirmation}) {
+        connect(input, &QLineEdit::textChanged, this, &LoginView::updateControls);
+        connect(input, &QLineEdit::returnPressed, this, &LoginView::submit);
+    }
+    // Tab takes them in the order they are read.
+    QWidget::setTabOrder(m_identifier, m_email);
+    QWidget::setTabOrder(m_email, m_password);
+    QWidget::setTabOrder(m_password, m_confirmation);
+    QWidget::setTabOrder(m_confirmation, m_submitButton);
+}
+
 bool LoginView::isShowingCodeFace() const {
     return m_codeFace && !m_codeFace->isHidden();
 }
@@ -383,15 +398,20 @@ void LoginView::setRegisteringByUser(bool registering) {
         m_actions.clearMessages();
     if (m_actions.setPassword)
         m_actions.setPassword(QString());
-    m_confirmation->clear();
+    if (m_confirmation)
+        m_confirmation->clear();
     applyMode();
 }
 
 void LoginView::applyMode() {
     m_modePicker->setSelection(m_registering ? QStringLiteral("register")
                                              : QStringLiteral("signIn"));
-    m_emailBlock->setVisible(m_registering);
-    m_confirmationBlock->setVisible(m_registering);
+    if (m_registering)
+        ensureRegistrationFields();
+    if (m_emailBlock) {
+        m_emailBlock->setVisible(m_registering);
+        m_confirmationBlock->setVisible(m_registering);
+    }
     m_passwordRule->setVisible(m_registering);
     m_password->setEchoMode(m_showsPassword ? QLineEdit::Normal : QLineEdit::Password);
     m_eyeButton->setSymbol(m_showsPassword ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
@@ -460,7 +480,8 @@ void LoginView::updateControls() {
     const bool loading = m_appState->isLoading();
     const SessionState& session = m_appState->session();
     const bool formReady = LoginRules::isFormReady(
-        m_registering, session.username, session.password, m_email->text(), m_confirmation->text());
+        m_registering, session.username, session.password, m_email ? m_email->text() : QString(),
+        m_confirmation ? m_confirmation->text() : QString());
     m_modePicker->setEnabled(!loading);
     m_submitButton->setLoading(loading);
     m_submitButton->setReady(formReady);
@@ -535,7 +556,8 @@ void LoginView::setFocusedField(Field field) {
         target = m_code;
         break;
     }
-    target->setFocus(Qt::OtherFocusReason);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginView::putSettingsFirstInTabOrder() {
@@ -563,14 +585,17 @@ void LoginView::retranslate() {
                                    : AppLocalizer::localized("Username hoặc email", language);
     m_identifier->setPlaceholderText(identifier);
     m_identifier->setAccessibleName(identifier);
-    m_email->setAccessibleName(AppLocalizer::localized("Email", language));
     m_password->setAccessibleName(AppLocalizer::localized("Password", language));
     if (m_showsPassword || m_registering)
         m_password->setPlaceholderText(AppLocalizer::localized("Password", language));
     else
         m_password->setPlaceholderText(QStringLiteral("••••••••"));
-    m_confirmation->setPlaceholderText(AppLocalizer::localized("Retype New Password", language));
-    m_confirmation->setAccessibleName(m_confirmation->placeholderText());
+    if (m_email) {
+        m_email->setAccessibleName(AppLocalizer::localized("Email", language));
+        m_confirmation->setPlaceholderText(
+            AppLocalizer::localized("Retype New Password", language));
+        m_confirmation->setAccessibleName(m_confirmation->placeholderText());
+    }
     if (m_code)
         m_code->setAccessibleName(AppLocalizer::localized("Mã xác thực 6 chữ số", language));
     if (m_appState->authChallenge())

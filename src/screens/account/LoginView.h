@@ -67,6 +67,7 @@ private:
     QWidget* buildFormFace();
     QWidget* buildCodeFace();
     void ensureCodeFace();
+    void ensureRegistrationFields();
     void setRegisteringByUser(bool registering);
     void applyMode();
     void syncFromSession();
@@ -97,6 +98,8 @@ private:
     DSSegmentedControl* m_modePicker = nullptr;
     DSLabel* m_identifierLabel = nullptr;
     QLineEdit* m_identifier = nullptr;
+    QVBoxLayout* m_fieldsLayout = nullptr;
+    // Built when the form first registers.
     QWidget* m_emailBlock = nullptr;
     QLineEdit* m_email = nullptr;
     QLineEdit* m_password = nullptr;

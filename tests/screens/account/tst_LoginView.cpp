@@ -233,6 +233,41 @@ private Q_SLOTS:
         QVERIFY2(withHint != withoutHint, "the hint does not show in the focused, empty field");
     }
 
+    // The e-mail and the repeated password come when the form first registers, in their places:
+    // the column and Tab read name, e-mail, password, repeated password, then the button.
+    void registrationFieldsComeInTheirPlaces() {
+        QVERIFY(!f->find("loginEmail"));
+        QVERIFY(!f->find("loginConfirmation"));
+        chooseMode(1);
+        QLineEdit* identifier = field("loginIdentifier");
+        QLineEdit* email = field("loginEmail");
+        QLineEdit* password = field("loginPassword");
+        QLineEdit* confirmation = field("loginConfirmation");
+        QVERIFY(email && confirmation);
+        QTRY_VERIFY(email->isVisible() && confirmation->isVisible());
+        QCOMPARE(email->placeholderText(), QStringLiteral("name@example.com"));
+        QCOMPARE(confirmation->placeholderText(), vi("Retype New Password"));
+        QCOMPARE(email->accessibleName(), vi("Email"));
+        const auto top = [this](QWidget* w) { return w->mapTo(f->login(), QPoint(0, 0)).y(); };
+        const QList<QWidget*> column{identifier, email, password, confirmation, submitButton()};
+        for (qsizetype i = 1; i < column.size(); ++i)
+            QVERIFY2(top(column.at(i - 1)) < top(column.at(i)), qPrintable(QString::number(i)));
+        // The button waits for a complete form, so Tab passes it by.
+        const QList<QWidget*> tabs{identifier, email, password, confirmation,
+                                   f->find("loginTerms")};
+        identifier->setFocus(Qt::TabFocusReason);
+        for (qsizetype i = 1; i < tabs.size(); ++i) {
+            QTest::keyClick(tabs.at(i - 1), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), tabs.at(i));
+        }
+        // Signing in again hides them; Tab skips them.
+        chooseMode(0);
+        QVERIFY(!email->isVisible() && !confirmation->isVisible());
+        identifier->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(identifier, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), password);
+    }
+
     void registersAndVerifiesTheEmail() {
         chooseMode(1);
         QVERIFY(f->login()->isRegistering());
