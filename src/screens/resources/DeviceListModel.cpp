@@ -11,10 +11,18 @@
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
 constexpr char deviceTextSeparator = '\n';
+// How many devices ahead the index build fetches texts.
+constexpr size_t prefetchDistance = 8;
 
 // The only reader of a device's name, UDID and key code for the index: each folded and ended,
-// before the package name.
-void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device) {
+// before the package name. The texts of a device further on are fetched into the cache meanwhile:
+// they lie anywhere in memory, and the fold would wait for each of them.
+void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device, const DeviceRecord* ahead) {
+    if (ahead) {
+        __builtin_prefetch(ahead->deviceName.constData());
+        __builtin_prefetch(ahead->uuid.constData());
+        __builtin_prefetch(ahead->keyCode.constData());
+    }
     block.append(device.deviceName);
     block.append(deviceTextSeparator);
     block.append(device.uuid);
@@ -72,7 +80,9 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     for (size_t i = 0; i < count; ++i) {
         const DeviceRecord& device = devices.at(qsizetype(i));
         listedStart[i] = listed.size();
-        appendDeviceTexts(listed, device);
+        appendDeviceTexts(
+            listed, device,
+            i + prefetchDistance < count ? &devices.at(qsizetype(i + prefetchDistance)) : nullptr);
         int number = 0;
         const auto known = packageNumbers.constFind(device.packageName);
         if (known != packageNumbers.cend()) {

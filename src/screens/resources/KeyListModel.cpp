@@ -13,9 +13,17 @@
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
 constexpr char keyTextSeparator = '\x01';
+// How many keys ahead the index build fetches texts.
+constexpr qsizetype keyPrefetchDistance = 8;
 
-// The only readers of a key's code, the one searched text besides the package name.
-void appendFoldedCode(FoldBlock& block, const LicenseKey& key) {
+// The only readers of a key's code, the one searched text besides the package name. The index
+// build fetches the code of a key further on into the cache meanwhile: codes lie anywhere in
+// memory, and the fold would wait for each of them.
+void appendFoldedCode(FoldBlock& block, const LicenseKey& key, const LicenseKey* ahead) {
+    if (ahead) {
+        __builtin_prefetch(ahead->code.constData());
+        __builtin_prefetch(ahead->packageName.constData());
+    }
     block.append(key.code);
 }
 QString foldedCode(const LicenseKey& key) {
@@ -69,7 +77,9 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     for (qsizetype i = 0; i < count; ++i) {
         const LicenseKey& key = keys.at(i);
         index.start[size_t(i)] = int(block.size());
-        appendFoldedCode(block, key);
+        appendFoldedCode(block, key,
+                         i + keyPrefetchDistance < count ? &keys.at(i + keyPrefetchDistance)
+                                                         : nullptr);
         block.append(keyTextSeparator);
         auto number = index.packageNumbers.constFind(key.packageID);
         if (number == index.packageNumbers.cend()) {
