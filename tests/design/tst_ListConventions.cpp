@@ -3,6 +3,7 @@
 #include "DateDisplay.h"
 #include "DesignTestSupport.h"
 #include "DetailSheet.h"
+#include "FoldBlock.h"
 #include "ListCard.h"
 #include "ListClock.h"
 #include "ResourceListModel.h"
@@ -18,6 +19,7 @@
 #include <QDateTimeEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -190,6 +192,101 @@ private Q_SLOTS:
             QCOMPARE(SearchFold::indexOf(bytes, SearchFold::foldToUtf8(needle)) > 0 ||
                          foldedNeedle.isEmpty(),
                      matches);
+        }
+    }
+
+    // The quick fold of the long lists' index writes exactly the bytes of the full fold.
+    void quickFoldMatchesTheFullFold_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QStringLiteral("pm-7k2q-xa9d");
+        QTest::newRow("upper-case ASCII") << QStringLiteral("PM-7K2Q-XA9D Vesk PRO");
+        QTest::newRow("Vietnamese with diacritics") << QString::fromUtf8("MÁY CHẤM CÔNG Đồng Nai");
+        QTest::newRow("mixed") << QString::fromUtf8("MacBook Pro của An 123");
+        QTest::newRow("long ASCII, then Vietnamese")
+            << QString::fromUtf8("PELMAR-CLOUD-OFFICE Việt");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("sharp s") << QString::fromUtf8("Straße ẞ");
+        QTest::newRow("dotted capital I") << QString::fromUtf8("İstanbul");
+        QTest::newRow("decomposed Vietnamese") << QString::fromUtf8("Vie\u0323\u0302t");
+        QTest::newRow("letter then combining mark")
+            << (QString::fromUtf8("Bả") + QChar(0x0301) + QStringLiteral("o"));
+        QTest::newRow("Greek") << QString::fromUtf8("ΟΔΟΣ");
+        QTest::newRow("beyond the BMP") << QString::fromUtf8("Nhóm 🚀 Alpha");
+        QTest::newRow("lone surrogate") << (QStringLiteral("a") + QChar(0xD800));
+    }
+    void quickFoldMatchesTheFullFold() {
+        QFETCH(QString, text);
+        const QByteArray full = SearchFold::fold(text).toUtf8();
+        QByteArray appended("x");
+        SearchFold::appendFolded(appended, text);
+        if (!SearchFold::hasUnpairedSurrogate(text))
+            QCOMPARE(appended.mid(1), full);
+        FoldBlock block(1);
+        block.append('\n');
+        block.append(text);
+        block.append('\n');
+        QCOMPARE(block.take(), QByteArray("\n") + appended.mid(1) + '\n');
+    }
+    // Every letter the quick fold knows, alone and next to every other one (letters that
+    // combined would show here), folds to the full fold's bytes.
+    void quickFoldOfEveryLetterPair() {
+        QList<QChar> letters;
+        for (char16_t c = 0x41; c < 0x1F00; ++c) {
+            if ((c > 0x7A && c < 0xC0) || (c >= 0x250 && c < 0x1E00))
+                continue;
+            char bytes[6];
+            const QChar letter(c);
+            if (SearchFold::writeQuickFold(QStringView(&letter, 1), bytes))
+                letters.append(letter);
+        }
+        QVERIFY(letters.size() > 500);
+        QVERIFY(letters.contains(QChar(0x1EC7))); // ệ
+        QByteArray bytes(8, '\0');
+        for (const QChar first : std::as_const(letters)) {
+            for (const QChar second : std::as_const(letters)) {
+                const QChar pair[] = {first, second};
+                const char* end = SearchFold::writeQuickFold(QStringView(pair, 2), bytes.data());
+                QVERIFY(end);
+                const QByteArray quick(bytes.constData(), end - bytes.constData());
+                if (quick != SearchFold::fold(QString(pair, 2)).toUtf8())
+                    QFAIL(qPrintable(QStringLiteral("U+%1 U+%2")
+                                         .arg(first.unicode(), 4, 16, QLatin1Char('0'))
+                                         .arg(second.unicode(), 4, 16, QLatin1Char('0'))));
+            }
+        }
+    }
+
+    // Texts of every length up to 40 from ASCII of both cases, Vietnamese letters and letters
+    // that need the full fold, at every place: the quick fold's bytes are the full fold's.
+    void quickFoldOfMixedTextsOfEveryLength() {
+        const QString letters = QString::fromUtf8("AZaz09- .ĐệƯưßẞİ") + QChar(0x0301);
+        QRandomGenerator random(5);
+        for (int round = 0; round < 3000; ++round) {
+            QString text;
+            const int length = random.bounded(41);
+            const bool asciiOnly = round % 2 == 0;
+            for (int i = 0; i < length; ++i)
+                text += letters.at(random.bounded(asciiOnly ? 8 : int(letters.size())));
+            QByteArray bytes;
+            SearchFold::appendFolded(bytes, text);
+            QCOMPARE(bytes, SearchFold::fold(text).toUtf8());
+        }
+    }
+
+    // The search of folded bytes finds what a plain search finds, for every short needle.
+    void indexOfFindsWhatAPlainSearchFinds() {
+        QRandomGenerator random(11);
+        for (int round = 0; round < 4000; ++round) {
+            QByteArray haystack(random.bounded(70), '\0');
+            for (char& c : haystack)
+                c = char('a' + random.bounded(3));
+            QByteArray needle(1 + random.bounded(5), '\0');
+            for (char& c : needle)
+                c = char('a' + random.bounded(3));
+            const qsizetype from = random.bounded(qsizetype(haystack.size()) + 2);
+            const qsizetype expected =
+                from > haystack.size() ? -1 : QByteArrayView(haystack).indexOf(needle, from);
+            QCOMPARE(SearchFold::indexOf(haystack, needle, from), expected);
         }
     }
 

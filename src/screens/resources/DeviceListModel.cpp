@@ -1,6 +1,7 @@
 #include "DeviceListModel.h"
 
 #include "AppLocalizer.h"
+#include "FoldBlock.h"
 #include "ListClock.h"
 #include "ListIndexing.h"
 #include "SearchFold.h"
@@ -10,6 +11,25 @@
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
 constexpr char deviceTextSeparator = '\n';
+// How many devices ahead the index build fetches texts.
+constexpr size_t prefetchDistance = 8;
+
+// The only reader of a device's name, UDID and key code for the index: each folded and ended,
+// before the package name. The texts of a device further on are fetched into the cache meanwhile:
+// they lie anywhere in memory, and the fold would wait for each of them.
+void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device, const DeviceRecord* ahead) {
+    if (ahead) {
+        __builtin_prefetch(ahead->deviceName.constData());
+        __builtin_prefetch(ahead->uuid.constData());
+        __builtin_prefetch(ahead->keyCode.constData());
+    }
+    block.append(device.deviceName);
+    block.append(deviceTextSeparator);
+    block.append(device.uuid);
+    block.append(deviceTextSeparator);
+    block.append(device.keyCode);
+    block.append(deviceTextSeparator);
+}
 
 } // namespace
 
@@ -47,20 +67,22 @@ DeviceListModel::Built DeviceListModel::build(QList<DeviceRecord> devices, Filte
 DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) {
     Index index;
     index.order = DeviceListRules::newestFirstOrder(devices);
-    index.offsets.assign(1, 0);
-    index.offsets.reserve(index.order.size() + 1);
-    index.locked.reserve(index.order.size());
-    index.packageNumber.reserve(index.order.size());
-    qsizetype length = 0;
-    for (const DeviceRecord& device : std::as_const(devices))
-        length += device.deviceName.size() + device.uuid.size() + device.keyCode.size() +
-                  device.packageName.size() + 4;
-    index.text.reserve(length + length / 8);
+    const size_t count = size_t(devices.size());
+    // First in list order, in which the records and their texts lie in memory: each device's
+    // folded name, UDID and key code, its lock and the number of its package name.
+    FoldBlock listed(qsizetype(count) * 72);
+    std::vector<qsizetype> listedStart(count + 1);
+    std::vector<char> locked(count);
+    std::vector<int> packageNumber(count);
     // Devices share their package's name: each name is folded once.
     QHash<QString, int> packageNumbers;
     std::vector<QByteArray> foldedPackages;
-    for (const int at : index.order) {
-        const DeviceRecord& device = devices.at(at);
+    for (size_t i = 0; i < count; ++i) {
+        const DeviceRecord& device = devices.at(qsizetype(i));
+        listedStart[i] = listed.size();
+        appendDeviceTexts(
+            listed, device,
+            i + prefetchDistance < count ? &devices.at(qsizetype(i + prefetchDistance)) : nullptr);
         int number = 0;
         const auto known = packageNumbers.constFind(device.packageName);
         if (known != packageNumbers.cend()) {
@@ -71,16 +93,30 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
             index.packageNames.push_back(device.packageName);
             foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName));
         }
-        for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
-            SearchFold::appendFolded(index.text, *text);
-            index.text += deviceTextSeparator;
-        }
-        index.text += foldedPackages[number];
-        index.text += deviceTextSeparator;
-        index.offsets.push_back(index.text.size());
-        index.locked.push_back(device.isLocked);
-        index.packageNumber.push_back(number);
+        locked[i] = device.isLocked;
+        packageNumber[i] = number;
     }
+    listedStart[count] = listed.size();
+    const QByteArrayView texts = listed.bytes();
+    // Then the index in newest-first order, copied from those few compact bytes.
+    qsizetype length = texts.size();
+    for (const int number : packageNumber)
+        length += foldedPackages[size_t(number)].size() + 1;
+    FoldBlock block(length);
+    index.offsets.resize(count + 1);
+    index.locked.resize(count);
+    index.packageNumber.resize(count);
+    for (size_t position = 0; position < count; ++position) {
+        const size_t i = size_t(index.order[qsizetype(position)]);
+        index.offsets[position] = block.size();
+        block.appendFolded(texts.sliced(listedStart[i], listedStart[i + 1] - listedStart[i]));
+        block.appendFolded(foldedPackages[size_t(packageNumber[i])]);
+        block.append(deviceTextSeparator);
+        index.locked[position] = locked[i];
+        index.packageNumber[position] = packageNumber[i];
+    }
+    index.offsets[count] = block.size();
+    index.text = block.take();
     index.devices = std::move(devices);
     return index;
 }

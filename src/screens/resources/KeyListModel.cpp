@@ -1,16 +1,34 @@
 #include "KeyListModel.h"
 
 #include "AppLocalizer.h"
+#include "FoldBlock.h"
 #include "KeyStatus.h"
 #include "ListClock.h"
 #include "ListIndexing.h"
 #include "SearchFold.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
 constexpr char keyTextSeparator = '\x01';
+// How many keys ahead the index build fetches texts.
+constexpr qsizetype keyPrefetchDistance = 8;
+
+// The only readers of a key's code, the one searched text besides the package name. The index
+// build fetches the code of a key further on into the cache meanwhile: codes lie anywhere in
+// memory, and the fold would wait for each of them.
+void appendFoldedCode(FoldBlock& block, const LicenseKey& key, const LicenseKey* ahead) {
+    if (ahead) {
+        __builtin_prefetch(ahead->code.constData());
+        __builtin_prefetch(ahead->packageName.constData());
+    }
+    block.append(key.code);
+}
+QString foldedCode(const LicenseKey& key) {
+    return SearchFold::fold(key.code);
+}
 
 } // namespace
 
@@ -44,36 +62,53 @@ KeyListModel::Built KeyListModel::build(QList<LicenseKey> keys, Filters filters)
 KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     Index index;
     const qsizetype count = keys.size();
-    // Codes are ASCII and fold to their own length; names seldom change length when folded.
-    qsizetype length = 0;
-    for (const LicenseKey& key : std::as_const(keys))
-        length += key.code.size() + key.packageName.size() + 2;
-    index.text.reserve(length + length / 8);
-    index.start.assign(size_t(count) + 1, 0);
-    index.locked.assign(size_t(count), 0);
-    index.activeUntil.assign(size_t(count), 0);
-    // Package names repeat across keys: fold each package's name once.
-    QHash<qint64, QByteArray> foldedNames;
+    // About a code and a package name per key; the block grows when they run longer.
+    FoldBlock block(count * 40);
+    index.start.resize(size_t(count) + 1);
+    index.locked.resize(size_t(count));
+    index.activeUntil.resize(size_t(count));
+    std::vector<int> packageOf(static_cast<size_t>(count));
+    // Package names repeat across keys: each package's name is folded once.
+    struct Package {
+        QString name;
+        QByteArray folded;
+    };
+    std::vector<Package> packages;
     for (qsizetype i = 0; i < count; ++i) {
         const LicenseKey& key = keys.at(i);
-        index.start[size_t(i)] = int(index.text.size());
-        SearchFold::appendFolded(index.text, key.code);
-        index.text += keyTextSeparator;
-        auto name = foldedNames.find(key.packageID);
-        if (name == foldedNames.end())
-            name = foldedNames.insert(key.packageID, SearchFold::foldToUtf8(key.packageName));
-        // The same id normally carries the same name; fold any other name on its own.
-        if (i > 0 && keys.at(i - 1).packageID == key.packageID &&
-            keys.at(i - 1).packageName != key.packageName)
-            SearchFold::appendFolded(index.text, key.packageName);
+        index.start[size_t(i)] = int(block.size());
+        appendFoldedCode(block, key,
+                         i + keyPrefetchDistance < count ? &keys.at(i + keyPrefetchDistance)
+                                                         : nullptr);
+        block.append(keyTextSeparator);
+        auto number = index.packageNumbers.constFind(key.packageID);
+        if (number == index.packageNumbers.cend()) {
+            number = index.packageNumbers.insert(key.packageID, int(packages.size()));
+            packages.push_back({key.packageName, SearchFold::foldToUtf8(key.packageName)});
+        }
+        const Package& package = packages[size_t(*number)];
+        // The same id normally carries the same name; any other name is folded on its own.
+        if (key.packageName == package.name)
+            block.appendFolded(package.folded);
         else
-            index.text += name.value();
-        index.text += keyTextSeparator;
+            block.append(key.packageName);
+        block.append(keyTextSeparator);
+        packageOf[size_t(i)] = *number;
         index.locked[size_t(i)] = key.isLocked ? 1 : 0;
         index.activeUntil[size_t(i)] = KeyStatus::activeUntil(key);
-        index.byPackage[key.packageID].append(int(i));
     }
-    index.start[size_t(count)] = int(index.text.size());
+    index.start[size_t(count)] = int(block.size());
+    index.text = block.take();
+    // The keys grouped by package in two passes, counting then placing: list order within each.
+    index.packageStart.assign(packages.size() + 1, 0);
+    for (const int number : packageOf)
+        ++index.packageStart[size_t(number) + 1];
+    std::partial_sum(index.packageStart.begin(), index.packageStart.end(),
+                     index.packageStart.begin());
+    index.byPackage.resize(size_t(count));
+    std::vector<int> next(index.packageStart.begin(), index.packageStart.end() - 1);
+    for (qsizetype i = 0; i < count; ++i)
+        index.byPackage[size_t(next[size_t(packageOf[size_t(i)])]++)] = int(i);
     index.keys = std::move(keys);
     return index;
 }
@@ -142,7 +177,7 @@ QList<int> KeyListModel::rowsOf(const Index& index, const Filters& filters, qint
         if (query.unpaired) {
             // Compared as UTF-16, where half of a pair can match.
             const LicenseKey& key = index.keys.at(i);
-            return SearchFold::contains(SearchFold::fold(key.code), query.folded) ||
+            return SearchFold::contains(foldedCode(key), query.folded) ||
                    SearchFold::contains(SearchFold::fold(key.packageName), query.folded);
         }
         const int from = index.start[size_t(i)];
@@ -156,33 +191,64 @@ QList<int> KeyListModel::rowsOf(const Index& index, const Filters& filters, qint
             rows.append(i);
     };
     const int count = int(index.keys.size());
+    // One pass over the whole index, handing `hit` each key whose text holds the query, in list
+    // order: after a hit the search goes on at the next key.
+    const auto scan = [&](auto hit) {
+        qsizetype at = 0;
+        int i = 0;
+        while ((at = SearchFold::indexOf(index.text, query.bytes, at)) >= 0) {
+            // Hits only move forward: a few steps to a near key, a binary search to a far one.
+            for (int steps = 0; index.start[size_t(i) + 1] <= at; ++steps) {
+                if (steps == 8) {
+                    i = int(std::upper_bound(index.start.begin() + i + 1, index.start.end(), at) -
+                            index.start.begin()) -
+                        1;
+                    break;
+                }
+                ++i;
+            }
+            hit(i);
+            at = index.start[size_t(i) + 1];
+        }
+    };
+    const bool scannable = !query.bytes.isEmpty() && !query.unpaired;
     if (query.bytes.contains(keyTextSeparator)) {
         // No key's text holds the separator.
+    } else if (previous && scannable && previous->size() > count / 8) {
+        // Most keys were shown: one pass over the index, keeping the hits that were shown (both
+        // in list order).
+        rows.reserve(previous->size());
+        auto shown = previous->cbegin();
+        const auto shownEnd = previous->cend();
+        scan([&](int i) {
+            while (shown != shownEnd && *shown < i)
+                ++shown;
+            if (shown != shownEnd && *shown == i && statusPasses(i))
+                rows.append(i);
+        });
     } else if (previous) {
         rows.reserve(previous->size());
         for (int i : *previous)
             consider(i);
     } else if (filters.packageID != 0) {
-        const QList<int> candidates = index.byPackage.value(filters.packageID);
-        rows.reserve(candidates.size());
-        for (int i : candidates)
-            consider(i);
-    } else if (!query.bytes.isEmpty() && !query.unpaired) {
-        // One pass over the whole index; after a hit, on to the next key. Hits only move
-        // forward, so the key of a hit is found by walking, not by a search.
+        const auto number = index.packageNumbers.constFind(filters.packageID);
+        if (number != index.packageNumbers.cend()) {
+            const auto first = index.byPackage.cbegin() + index.packageStart[size_t(*number)];
+            const auto last = index.byPackage.cbegin() + index.packageStart[size_t(*number) + 1];
+            rows.reserve(last - first);
+            for (auto candidate = first; candidate != last; ++candidate)
+                consider(*candidate);
+        }
+    } else if (scannable) {
         rows.reserve(count);
-        qsizetype at = 0;
-        int i = 0;
-        while (true) {
-            at = SearchFold::indexOf(index.text, query.bytes, at);
-            if (at < 0)
-                break;
-            while (i < count && index.start[size_t(i) + 1] <= at)
-                ++i;
+        scan([&](int i) {
             if (statusPasses(i))
                 rows.append(i);
-            at = index.start[size_t(i) + 1];
-        }
+        });
+    } else if (query.bytes.isEmpty() && filters.status == StatusFilter::all) {
+        // Every key, as a new list first shows.
+        rows.resize(count);
+        std::iota(rows.begin(), rows.end(), 0);
     } else {
         rows.reserve(count);
         for (int i = 0; i < count; ++i)

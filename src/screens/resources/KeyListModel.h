@@ -58,8 +58,11 @@ private:
         // Per key, what the status filter reads: locked, and KeyStatus::activeUntil.
         std::vector<unsigned char> locked;
         std::vector<qint64> activeUntil;
-        // The keys of each package, in list order.
-        QHash<qint64, QList<int>> byPackage;
+        // The keys of each package, in list order: the keys of the package numbered n (by its
+        // id in packageNumbers) are byPackage[packageStart[n]] to byPackage[packageStart[n + 1]].
+        QHash<qint64, int> packageNumbers;
+        std::vector<int> packageStart;
+        std::vector<int> byPackage;
     };
     // The filters of one pass.
     struct Filters {

@@ -26,6 +26,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <numeric>
+
 using namespace StoreFixture;
 
 namespace {
@@ -213,6 +216,33 @@ private Q_SLOTS:
         for (int i = 0; i < 6; ++i)
             devices.append(device(i, "D", "U", "K", "P", false, i % 2 == 0 ? 100 : 50));
         QCOMPARE(DeviceListRules::newestFirstOrder(devices), (QList<int>{1, 3, 5, 0, 2, 4}));
+    }
+
+    // The order is that of a stable sort by instant, newest first, for instants close together
+    // and for instants too far apart to be sorted as one number with the index.
+    void newestFirstIsAStableSortByInstant_data() {
+        QTest::addColumn<QList<qint64>>("instants");
+        QTest::newRow("none") << QList<qint64>{};
+        QTest::newRow("one") << QList<qint64>{5};
+        QTest::newRow("ties and seconds") << QList<qint64>{3000, 1000, 3000, 2000, 1000, 3000, 0};
+        QTest::newRow("before 1970") << QList<qint64>{-5000, 7000, -5000, 0, -1};
+        QTest::newRow("far apart")
+            << QList<qint64>{-8'000'000'000'000'000'000, 8'000'000'000'000'000'000, 0,
+                             8'000'000'000'000'000'000, -8'000'000'000'000'000'000};
+    }
+    void newestFirstIsAStableSortByInstant() {
+        QFETCH(QList<qint64>, instants);
+        QList<DeviceRecord> devices;
+        for (const qint64 instant : std::as_const(instants))
+            devices.append(
+                device(devices.size() + 1, "D", "U", "K", "P", false, devicesNow - instant));
+        QList<int> expected(devices.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return devices.at(a).activatedAt.toMSecsSinceEpoch() >
+                   devices.at(b).activatedAt.toMSecsSinceEpoch();
+        });
+        QCOMPARE(DeviceListRules::newestFirstOrder(devices), expected);
     }
 
     // A refresh that drops the chosen package keeps the choice: no device shows until another

@@ -180,6 +180,28 @@ private Q_SLOTS:
         QCOMPARE(shownIds(typed), ids);
     }
 
+    // Keys of one package id that carry different names (the name is the key's own copy) are
+    // each found by their own name, wherever they lie in the list.
+    void searchFindsEachKeysOwnPackageName_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("first name") << "alpha" << QList<qint64>{1};
+        QTest::newRow("renamed, apart") << QString::fromUtf8("GÓI MỚI") << QList<qint64>{3};
+        QTest::newRow("renamed, next to it") << "gamma" << QList<qint64>{4};
+        QTest::newRow("other package") << "beta" << QList<qint64>{2};
+    }
+    void searchFindsEachKeysOwnPackageName() {
+        QFETCH(QString, search);
+        QFETCH(QList<qint64>, ids);
+        KeyListModel model;
+        model.setKeys({key(1, "K-1", 1, "Alpha", false, std::nullopt),
+                       key(2, "K-2", 2, "Beta", false, std::nullopt),
+                       key(3, "K-3", 1, QString::fromUtf8("Gói mới"), false, std::nullopt),
+                       key(4, "K-4", 1, "Gamma", false, std::nullopt)});
+        model.setSearch(search);
+        QCOMPARE(shownIds(model), ids);
+    }
+
     // A key that expires while the list is shown reads "Expired" after the next pass.
     void refilterTakesANewNow() {
         KeyListModel model;

@@ -110,6 +110,41 @@ private slots:
         QCOMPARE(model.shownRows(), expected);
     }
 
+    // Typing forward and back over a long list, under each status and package: every keystroke
+    // shows what a search of the whole list shows, however the model narrows the last result.
+    void keysFollowTyping_data() {
+        QTest::addColumn<StatusFilter>("status");
+        QTest::addColumn<qint64>("packageID");
+        QTest::newRow("all") << StatusFilter::all << qint64(0);
+        QTest::newRow("locked") << StatusFilter::locked << qint64(0);
+        QTest::newRow("package") << StatusFilter::all << qint64(1);
+    }
+    void keysFollowTyping() {
+        QFETCH(StatusFilter, status);
+        QFETCH(qint64, packageID);
+        const QList<LicenseKey> list = keys(large, QStringLiteral("CODE"));
+        KeyListModel model;
+        model.setKeys(list);
+        QTRY_COMPARE(model.keys().size(), list.size());
+        const QStringList typed{"c",       "co",     "cod",  "code-1",
+                                "code-12", "code-1", "a",    "al",
+                                "alp",     "7",      "b",    QString::fromUtf8("bả"),
+                                "bảo",     "bảo m",  "code", QString()};
+        for (const QString& search : typed) {
+            model.setFilters(search, status, packageID);
+            QList<int> expected;
+            for (const int i : matching(list, search, [](const LicenseKey& key) {
+                     return QStringList{key.code, key.packageName};
+                 })) {
+                const LicenseKey& key = list.at(i);
+                if ((packageID == 0 || key.packageID == packageID) &&
+                    (status == StatusFilter::all || key.isLocked))
+                    expected.append(i);
+            }
+            QCOMPARE(model.shownRows(), expected);
+        }
+    }
+
     void devicesNewestFirstOnceIndexed() {
         DeviceListModel model;
         QAbstractItemModelTester modelTester(

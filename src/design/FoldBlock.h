@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <cstring>
+
+// A list's search index in the making: texts folded (SearchFold's UTF-8) one after the other into
+// one block of bytes, written through a pointer into room that grows by doubling, so that a
+// hundred thousand rows cost no call into QByteArray per text.
+class FoldBlock {
+public:
+    // `expectedBytes`: room to start with; the block grows past it when needed.
+    explicit FoldBlock(qsizetype expectedBytes);
+
+    // The text, folded.
+    void append(QStringView text);
+    // Bytes that are folded already (a text that many rows share, folded once).
+    void appendFolded(QByteArrayView folded) {
+        char* const to = room(folded.size());
+        if (!folded.isEmpty())
+            std::memcpy(to, folded.data(), size_t(folded.size()));
+        m_size += folded.size();
+    }
+    void append(char separator) {
+        *room(1) = separator;
+        ++m_size;
+    }
+    qsizetype size() const { return m_size; }
+    // What is written so far, valid until the next change.
+    QByteArrayView bytes() const { return {m_data, m_size}; }
+    // The block; room left over that is larger than an eighth of it is given back.
+    QByteArray take();
+
+private:
+    // Where `bytes` more may be written.
+    char* room(qsizetype bytes) {
+        if (m_capacity - m_size < bytes)
+            grow(bytes);
+        return m_data + m_size;
+    }
+    void grow(qsizetype bytes);
+
+    QByteArray m_bytes;
+    char* m_data = nullptr;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
+};
