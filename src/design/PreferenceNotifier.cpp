@@ -109,9 +109,14 @@ void PreferenceNotifier::readPortal() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    bus.connect(QLatin1String(portalService), QLatin1String(portalPath),
-                QLatin1String(portalInterface), QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    // The bus finds the slot's argument types by name, and nothing registers QDBusVariant's
+    // name before this: unregistered, the connection fails without a word and no switch of the
+    // desktop ever arrives.
+    qRegisterMetaType<QDBusVariant>();
+    if (!bus.connect(QLatin1String(portalService), QLatin1String(portalPath),
+                     QLatin1String(portalInterface), QStringLiteral("SettingChanged"), this,
+                     SLOT(portalSettingChanged(QString, QString, QDBusVariant))))
+        qWarning("Cannot follow the desktop's colour scheme: the portal's signal did not connect");
     QDBusMessage read =
         QDBusMessage::createMethodCall(QLatin1String(portalService), QLatin1String(portalPath),
                                        QLatin1String(portalInterface), QStringLiteral("Read"));

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 #include <QString>
 
 // The desktop's appearance portal as the tests' own session bus offers it: answers the
-// colour-scheme reads with `colorScheme`.
+// colour-scheme reads with `colorScheme`, and announces a switch of the desktop's scheme as the
+// portal does.
 class FakeAppearancePortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
@@ -28,6 +30,18 @@ public:
     bool publish() {
         return m_bus.registerObject(QLatin1String(path), this, QDBusConnection::ExportAllSlots) &&
                m_bus.registerService(QLatin1String(service));
+    }
+
+    // The desktop switches scheme while the console runs: the portal's signal carries the value
+    // in one variant.
+    bool change(uint scheme) {
+        colorScheme = scheme;
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QLatin1String(path), QStringLiteral("org.freedesktop.portal.Settings"),
+            QStringLiteral("SettingChanged"));
+        signal << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+               << QVariant::fromValue(QDBusVariant(scheme));
+        return m_bus.send(signal);
     }
 
     int reads() const { return m_reads; }

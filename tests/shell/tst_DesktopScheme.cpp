@@ -9,7 +9,7 @@
 
 // The desktop's light or dark choice reaches the console through the appearance portal, which
 // the console only asks once its first window has painted: an answer that comes after the
-// window is already drawn still turns it.
+// window is already drawn still turns it, and so does every switch of the desktop afterwards.
 class TestDesktopScheme : public QObject {
     Q_OBJECT
 
@@ -38,6 +38,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(second));
         QCOMPARE(second->loginView()->palette().color(QPalette::Window),
                  DS::bg().resolve(ColorScheme::dark));
+        QCOMPARE(portal.reads(), 1);
+
+        // The desktop switches to light, to dark and back while the console runs: the portal
+        // announces each switch from its own connection, and both windows follow it.
+        for (const uint desktop : {0U, 1U, 0U}) {
+            const ColorScheme scheme = desktop == 1 ? ColorScheme::dark : ColorScheme::light;
+            QVERIFY(portal.change(desktop));
+            QTRY_COMPARE_WITH_TIMEOUT(windowColour(), DS::bg().resolve(scheme), 10000);
+            QCOMPARE(PreferenceNotifier::instance()->colorScheme(), scheme);
+            QCOMPARE(f.login()->palette().color(QPalette::Window), DS::bg().resolve(scheme));
+            QCOMPARE(second->loginView()->palette().color(QPalette::Window),
+                     DS::bg().resolve(scheme));
+        }
         QCOMPARE(portal.reads(), 1);
     }
 };
