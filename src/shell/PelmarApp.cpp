@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "ContentView.h"
 #include "FrameworkTranslations.h"
+#include "MemoryRelease.h"
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 
@@ -21,6 +22,7 @@ PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
     : QObject(parent)
     , m_appState(std::move(appState))
     , m_frameworkTranslations(std::make_unique<FrameworkTranslations>()) {
+    MemoryRelease::configureAllocator();
     // The window icon is an SVG: drawing it loads the SVG libraries, which the first frame does
     // not need. It is set once the first widget has painted.
     QCoreApplication::instance()->installEventFilter(this);
