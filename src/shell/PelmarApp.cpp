@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "ContentView.h"
 #include "FrameworkTranslations.h"
+#include "MemoryRelease.h"
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 
@@ -21,6 +22,7 @@ PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
     : QObject(parent)
     , m_appState(std::move(appState))
     , m_frameworkTranslations(std::make_unique<FrameworkTranslations>()) {
+    MemoryRelease::configureAllocator();
     // What the first frame does not need waits until the first widget has painted: the window
     // icon, an SVG whose drawing loads the SVG libraries, and the watch on the desktop's light or
     // dark choice, which opens the session bus.

@@ -41,6 +41,18 @@ void trimWhenIdle(int pollsLeft) {
 
 namespace MemoryRelease {
 
+void configureAllocator() {
+#if defined(__GLIBC__)
+    static const bool configured = [] {
+        // A fixed mapping limit also keeps the trim limit where it is set.
+        mallopt(M_MMAP_THRESHOLD, mappedBlockBytes);
+        mallopt(M_TRIM_THRESHOLD, mappedBlockBytes);
+        return true;
+    }();
+    Q_UNUSED(configured);
+#endif
+}
+
 void afterRefresh() {
     if (pending() || !QCoreApplication::instance())
         return;

@@ -30,6 +30,12 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 class TestContentView : public QObject {
     Q_OBJECT
 
@@ -583,6 +589,30 @@ private Q_SLOTS:
         f->start();
         QVERIFY(f->login());
         QVERIFY(!f->state()->isLoading());
+    }
+
+    // The console sets the allocator up for lists that come and go whole: a block as large as a
+    // list's array is mapped on its own, even after one as large was freed.
+    void largeBlocksAreMappedOnTheirOwn() {
+#if !defined(__GLIBC__)
+        QSKIP("The allocator settings are glibc's.");
+#else
+        QVERIFY(f->app);
+        const size_t bytes = 8 * 1024 * 1024;
+        size_t mappedGrowth = 0;
+        std::thread worker([&mappedGrowth, bytes] {
+            void* first = malloc(bytes);
+            asm volatile("" : : "r"(first) : "memory");
+            free(first);
+            const size_t mappedBefore = mallinfo2().hblkhd;
+            void* second = malloc(bytes);
+            asm volatile("" : : "r"(second) : "memory");
+            mappedGrowth = mallinfo2().hblkhd - mappedBefore;
+            free(second);
+        });
+        worker.join();
+        QVERIFY(mappedGrowth >= bytes);
+#endif
     }
 };
 
