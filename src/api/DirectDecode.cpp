@@ -728,6 +728,15 @@ QString text(const Member& member) {
     return toQString(textOf(member));
 }
 
+// A text of a fixed ASCII form: plain ASCII goes inline straight from the bytes, anything else
+// through its QString, as on the document path.
+template <typename Compact> Compact compactText(const Member& member) {
+    const Text& text = textOf(member);
+    if (text.ascii && !text.escaped)
+        return Compact(QLatin1StringView(text.raw.data(), qsizetype(text.raw.size())));
+    return Compact(toQString(text));
+}
+
 std::optional<QString> optionalText(const Member& member) {
     return present(member) ? std::optional<QString>(text(member)) : std::nullopt;
 }
@@ -813,7 +822,11 @@ template <typename T> struct Record {
         if constexpr (Field::rule == Rule::integer) {
             target = integer(m[slot]);
         } else if constexpr (Field::rule == Rule::text) {
-            target = text(m[slot]);
+            using Target = std::remove_cvref_t<decltype(target)>;
+            if constexpr (std::is_same_v<Target, QString>)
+                target = text(m[slot]);
+            else
+                target = compactText<Target>(m[slot]);
         } else if constexpr (Field::rule == Rule::sharedText) {
             target = pool.shared(textOf(m[slot]));
         } else if constexpr (Field::rule == Rule::boolean) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompactText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -12,6 +14,9 @@
 // is used as typed, never trimmed.
 namespace SearchFold {
 QString fold(const QString& text);
+template <int Capacity> QString fold(const CompactText<Capacity>& text) {
+    return fold(text.toString());
+}
 // True when the folded `haystack` contains the folded `needle`; an empty needle matches all.
 inline bool contains(QStringView foldedHaystack, QStringView foldedNeedle) {
     return foldedNeedle.isEmpty() || foldedHaystack.contains(foldedNeedle, Qt::CaseSensitive);
@@ -24,6 +29,15 @@ QByteArray foldToUtf8(const QString& text);
 // Appends foldToUtf8(text) to `out`. ASCII text (codes, UDIDs, most names) is lower-cased on the
 // way in one pass; anything else goes through the full fold.
 void appendFolded(QByteArray& out, const QString& text);
+// Appends ASCII text lower-cased, which is its fold.
+void appendFoldedAscii(QByteArray& out, QLatin1StringView ascii);
+// A compact text held inline is ASCII: folded without a QString.
+template <int Capacity> void appendFolded(QByteArray& out, const CompactText<Capacity>& text) {
+    if (text.isInline())
+        appendFoldedAscii(out, text.inlineAscii());
+    else
+        appendFolded(out, text.toString());
+}
 // Where `foldedNeedle` next occurs in `foldedHaystack` at or after `from`; -1 when nowhere. An
 // empty needle occurs at `from`.
 qsizetype indexOf(QByteArrayView foldedHaystack, QByteArrayView foldedNeedle, qsizetype from = 0);

@@ -71,10 +71,13 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
             index.packageNames.push_back(device.packageName);
             foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName));
         }
-        for (const QString* text : {&device.deviceName, &device.uuid, &device.keyCode}) {
-            SearchFold::appendFolded(index.text, *text);
+        const auto appendText = [&](const auto& text) {
+            SearchFold::appendFolded(index.text, text);
             index.text += deviceTextSeparator;
-        }
+        };
+        appendText(device.deviceName);
+        appendText(device.uuid);
+        appendText(device.keyCode);
         index.text += foldedPackages[number];
         index.text += deviceTextSeparator;
         index.offsets.push_back(index.text.size());
