@@ -39,6 +39,10 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // The bytes do not decode on this path; the document path takes over. `inexactInteger` names
@@ -887,13 +891,32 @@ template <typename T> struct Body {
 };
 
 // A list's room is reserved from the length of its first record, as if every record were as
-// long, but never as if shorter than `smallestRecordBytes` nor for more than `maxReservedRecords`:
-// a first record "{}" followed by megabytes of white space must not ask for millions of records.
-// A longer list grows geometrically beyond that; its records are relocatable, so a large block
-// grows by remapping rather than by copying, and the list is never copied to shed slack, which
-// stays untouched address space.
+// long, and an eighth more (later records carry longer ids, and a list that outgrows its room is
+// copied once more), but never as if shorter than `smallestRecordBytes`, and never for more bytes
+// of records than `maxReservedBytesPerByte` times the body left: a first record "{}" followed by
+// megabytes of white space must not ask for millions of records. A longer list grows
+// geometrically beyond that; its records are relocatable, so a large block grows by remapping
+// rather than by copying, and the list is never copied to shed slack, which stays untouched
+// address space.
 constexpr qsizetype smallestRecordBytes = 32;
-constexpr qsizetype maxReservedRecords = qsizetype(1) << 17;
+constexpr qsizetype maxReservedBytesPerByte = 2;
+
+// Memory fresh from the system costs a page fault for each 4 KiB page the first time it is
+// written, and a long list writes thousands of them. Its block asks for huge pages where the
+// system gives them on request, so that it faults once per 2 MiB instead; untouched room stays
+// untouched address space either way.
+void preferHugePages(const void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(hugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE); // only a hint
+#else
+    Q_UNUSED(block);
+    Q_UNUSED(bytes);
+#endif
+}
 
 template <typename T> struct Body<QList<T>> {
     static_assert(QTypeInfo<T>::isRelocatable, "a list of records grows by remapping its block");
@@ -906,6 +929,7 @@ template <typename T> struct Body<QList<T>> {
             reader.leave();
             return records;
         }
+        const T* block = nullptr;
         for (;;) {
             const qsizetype start = reader.offset();
             T record = element(reader, pool, records.size());
@@ -913,7 +937,15 @@ template <typename T> struct Body<QList<T>> {
                 // Reserved while the list is empty: should the room not be had, the list stays
                 // empty and grows as it must.
                 const qsizetype first = std::max(reader.offset() - start, smallestRecordBytes);
-                records.reserve(1 + std::min(reader.remaining() / first, maxReservedRecords));
+                const qsizetype estimate = reader.remaining() / first;
+                const qsizetype most =
+                    maxReservedBytesPerByte * reader.remaining() / qsizetype(sizeof(T));
+                records.reserve(1 + std::min(estimate + estimate / 8, most));
+            }
+            if (records.constData() != block) {
+                // Before the records are written into it.
+                block = records.constData();
+                preferHugePages(block, size_t(records.capacity()) * sizeof(T));
             }
             records.append(std::move(record));
             const char after = reader.next();
