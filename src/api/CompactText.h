@@ -35,8 +35,24 @@ public:
             setBox(new QString(text));
     }
     explicit CompactText(QLatin1StringView text) {
-        if (!assignAscii(text))
-            setBox(new QString(text));
+        // Copied whole, then its bytes tested a word at a time: the zeros past it test clean.
+        const qsizetype size = text.size();
+        if (size <= Capacity) {
+            if (size > 0)
+                std::memcpy(m_bytes, text.data(), size_t(size));
+            quint64 all = 0;
+            for (size_t at = 0; at < sizeof m_bytes; at += sizeof all) {
+                quint64 word;
+                std::memcpy(&word, m_bytes + at, sizeof word);
+                all |= word;
+            }
+            if ((all & 0x8080808080808080u) == 0) {
+                m_bytes[Capacity] = char(size);
+                return;
+            }
+            std::memset(m_bytes, 0, sizeof m_bytes);
+        }
+        setBox(new QString(text));
     }
     CompactText(const CompactText& other) {
         if (other.isInline())
