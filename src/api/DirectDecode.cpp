@@ -29,6 +29,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -651,6 +652,8 @@ class TextPool {
 public:
     QString shared(const Text& text) {
         const std::string_view raw = text.raw;
+        if (raw.size() > std::numeric_limits<quint32>::max())
+            return toQString(text); // beyond any name: not worth a place
         if (m_entries.empty())
             m_entries.resize(256);
         const size_t hash = qHash(QByteArrayView(raw.data(), qsizetype(raw.size())), m_seed);
@@ -665,7 +668,7 @@ public:
                 ++m_count;
                 entry.used = true;
                 entry.hash = hash;
-                entry.size = raw.size();
+                entry.size = quint32(raw.size());
                 entry.value = toQString(text);
                 if (raw.size() <= sizeof entry.head) {
                     std::memcpy(entry.head, raw.data(), raw.size());
@@ -686,14 +689,15 @@ public:
 private:
     struct alignas(64) Entry {
         size_t hash = 0;
-        size_t size = 0;
+        quint32 size = 0;
+        bool used = false;
         QString value;
         union {
-            char head[23];
+            char head[24];
             size_t offset;
         };
-        bool used = false;
     };
+    static_assert(sizeof(Entry) == 64, "one cache line");
 
     void grow() {
         std::vector<Entry> old(m_entries.size() * 2);
