@@ -107,10 +107,10 @@ inline const Data& data() {
                 QDateTime::fromSecsSinceEpoch(base + random.bounded(400 * 86400), Qt::UTC);
             made.devices.append(device);
             array.append(QJsonObject{{"id", device.id},
-                                     {"uuid", device.uuid},
+                                     {"uuid", device.uuid.toString()},
                                      {"deviceName", device.deviceName},
                                      {"packageName", device.packageName},
-                                     {"keyCode", device.keyCode},
+                                     {"keyCode", device.keyCode.toString()},
                                      {"isLocked", device.isLocked},
                                      {"activatedAt", Iso8601::format(device.activatedAt)}});
         }

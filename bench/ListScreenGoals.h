@@ -274,7 +274,7 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
 
     // Two lists that differ, so that every refresh and swap changes the rows.
     QList<LicenseKey> other = keys;
-    other.first().code += QStringLiteral("X");
+    other.first().code = other.first().code.toString() + QStringLiteral("X");
     KeyListModel rebuilt;
     std::tie(f.rebuild, f.decode) =
         inTurns([&] { return rebuildSeconds(rebuilt, [&] { rebuilt.setKeys(keys); }); },
@@ -301,11 +301,14 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
     // The same folded bytes as the model searches: name, UDID, key code and package name.
     QByteArray text;
     for (const DeviceRecord& device : devices) {
-        for (const QString* field :
-             {&device.deviceName, &device.uuid, &device.keyCode, &device.packageName}) {
-            SearchFold::appendFolded(text, *field);
+        const auto appendField = [&](const auto& field) {
+            SearchFold::appendFolded(text, field);
             text += '\n';
-        }
+        };
+        appendField(device.deviceName);
+        appendField(device.uuid);
+        appendField(device.keyCode);
+        appendField(device.packageName);
     }
     measureKeystrokes(f, shown, typed, text,
                       [&](const QString& query) { model.setFilter(query, StatusFilter::all, 0); });

@@ -90,7 +90,7 @@ const Data& data() {
                     base + qint64(random.bounded(800)) * 86400 - 200 * 86400, Qt::UTC);
             made.keys.append(key);
             QJsonObject json{{"id", key.id},
-                             {"code", key.code},
+                             {"code", key.code.toString()},
                              {"packageID", key.packageID},
                              {"packageName", key.packageName},
                              {"type", key.type.rawValue()},

@@ -326,7 +326,8 @@ struct Bench {
             }
             if (!devices.isEmpty()) {
                 const DeviceRecord& device = devices[(i * 104729 + changeRound) % devices.size()];
-                auto change = client->setDeviceLock(session, device.uuid, !device.isLocked);
+                auto change =
+                    client->setDeviceLock(session, device.uuid.toString(), !device.isLocked);
                 QCoro::waitFor(change);
             }
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompactText.h"
+
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QJsonValue>
@@ -8,10 +10,10 @@
 // One activation of a licence key on a device.
 struct DeviceRecord {
     qint64 id = 0;
-    QString uuid;
+    UuidText uuid;
     QString deviceName;
     QString packageName;
-    QString keyCode;
+    KeyCodeText keyCode;
     bool isLocked = false;
     QDateTime activatedAt;
 

@@ -29,6 +29,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -37,6 +38,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace {
@@ -186,6 +191,30 @@ QString toQString(const Text& text) {
     return result;
 }
 
+// Whether `size` bytes at `a` and `b` are equal. Member names and shared texts are short:
+// compared in two overlapping words each, without a call.
+inline bool sameBytes(const char* a, const char* b, size_t size) {
+    const auto word = [](const char* at, auto zero) {
+        decltype(zero) value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    if (size >= 8) {
+        if (size > 16)
+            return std::memcmp(a, b, size) == 0;
+        return word(a, quint64()) == word(b, quint64()) &&
+               word(a + size - 8, quint64()) == word(b + size - 8, quint64());
+    }
+    if (size >= 4)
+        return word(a, quint32()) == word(b, quint32()) &&
+               word(a + size - 4, quint32()) == word(b + size - 4, quint32());
+    for (size_t i = 0; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 // Reads one body from its first byte to its last; every check fails with giveUp().
 class Reader {
 public:
@@ -195,7 +224,9 @@ public:
         , m_end(end) {}
 
     void skipSpace() {
-        while (m_at < m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
+        // Compact bodies have none: one test for any byte above the space.
+        while (m_at < m_end && static_cast<unsigned char>(*m_at) <= ' ' &&
+               (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
             ++m_at;
     }
 
@@ -583,7 +614,9 @@ std::array<Member, N> Reader::readObject(const std::array<std::string_view, N>& 
         size_t index = N;
         for (size_t tried = 0; tried < N; ++tried) {
             const size_t candidate = expected + tried < N ? expected + tried : expected + tried - N;
-            if (names[candidate] == name.raw) {
+            const std::string_view known = names[candidate];
+            if (known.size() == name.raw.size() &&
+                sameBytes(known.data(), name.raw.data(), known.size())) {
                 index = candidate;
                 break;
             }
@@ -610,66 +643,79 @@ std::array<Member, N> Reader::readObject(const std::array<std::string_view, N>& 
 }
 
 // Texts that repeat across the records of one list (the package name of every key and device)
-// are made into one shared QString each. The table's slots are eight bytes (a hash tag and an
-// entry number), so a lookup touches one cache line of slots; the texts are compared against
-// compact copies of their own, not against their first place in a body of many megabytes. The
-// hash is Qt's seeded one, so a service cannot choose names that all collide.
+// are made into one shared QString each. The table is open, of one cache line per entry, so a
+// lookup mostly touches one line besides the QString itself; the texts are compared against
+// compact copies of their own (a short one inside its entry), not against their first place in a
+// body of many megabytes. The hash is Qt's seeded one, so a service cannot choose names that all
+// collide.
 class TextPool {
 public:
     QString shared(const Text& text) {
         const std::string_view raw = text.raw;
-        if (m_slots.empty())
-            m_slots.resize(256);
+        if (raw.size() > std::numeric_limits<quint32>::max())
+            return toQString(text); // beyond any name: not worth a place
+        if (m_entries.empty())
+            m_entries.resize(256);
         const size_t hash = qHash(QByteArrayView(raw.data(), qsizetype(raw.size())), m_seed);
-        const quint32 tag = quint32(hash >> 32) | 1; // 0 marks a free slot
-        const size_t mask = m_slots.size() - 1;
+        const size_t mask = m_entries.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot slot = m_slots[i];
-            if (slot.tag == 0) {
-                if (2 * (m_entries.size() + 1) > m_slots.size()) {
+            Entry& entry = m_entries[i];
+            if (!entry.used) {
+                if (2 * (m_count + 1) > m_entries.size()) {
                     grow();
                     return shared(text);
                 }
-                m_slots[i] = Slot{tag, quint32(m_entries.size())};
-                m_entries.push_back(Entry{m_texts.size(), raw.size(), toQString(text), hash});
-                m_texts.append(raw);
-                return m_entries.back().value;
+                ++m_count;
+                entry.used = true;
+                entry.hash = hash;
+                entry.size = quint32(raw.size());
+                entry.value = toQString(text);
+                if (raw.size() <= sizeof entry.head) {
+                    std::memcpy(entry.head, raw.data(), raw.size());
+                } else {
+                    entry.offset = m_texts.size();
+                    m_texts.append(raw);
+                }
+                return entry.value;
             }
-            if (slot.tag == tag) {
-                const Entry& entry = m_entries[slot.entry];
-                if (entry.size == raw.size() &&
-                    std::memcmp(m_texts.data() + entry.offset, raw.data(), raw.size()) == 0)
-                    return entry.value;
-            }
+            if (entry.hash == hash && entry.size == raw.size() &&
+                sameBytes(entry.size <= sizeof entry.head ? entry.head
+                                                          : m_texts.data() + entry.offset,
+                          raw.data(), raw.size()))
+                return entry.value;
         }
     }
 
 private:
-    struct Slot {
-        quint32 tag = 0;
-        quint32 entry = 0;
-    };
-    struct Entry {
-        size_t offset;
-        size_t size;
+    struct alignas(64) Entry {
+        size_t hash = 0;
+        quint32 size = 0;
+        bool used = false;
         QString value;
-        size_t hash;
+        union {
+            char head[24];
+            size_t offset;
+        };
     };
+    static_assert(sizeof(Entry) == 64, "one cache line");
 
     void grow() {
-        m_slots.assign(m_slots.size() * 2, Slot{});
-        const size_t mask = m_slots.size() - 1;
-        for (quint32 e = 0; e < m_entries.size(); ++e) {
-            size_t i = m_entries[e].hash & mask;
-            while (m_slots[i].tag != 0)
+        std::vector<Entry> old(m_entries.size() * 2);
+        old.swap(m_entries);
+        const size_t mask = m_entries.size() - 1;
+        for (Entry& entry : old) {
+            if (!entry.used)
+                continue;
+            size_t i = entry.hash & mask;
+            while (m_entries[i].used)
                 i = (i + 1) & mask;
-            m_slots[i] = Slot{quint32(m_entries[e].hash >> 32) | 1, e};
+            m_entries[i] = std::move(entry);
         }
     }
 
     const size_t m_seed = qGlobalQHashSeed();
-    std::vector<Slot> m_slots;
     std::vector<Entry> m_entries;
+    size_t m_count = 0;
     std::string m_texts;
 };
 
@@ -708,7 +754,7 @@ const Text& textOf(const Member& member) {
 }
 
 // A short ASCII text without escapes, widened into `buffer` for the readers of the document
-// path, which take UTF-16. A date or a choice is ASCII and short, so anything else fails there
+// path, which take UTF-16. A choice is ASCII and short, so anything else fails there
 // anyway (an escape or a non-ASCII byte never matches), and the document path decides.
 template <size_t N> QStringView asciiText(const Member& member, std::array<char16_t, N>& buffer) {
     const Text& text = textOf(member);
@@ -728,14 +774,26 @@ QString text(const Member& member) {
     return toQString(textOf(member));
 }
 
+// A text of a fixed ASCII form: plain ASCII goes inline straight from the bytes, anything else
+// through its QString, as on the document path.
+template <typename Compact> Compact compactText(const Member& member) {
+    const Text& text = textOf(member);
+    if (text.ascii && !text.escaped)
+        return Compact(QLatin1StringView(text.raw.data(), qsizetype(text.raw.size())));
+    return Compact(toQString(text));
+}
+
 std::optional<QString> optionalText(const Member& member) {
     return present(member) ? std::optional<QString>(text(member)) : std::nullopt;
 }
 
-// The dates are read by the same routine as on the document path.
+// The dates are read by the same routine as on the document path, from the bytes themselves: a
+// date is ASCII, so a text with an escape or another byte is left to the document path.
 QDateTime date(const Member& member) {
-    std::array<char16_t, 32> buffer;
-    auto parsed = Iso8601::parse(asciiText(member, buffer));
+    const Text& text = textOf(member);
+    if (text.escaped || !text.ascii)
+        giveUp();
+    auto parsed = Iso8601::parse(QLatin1StringView(text.raw.data(), qsizetype(text.raw.size())));
     if (!parsed)
         giveUp();
     return *std::move(parsed);
@@ -813,7 +871,11 @@ template <typename T> struct Record {
         if constexpr (Field::rule == Rule::integer) {
             target = integer(m[slot]);
         } else if constexpr (Field::rule == Rule::text) {
-            target = text(m[slot]);
+            using Target = std::remove_cvref_t<decltype(target)>;
+            if constexpr (std::is_same_v<Target, QString>)
+                target = text(m[slot]);
+            else
+                target = compactText<Target>(m[slot]);
         } else if constexpr (Field::rule == Rule::sharedText) {
             target = pool.shared(textOf(m[slot]));
         } else if constexpr (Field::rule == Rule::boolean) {
@@ -874,13 +936,32 @@ template <typename T> struct Body {
 };
 
 // A list's room is reserved from the length of its first record, as if every record were as
-// long, but never as if shorter than `smallestRecordBytes` nor for more than `maxReservedRecords`:
-// a first record "{}" followed by megabytes of white space must not ask for millions of records.
-// A longer list grows geometrically beyond that; its records are relocatable, so a large block
-// grows by remapping rather than by copying, and the list is never copied to shed slack, which
-// stays untouched address space.
+// long, and an eighth more (later records carry longer ids, and a list that outgrows its room is
+// copied once more), but never as if shorter than `smallestRecordBytes`, and never for more bytes
+// of records than `maxReservedBytesPerByte` times the body left: a first record "{}" followed by
+// megabytes of white space must not ask for millions of records. A longer list grows
+// geometrically beyond that; its records are relocatable, so a large block grows by remapping
+// rather than by copying, and the list is never copied to shed slack, which stays untouched
+// address space.
 constexpr qsizetype smallestRecordBytes = 32;
-constexpr qsizetype maxReservedRecords = qsizetype(1) << 17;
+constexpr qsizetype maxReservedBytesPerByte = 2;
+
+// Memory fresh from the system costs a page fault for each 4 KiB page the first time it is
+// written, and a long list writes thousands of them. Its block asks for huge pages where the
+// system gives them on request, so that it faults once per 2 MiB instead; untouched room stays
+// untouched address space either way.
+void preferHugePages(const void* block, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + hugePage - 1) & ~(hugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(hugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE); // only a hint
+#else
+    Q_UNUSED(block);
+    Q_UNUSED(bytes);
+#endif
+}
 
 template <typename T> struct Body<QList<T>> {
     static_assert(QTypeInfo<T>::isRelocatable, "a list of records grows by remapping its block");
@@ -893,6 +974,7 @@ template <typename T> struct Body<QList<T>> {
             reader.leave();
             return records;
         }
+        const T* block = nullptr;
         for (;;) {
             const qsizetype start = reader.offset();
             T record = element(reader, pool, records.size());
@@ -900,7 +982,15 @@ template <typename T> struct Body<QList<T>> {
                 // Reserved while the list is empty: should the room not be had, the list stays
                 // empty and grows as it must.
                 const qsizetype first = std::max(reader.offset() - start, smallestRecordBytes);
-                records.reserve(1 + std::min(reader.remaining() / first, maxReservedRecords));
+                const qsizetype estimate = reader.remaining() / first;
+                const qsizetype most =
+                    maxReservedBytesPerByte * reader.remaining() / qsizetype(sizeof(T));
+                records.reserve(1 + std::min(estimate + estimate / 8, most));
+            }
+            if (records.constData() != block) {
+                // Before the records are written into it.
+                block = records.constData();
+                preferHugePages(block, size_t(records.capacity()) * sizeof(T));
             }
             records.append(std::move(record));
             const char after = reader.next();

@@ -66,8 +66,10 @@ template <typename Record> constexpr auto integer(std::string_view name, qint64 
     return Field<Rule::integer, Record, qint64>{{name}, member};
 }
 
-template <typename Record> constexpr auto text(std::string_view name, QString Record::*member) {
-    return Field<Rule::text, Record, QString>{{name}, member};
+// A QString, or a CompactText for texts of a fixed ASCII form.
+template <typename Record, typename V>
+constexpr auto text(std::string_view name, V Record::*member) {
+    return Field<Rule::text, Record, V>{{name}, member};
 }
 
 template <typename Record>

@@ -2,14 +2,15 @@
 
 namespace {
 
-// Reads `count` ASCII digits at `pos`; -1 if any of them is not a digit.
-int digits(QStringView text, qsizetype pos, int count) {
+// Reads `count` ASCII digits at `pos`; -1 if any of them is not a digit. `Unit` is char16_t for
+// UTF-16 or unsigned char for Latin-1: the same code unit values, read alike.
+template <typename Unit> int digits(const Unit* text, qsizetype pos, int count) {
     int value = 0;
     for (int i = 0; i < count; ++i) {
-        const char16_t c = text[pos + i].unicode();
-        if (c < u'0' || c > u'9')
+        const unsigned c = text[pos + i];
+        if (c < '0' || c > '9')
             return -1;
-        value = value * 10 + (c - u'0');
+        value = value * 10 + int(c - '0');
     }
     return value;
 }
@@ -38,17 +39,11 @@ int isoYear(const QDate& date) {
     return date.year() < 0 ? date.year() + 1 : date.year();
 }
 
-} // namespace
-
-namespace Iso8601 {
-
-std::optional<QDateTime> parse(QStringView text) {
+template <typename Unit> std::optional<QDateTime> parseUnits(const Unit* text, qsizetype size) {
     // yyyy-MM-ddTHH:mm:ss is 19 characters, then "Z" (20) or "+hh:mm" (25).
-    const qsizetype size = text.size();
     if (size != 20 && size != 25)
         return std::nullopt;
-    if (text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':' ||
-        text[16] != u':')
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
         return std::nullopt;
     const int year = digits(text, 0, 4);
     const int month = digits(text, 5, 2);
@@ -62,22 +57,34 @@ std::optional<QDateTime> parse(QStringView text) {
 
     int offsetSeconds = 0;
     if (size == 20) {
-        if (text[19] != u'Z')
+        if (text[19] != 'Z')
             return std::nullopt;
     } else {
-        const char16_t sign = text[19].unicode();
-        if ((sign != u'+' && sign != u'-') || text[22] != u':')
+        const unsigned sign = text[19];
+        if ((sign != '+' && sign != '-') || text[22] != ':')
             return std::nullopt;
         const int offsetHours = digits(text, 20, 2);
         const int offsetMinutes = digits(text, 23, 2);
         if (offsetHours < 0 || offsetHours > 23 || offsetMinutes < 0 || offsetMinutes > 59)
             return std::nullopt;
-        offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60 * (sign == u'-' ? -1 : 1);
+        offsetSeconds = (offsetHours * 60 + offsetMinutes) * 60 * (sign == '-' ? -1 : 1);
     }
 
     const qint64 secondsSinceEpoch = daysFromCivil(year, month, day) * 86400 + hour * 3600 +
                                      minute * 60 + second - offsetSeconds;
     return QDateTime::fromMSecsSinceEpoch(secondsSinceEpoch * 1000, Qt::UTC);
+}
+
+} // namespace
+
+namespace Iso8601 {
+
+std::optional<QDateTime> parse(QStringView text) {
+    return parseUnits(text.utf16(), text.size());
+}
+
+std::optional<QDateTime> parse(QLatin1StringView text) {
+    return parseUnits(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 bool canFormat(const QDateTime& dateTime) {

@@ -14,6 +14,9 @@ namespace Iso8601 {
 // seconds, a missing or malformed zone, lower-case "t" or "z", a space separator, out-of-range
 // fields such as month 13, 30 February or second 60 are all refused).
 std::optional<QDateTime> parse(QStringView text);
+// The same read of Latin-1 text, such as the ASCII of a JSON body: no byte above 0x7f is part of
+// the form, so a text reads here exactly as it reads widened to UTF-16.
+std::optional<QDateTime> parse(QLatin1StringView text);
 inline std::optional<QDateTime> parse(const QString& text) {
     return parse(QStringView(text));
 }

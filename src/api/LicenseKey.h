@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompactText.h"
+
 #include <QDateTime>
 #include <QHashFunctions>
 #include <QJsonValue>
@@ -31,7 +33,7 @@ struct LicenseKey {
     };
 
     qint64 id = 0;
-    QString code;
+    KeyCodeText code;
     qint64 packageID = 0;
     QString packageName;
     KeyType type;

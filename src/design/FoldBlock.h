@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CompactText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QStringView>
@@ -16,6 +18,15 @@ public:
 
     // The text, folded.
     void append(QStringView text);
+    // A compact text held inline is ASCII: lower-cased straight into the block.
+    template <int Capacity> void append(const CompactText<Capacity>& text) {
+        if (!text.isInline()) {
+            append(QStringView(text.toString()));
+            return;
+        }
+        const QLatin1StringView ascii = text.inlineAscii();
+        appendAscii(ascii.data(), ascii.size());
+    }
     // Bytes that are folded already (a text that many rows share, folded once).
     void appendFolded(QByteArrayView folded) {
         char* const to = room(folded.size());
@@ -34,6 +45,14 @@ public:
     QByteArray take();
 
 private:
+    void appendAscii(const char* ascii, qsizetype size) {
+        char* const to = room(size);
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = ascii[i];
+            to[i] = char(unsigned(c) - unsigned('A') < 26u ? c + 32 : c);
+        }
+        m_size += size;
+    }
     // Where `bytes` more may be written.
     char* room(qsizetype bytes) {
         if (m_capacity - m_size < bytes)

@@ -493,7 +493,7 @@ QCoro::Task<bool> AppState::deleteKey(LicenseKey key) {
 QCoro::Task<bool> AppState::toggleDeviceLock(DeviceRecord device) {
     const SessionState session = m_session;
     const bool wasLocked = device.isLocked;
-    auto request = m_apiClient.setDeviceLock(session, device.uuid, !wasLocked);
+    auto request = m_apiClient.setDeviceLock(session, device.uuid.toString(), !wasLocked);
     co_return co_await completeAction(std::move(request), session.bearerToken,
                                       wasLocked
                                           ? QT_TRANSLATE_NOOP("AppLocalizer", "Đã mở khóa device.")

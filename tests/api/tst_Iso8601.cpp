@@ -33,6 +33,8 @@ private Q_SLOTS:
         QVERIFY(parsed->isValid());
         QCOMPARE(parsed->timeSpec(), Qt::UTC);
         QCOMPARE(parsed->toSecsSinceEpoch(), secondsSinceEpoch);
+        // Read from the bytes of a body alike.
+        QCOMPARE(Iso8601::parse(QLatin1StringView(text.toLatin1())), parsed);
     }
 
     void refusesEveryOtherForm_data() {
@@ -67,10 +69,15 @@ private Q_SLOTS:
         QTest::newRow("trailing space") << "2025-01-31T08:00:00Z ";
         QTest::newRow("non-ASCII digit") << QString::fromUtf8("2025-01-3\u0661T08:00:00Z");
         QTest::newRow("week date") << "2025-W05-5T08:00:00Z";
+        QTest::newRow("Latin-1 letter for the T") << QString::fromUtf8("2025-01-31\u00d408:00:00Z");
+        QTest::newRow("Latin-1 digit-like") << QString::fromUtf8("2025-01-3\u00b9T08:00:00Z");
     }
     void refusesEveryOtherForm() {
         QFETCH(QString, text);
         QVERIFY(!Iso8601::parse(text));
+        // Nor from the bytes of a body, where each Latin-1 byte stands for its character.
+        if (QString::fromLatin1(text.toLatin1()) == text)
+            QVERIFY(!Iso8601::parse(QLatin1StringView(text.toLatin1())));
     }
 
     void formatsInUtcWithZ_data() {

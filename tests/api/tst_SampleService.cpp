@@ -559,7 +559,7 @@ void tst_SampleService::largeAccount() {
     int locked = 0, expired = 0, vietnamese = 0;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (const LicenseKey& key : keys) {
-        codes.insert(key.code);
+        codes.insert(key.code.toString());
         locked += key.isLocked;
         expired += key.expiresAt && *key.expiresAt < now;
     }

@@ -70,7 +70,7 @@ private Q_SLOTS:
 
         // One key found: the singular.
         auto* search = f->window->sectionScreen()->findChild<WorkspaceSearch*>("keySearch");
-        QTest::keyClicks(search->lineEdit(), f->state()->keys().first().code);
+        QTest::keyClicks(search->lineEdit(), f->state()->keys().first().code.toString());
         QCOMPARE(count->shownText(), QStringLiteral("1 Key"));
 
         chooseByKeyboard(card->languagePicker(), 1); // Tiếng Việt

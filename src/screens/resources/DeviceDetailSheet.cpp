@@ -51,7 +51,7 @@ DeviceDetailSheet::DeviceDetailSheet(const DeviceRecord& device, Action onToggle
         headerTile(QStringLiteral("iphone.gen3"), DS::elevated(), 1.0, DS::textSub(), badge));
 
     m_udid = new SensitiveField(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Device UDID")),
-                                device.uuid);
+                                device.uuid.toString());
     m_udid->setObjectName(QStringLiteral("deviceUdid"));
     addSection(m_udid);
 
@@ -72,7 +72,7 @@ DeviceDetailSheet::DeviceDetailSheet(const DeviceRecord& device, Action onToggle
     facts->layout()->addWidget(chipRow(package, id));
     facts->layout()->addWidget(chipRow(status, activated));
     m_keyCode = new SensitiveField(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Key Code")),
-                                   device.keyCode);
+                                   device.keyCode.toString());
     m_keyCode->setObjectName(QStringLiteral("deviceKeyCode"));
     facts->layout()->addWidget(m_keyCode);
     addSection(facts);

@@ -18,11 +18,9 @@ constexpr size_t prefetchDistance = 8;
 // before the package name. The texts of a device further on are fetched into the cache meanwhile:
 // they lie anywhere in memory, and the fold would wait for each of them.
 void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device, const DeviceRecord* ahead) {
-    if (ahead) {
+    // The UDID and the key code normally lie in the record itself.
+    if (ahead)
         __builtin_prefetch(ahead->deviceName.constData());
-        __builtin_prefetch(ahead->uuid.constData());
-        __builtin_prefetch(ahead->keyCode.constData());
-    }
     block.append(device.deviceName);
     block.append(deviceTextSeparator);
     block.append(device.uuid);

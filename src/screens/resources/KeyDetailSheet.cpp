@@ -58,8 +58,8 @@ KeyDetailSheet::KeyDetailSheet(const LicenseKey& key, const QDateTime& expiryDat
     }
     addSection(headerTile(QStringLiteral("key.fill"), DS::accent(), 0.12, DS::accent(), badge));
 
-    addSection(
-        new SensitiveField(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Key Code")), key.code));
+    addSection(new SensitiveField(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Key Code")),
+                                  key.code.toString()));
 
     auto* chips = new QWidget;
     auto* chipRow = new QHBoxLayout(chips);

@@ -16,14 +16,12 @@ constexpr char keyTextSeparator = '\x01';
 // How many keys ahead the index build fetches texts.
 constexpr qsizetype keyPrefetchDistance = 8;
 
-// The only readers of a key's code, the one searched text besides the package name. The index
-// build fetches the code of a key further on into the cache meanwhile: codes lie anywhere in
-// memory, and the fold would wait for each of them.
+// The only readers of a key's code, the one searched text besides the package name. The code
+// normally lies in the record itself; the package name of a key further on is fetched into the
+// cache meanwhile, since names lie anywhere in memory.
 void appendFoldedCode(FoldBlock& block, const LicenseKey& key, const LicenseKey* ahead) {
-    if (ahead) {
-        __builtin_prefetch(ahead->code.constData());
+    if (ahead)
         __builtin_prefetch(ahead->packageName.constData());
-    }
     block.append(key.code);
 }
 QString foldedCode(const LicenseKey& key) {

@@ -273,7 +273,7 @@ private Q_SLOTS:
             const DeviceRecord& d = model.deviceAt(row);
             for (int role = 0; role < DeviceListModel::FirstItemRole + 16; ++role) {
                 const QString text = model.index(row, 0).data(role).toString();
-                QVERIFY2(!text.contains(d.uuid) && !text.contains(d.keyCode),
+                QVERIFY2(!text.contains(d.uuid.toString()) && !text.contains(d.keyCode.toString()),
                          qPrintable(QStringLiteral("role %1").arg(role)));
             }
         }

@@ -222,7 +222,7 @@ private Q_SLOTS:
             &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setKeys(sampleKeys());
         for (int row = 0; row < model.rowCount(); ++row) {
-            const QString code = model.keyAt(row).code;
+            const QString code = model.keyAt(row).code.toString();
             for (int role = 0; role < Qt::UserRole + 16; ++role) {
                 const QVariant value = model.index(row).data(role);
                 QVERIFY2(!value.toString().contains(code),

@@ -99,7 +99,7 @@ private slots:
 
         QList<int> expected;
         for (const int i : matching(list, search, [](const LicenseKey& key) {
-                 return QStringList{key.code, key.packageName};
+                 return QStringList{key.code.toString(), key.packageName};
              })) {
             const LicenseKey& key = list.at(i);
             if ((packageID == 0 || key.packageID == packageID) &&
@@ -134,7 +134,7 @@ private slots:
             model.setFilters(search, status, packageID);
             QList<int> expected;
             for (const int i : matching(list, search, [](const LicenseKey& key) {
-                     return QStringList{key.code, key.packageName};
+                     return QStringList{key.code.toString(), key.packageName};
                  })) {
                 const LicenseKey& key = list.at(i);
                 if ((packageID == 0 || key.packageID == packageID) &&
@@ -167,7 +167,7 @@ private slots:
         // The filters keep working on the new index.
         model.setFilter(QStringLiteral("udid-4"), StatusFilter::all, 0);
         QCOMPARE(model.rowCount(), int(matching(list, QStringLiteral("udid-4"), [](auto& d) {
-                                           return QStringList{d.uuid};
+                                           return QStringList{d.uuid.toString()};
                                        }).size()));
     }
 
@@ -213,7 +213,7 @@ private slots:
 
         QList<int> expectedKeys;
         for (const int i : matching(keyList, QStringLiteral("code-4"),
-                                    [](auto& key) { return QStringList{key.code}; }))
+                                    [](auto& key) { return QStringList{key.code.toString()}; }))
             if (keyList.at(i).isLocked)
                 expectedKeys.append(i);
         QVERIFY(!expectedKeys.isEmpty());
@@ -221,7 +221,7 @@ private slots:
         QList<int> expectedDevices;
         for (const int i : DeviceListRules::newestFirstOrder(deviceList))
             if (!deviceList.at(i).isLocked &&
-                deviceList.at(i).keyCode.toLower().contains(QStringLiteral("key-4")))
+                deviceList.at(i).keyCode.toString().toLower().contains(QStringLiteral("key-4")))
                 expectedDevices.append(i);
         QVERIFY(!expectedDevices.isEmpty());
         QCOMPARE(deviceModel.shownRows(), expectedDevices);
@@ -248,7 +248,7 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(model.keys(), newer);
         QCOMPARE(model.rowCount(), newerCount);
-        QVERIFY(model.keyAt(0).code.startsWith(QStringLiteral("NEW-")));
+        QVERIFY(model.keyAt(0).code.toString().startsWith(QStringLiteral("NEW-")));
     }
 
     // A model destroyed while its index is built takes nothing from the build: the result is
