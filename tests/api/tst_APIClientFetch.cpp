@@ -341,6 +341,19 @@ private Q_SLOTS:
         m_service.release();
     }
 
+    // A list read over TLS refuses a certificate nobody vouches for before anything is sent.
+    void listReadsVerifyCertificates() {
+        TestService secure(TestService::Mode::https);
+        QVERIFY2(secure.start(), qPrintable(secure.errorString()));
+        secure.setAnswer("GET", "/api/admin/devices", TestService::json(200, devicesText(1)));
+        const auto outcome =
+            devicesAnswer(session(), APIClient(secure.url(QStringLiteral("/api/admin"))));
+        QVERIFY(errorOf(outcome));
+        QVERIFY(errorOf(outcome)->isURLLoadingError());
+        QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(secure.requestCount(), 0);
+    }
+
     // The client a list read was started from may go before the answer comes.
     void listReadOutlivesItsClient() {
         TestService::Answer late = TestService::json(200, devicesText(5));
