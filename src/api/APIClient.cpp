@@ -206,13 +206,20 @@ private:
 // answerSliceBytes are copied per turn of the event loop for all answers together, so that a
 // body of many megabytes never holds the GUI thread for long; on the network thread all that
 // has arrived is copied at once. Lives as long as its reply, whose child it is.
+//
+// A large buffer can come from another thread (`bufferHome`, handed back through `bufferReturn`,
+// an object of this thread that outlives it): memory of the main heap, which the console gives
+// back to the system once freed, where a thread's own heap may keep it. Reading waits for it.
 class AnswerLimit final : public QObject {
 public:
-    AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes, bool sliced)
+    AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes, bool sliced,
+                QObject* bufferHome = nullptr, QObject* bufferReturn = nullptr)
         : QObject(reply)
         , m_reply(reply)
         , m_maxAnswerBytes(maxAnswerBytes)
-        , m_sliced(sliced) {
+        , m_sliced(sliced)
+        , m_bufferHome(bufferHome)
+        , m_bufferReturn(bufferReturn) {
         connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerLimit::check);
         connect(reply, &QNetworkReply::readyRead, this, &AnswerLimit::check);
         m_nextTurn.setSingleShot(true);
@@ -220,7 +227,10 @@ public:
         connect(&m_nextTurn, &QTimer::timeout, this, &AnswerLimit::nextTurn);
     }
 
-    ~AnswerLimit() override { stopWriteAhead(); }
+    ~AnswerLimit() override {
+        stopWriteAhead();
+        *m_self = nullptr;
+    }
 
     bool successTooLarge() const { return m_successTooLarge; }
     bool errorBodyCut() const { return m_errorBodyCut; }
@@ -257,7 +267,12 @@ private:
             return;
         }
         if (!m_reserved && length.isValid()) {
-            m_successBody.reserve(length.toLongLong() + JsonDecode::readAheadBytes);
+            const qint64 capacity = length.toLongLong() + JsonDecode::readAheadBytes;
+            if (m_bufferHome && capacity >= homeBufferMinimumBytes) {
+                askForBuffer(capacity);
+                return;
+            }
+            m_successBody.reserve(capacity);
             m_reserved = true;
             if (m_sliced)
                 m_writeAhead = BufferWriteAhead::start(
@@ -275,6 +290,34 @@ private:
         if (m_reply->isOpen() && m_reply->bytesAvailable() > 0 && !m_waitingForPages &&
             !m_nextTurn.isActive())
             m_nextTurn.start();
+    }
+
+    void askForBuffer(qint64 capacity) {
+        if (m_bufferAsked)
+            return;
+        m_bufferAsked = true;
+        QMetaObject::invokeMethod(
+            m_bufferHome,
+            [self = m_self, back = m_bufferReturn, capacity] {
+                QByteArray buffer;
+                buffer.reserve(capacity);
+                QMetaObject::invokeMethod(
+                    back,
+                    [self, buffer = std::move(buffer)]() mutable {
+                        if (AnswerLimit* limit = *self)
+                            limit->takeBuffer(std::move(buffer));
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void takeBuffer(QByteArray buffer) {
+        if (m_reserved || !m_successBody.isEmpty())
+            return;
+        m_successBody = std::move(buffer);
+        m_reserved = true;
+        check();
     }
 
     void nextTurn() {
@@ -344,8 +387,15 @@ private:
     static constexpr qint64 maxErrorBody = APIClient::maxErrorBodyBytes;
 
     QNetworkReply* m_reply;
+    static constexpr qint64 homeBufferMinimumBytes = 1024 * 1024;
+
     qint64 m_maxAnswerBytes;
     bool m_sliced;
+    QObject* m_bufferHome;
+    QObject* m_bufferReturn;
+    // Cleared when this goes: a buffer that arrives later is let go of.
+    std::shared_ptr<AnswerLimit*> m_self = std::make_shared<AnswerLimit*>(this);
+    bool m_bufferAsked = false;
     QByteArray m_errorBody;
     QByteArray m_successBody;
     std::shared_ptr<BufferWriteAhead> m_writeAhead;
@@ -502,7 +552,8 @@ private:
         }
         QNetworkReply* reply = m_manager->get(request);
         reply->setReadBufferSize(answerReadBufferBytes);
-        auto* limit = new AnswerLimit(reply, maxAnswerBytes, /*sliced=*/false);
+        // A large answer's buffer comes from the GUI thread's heap.
+        auto* limit = new AnswerLimit(reply, maxAnswerBytes, /*sliced=*/false, this, m_host);
         read->reply = reply;
         connect(reply, &QNetworkReply::finished, reply, [this, read, reply, limit] {
             read->reply = nullptr;
