@@ -9,6 +9,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 #include <QUrlQuery>
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <coroutine>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -197,17 +200,26 @@ private:
 
 // Keeps an answer within bounds while it arrives: of an error answer at most maxErrorBodyBytes
 // are kept and the transfer stops there; a success answer beyond its limit is stopped and
-// refused. A success answer is collected as it arrives, into one buffer sized from its
-// Content-Length whose pages a worker writes ahead of the copy, at most
-// answerSliceBytes per turn of the event loop for all answers together, so that a body of many
-// megabytes never holds the GUI thread for long; the buffer leaves room after the end for the
-// reader that scans past it. Lives as long as its reply, whose child it is.
+// refused. A success answer is collected as it arrives into one buffer sized from its
+// Content-Length, which leaves room after the end for the reader that scans past it. On the GUI
+// thread (`sliced`) a worker writes the buffer's pages ahead of the copy, and at most
+// answerSliceBytes are copied per turn of the event loop for all answers together, so that a
+// body of many megabytes never holds the GUI thread for long; on the network thread all that
+// has arrived is copied at once. Lives as long as its reply, whose child it is.
+//
+// A large buffer can come from another thread (`bufferHome`, handed back through `bufferReturn`,
+// an object of this thread that outlives it): memory of the main heap, which the console gives
+// back to the system once freed, where a thread's own heap may keep it. Reading waits for it.
 class AnswerLimit final : public QObject {
 public:
-    AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes)
+    AnswerLimit(QNetworkReply* reply, qint64 maxAnswerBytes, bool sliced,
+                QObject* bufferHome = nullptr, QObject* bufferReturn = nullptr)
         : QObject(reply)
         , m_reply(reply)
-        , m_maxAnswerBytes(maxAnswerBytes) {
+        , m_maxAnswerBytes(maxAnswerBytes)
+        , m_sliced(sliced)
+        , m_bufferHome(bufferHome)
+        , m_bufferReturn(bufferReturn) {
         connect(reply, &QNetworkReply::metaDataChanged, this, &AnswerLimit::check);
         connect(reply, &QNetworkReply::readyRead, this, &AnswerLimit::check);
         m_nextTurn.setSingleShot(true);
@@ -215,7 +227,10 @@ public:
         connect(&m_nextTurn, &QTimer::timeout, this, &AnswerLimit::nextTurn);
     }
 
-    ~AnswerLimit() override { stopWriteAhead(); }
+    ~AnswerLimit() override {
+        stopWriteAhead();
+        *m_self = nullptr;
+    }
 
     bool successTooLarge() const { return m_successTooLarge; }
     bool errorBodyCut() const { return m_errorBodyCut; }
@@ -252,10 +267,20 @@ private:
             return;
         }
         if (!m_reserved && length.isValid()) {
-            m_successBody.reserve(length.toLongLong() + JsonDecode::readAheadBytes);
+            const qint64 capacity = length.toLongLong() + JsonDecode::readAheadBytes;
+            if (m_bufferHome && capacity >= homeBufferMinimumBytes) {
+                askForBuffer(capacity);
+                return;
+            }
+            m_successBody.reserve(capacity);
             m_reserved = true;
-            m_writeAhead = BufferWriteAhead::start(m_successBody.data(), m_successBody.capacity(),
-                                                   this, [this] { nextTurn(); });
+            if (m_sliced)
+                m_writeAhead = BufferWriteAhead::start(
+                    m_successBody.data(), m_successBody.capacity(), this, [this] { nextTurn(); });
+        }
+        if (!m_sliced) {
+            readSuccessBody(std::numeric_limits<qint64>::max());
+            return;
         }
         SliceTurn* turn = SliceTurn::instance();
         turn->use(readSuccessBody(turn->room()));
@@ -265,6 +290,34 @@ private:
         if (m_reply->isOpen() && m_reply->bytesAvailable() > 0 && !m_waitingForPages &&
             !m_nextTurn.isActive())
             m_nextTurn.start();
+    }
+
+    void askForBuffer(qint64 capacity) {
+        if (m_bufferAsked)
+            return;
+        m_bufferAsked = true;
+        QMetaObject::invokeMethod(
+            m_bufferHome,
+            [self = m_self, back = m_bufferReturn, capacity] {
+                QByteArray buffer;
+                buffer.reserve(capacity);
+                QMetaObject::invokeMethod(
+                    back,
+                    [self, buffer = std::move(buffer)]() mutable {
+                        if (AnswerLimit* limit = *self)
+                            limit->takeBuffer(std::move(buffer));
+                    },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+    void takeBuffer(QByteArray buffer) {
+        if (m_reserved || !m_successBody.isEmpty())
+            return;
+        m_successBody = std::move(buffer);
+        m_reserved = true;
+        check();
     }
 
     void nextTurn() {
@@ -334,7 +387,15 @@ private:
     static constexpr qint64 maxErrorBody = APIClient::maxErrorBodyBytes;
 
     QNetworkReply* m_reply;
+    static constexpr qint64 homeBufferMinimumBytes = 1024 * 1024;
+
     qint64 m_maxAnswerBytes;
+    bool m_sliced;
+    QObject* m_bufferHome;
+    QObject* m_bufferReturn;
+    // Cleared when this goes: a buffer that arrives later is let go of.
+    std::shared_ptr<AnswerLimit*> m_self = std::make_shared<AnswerLimit*>(this);
+    bool m_bufferAsked = false;
     QByteArray m_errorBody;
     QByteArray m_successBody;
     std::shared_ptr<BufferWriteAhead> m_writeAhead;
@@ -343,6 +404,209 @@ private:
     bool m_waitingForPages = false;
     bool m_successTooLarge = false;
     bool m_errorBodyCut = false;
+};
+
+// What one exchange came to, collected on the thread of its reply: no status when no answer
+// came. The body, headers included, only of an answer that is read.
+struct ReplyOutcome {
+    std::optional<int> status;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorString;
+    bool timedOut = false;
+    bool successTooLarge = false;
+    bool errorBodyCut = false;
+    QByteArray body;
+    QByteArray wwwAuthenticate;
+    QByteArray location;
+};
+
+ReplyOutcome outcomeOf(QNetworkReply& reply, AnswerLimit& limit) {
+    ReplyOutcome outcome;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid())
+        outcome.status = status.toInt();
+    outcome.error = reply.error();
+    outcome.errorString = reply.errorString();
+    outcome.timedOut = timedOut(reply);
+    outcome.successTooLarge = limit.successTooLarge();
+    outcome.errorBodyCut = limit.errorBodyCut();
+    // Qt reports 4xx and 5xx answers as errors too; only the status tells an answer from a
+    // failed transfer. An error answer cut short is still an answer.
+    if (outcome.status && !outcome.successTooLarge &&
+        (!isTransportError(outcome.error) || outcome.errorBodyCut)) {
+        outcome.body = isSuccess(*outcome.status) ? limit.successBody() : limit.errorBody();
+        outcome.wwwAuthenticate = reply.rawHeader("WWW-Authenticate");
+        outcome.location = reply.rawHeader("Location");
+    }
+    return outcome;
+}
+
+// A read carried out on the network thread. Its outcome and waiter belong to the GUI thread, its
+// reply to the network thread.
+struct ThreadedRead {
+    std::optional<ReplyOutcome> outcome;
+    std::coroutine_handle<> waiter;
+    QNetworkReply* reply = nullptr;
+    std::atomic<bool> cancelled{false};
+};
+
+// The thread on which reads of large answers are received: a network access manager of its own
+// takes their bytes there, so that they never pass through the GUI thread's event loop, which
+// gets each read's outcome whole. Made on first use on the GUI thread and owned by the
+// application object; its reads that are still pending when it goes end as cancelled.
+class NetworkThread final : public QObject {
+public:
+    static NetworkThread* instance() {
+        QPointer<NetworkThread>& thread = slot();
+        if (!thread)
+            thread = new NetworkThread(QCoreApplication::instance());
+        return thread;
+    }
+    static NetworkThread* existing() { return slot(); }
+
+    std::shared_ptr<ThreadedRead> get(QNetworkRequest request, qint64 maxAnswerBytes) {
+        auto read = std::make_shared<ThreadedRead>();
+        m_pending.append(read);
+        if (m_closing) {
+            cancel(read);
+            return read;
+        }
+        QMetaObject::invokeMethod(
+            m_host,
+            [this, read, request = std::move(request), maxAnswerBytes] {
+                startOnThread(read, request, maxAnswerBytes);
+            },
+            Qt::QueuedConnection);
+        return read;
+    }
+
+    // Ends the read now as cancelled by the client, resuming its waiter, and aborts its transfer.
+    void cancel(std::shared_ptr<ThreadedRead> read) {
+        if (read->outcome)
+            return;
+        abortOnThread(read);
+        ReplyOutcome outcome;
+        outcome.error = QNetworkReply::OperationCanceledError;
+        // Qt's own text for an aborted reply.
+        outcome.errorString = QStringLiteral("Operation canceled");
+        finish(std::move(read), std::move(outcome));
+    }
+
+    // Nobody waits for the read any more.
+    void abandon(const std::shared_ptr<ThreadedRead>& read) {
+        read->waiter = {};
+        if (read->outcome)
+            return;
+        abortOnThread(read);
+        m_pending.removeOne(read);
+    }
+
+    // Ends every pending read as cancelled; false when there was none.
+    bool cancelPending() {
+        const QList<std::shared_ptr<ThreadedRead>> ending = m_pending;
+        for (const std::shared_ptr<ThreadedRead>& read : ending)
+            cancel(read);
+        return !ending.isEmpty();
+    }
+
+    ~NetworkThread() override {
+        // Every task awaiting a read finishes first (one may start another, which ends at once);
+        // the manager then goes on its own thread, with what it still transfers.
+        m_closing = true;
+        cancelPending();
+        m_thread.quit();
+        m_thread.wait();
+        delete m_host;
+    }
+
+private:
+    explicit NetworkThread(QObject* parent)
+        : QObject(parent) {
+        m_thread.setObjectName(QStringLiteral("Pelmar network"));
+        m_host = new QObject;
+        m_host->moveToThread(&m_thread);
+        // Emitted on the thread as it ends, before the replies it still holds are deleted.
+        connect(
+            &m_thread, &QThread::finished, m_host,
+            [this] {
+                delete m_manager;
+                m_manager = nullptr;
+            },
+            Qt::DirectConnection);
+        m_thread.start();
+    }
+
+    static QPointer<NetworkThread>& slot() {
+        static QPointer<NetworkThread> thread;
+        return thread;
+    }
+
+    // On the network thread.
+    void startOnThread(const std::shared_ptr<ThreadedRead>& read, const QNetworkRequest& request,
+                       qint64 maxAnswerBytes) {
+        if (read->cancelled.load())
+            return;
+        if (!m_manager) {
+            m_manager = new QNetworkAccessManager;
+            m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        }
+        QNetworkReply* reply = m_manager->get(request);
+        reply->setReadBufferSize(answerReadBufferBytes);
+        // A large answer's buffer comes from the GUI thread's heap.
+        auto* limit = new AnswerLimit(reply, maxAnswerBytes, /*sliced=*/false, this, m_host);
+        read->reply = reply;
+        connect(reply, &QNetworkReply::finished, reply, [this, read, reply, limit] {
+            read->reply = nullptr;
+            ReplyOutcome outcome = outcomeOf(*reply, *limit);
+            reply->deleteLater();
+            // A cancelled read's answer is let go of here, not on the GUI thread.
+            if (read->cancelled.load())
+                return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, read, outcome = std::move(outcome)]() mutable {
+                    finish(read, std::move(outcome));
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void abortOnThread(const std::shared_ptr<ThreadedRead>& read) {
+        read->cancelled.store(true);
+        QMetaObject::invokeMethod(
+            m_host,
+            [read] {
+                if (QNetworkReply* reply = read->reply) {
+                    reply->setProperty(cancelledByClient, true);
+                    reply->abort();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+
+    void finish(std::shared_ptr<ThreadedRead> read, ReplyOutcome outcome) {
+        if (read->outcome)
+            return;
+        read->outcome = std::move(outcome);
+        m_pending.removeOne(read);
+        if (const std::coroutine_handle<> waiter = std::exchange(read->waiter, {}))
+            waiter.resume();
+    }
+
+    QThread m_thread;
+    // Lives on the network thread, as does the manager, made there on first use.
+    QObject* m_host = nullptr;
+    QNetworkAccessManager* m_manager = nullptr;
+    QList<std::shared_ptr<ThreadedRead>> m_pending;
+    bool m_closing = false;
+};
+
+// Awaits the outcome of a read on the network thread.
+struct ThreadedReadAwaiter {
+    std::shared_ptr<ThreadedRead> read;
+    bool await_ready() const noexcept { return read->outcome.has_value(); }
+    void await_suspend(std::coroutine_handle<> waiter) noexcept { read->waiter = waiter; }
+    ReplyOutcome await_resume() { return *std::move(read->outcome); }
 };
 
 // The target of a redirect answer, resolved against the request's URL; none when the answer is
@@ -455,7 +719,9 @@ void APIClient::abortPendingRequests() {
         QList<QPointer<QNetworkReply>>& pending = pendingReplies();
         pending.removeIf(
             [](const QPointer<QNetworkReply>& reply) { return !reply || reply->isFinished(); });
-        if (pending.isEmpty())
+        NetworkThread* thread = NetworkThread::existing();
+        const bool threadedReads = thread && thread->cancelPending();
+        if (pending.isEmpty() && !threadedReads)
             return;
         const QList<QPointer<QNetworkReply>> ending = pending;
         for (const QPointer<QNetworkReply>& reply : ending) {
@@ -506,58 +772,72 @@ QCoro::Task<APIClient::Answer> APIClient::transfer(QNetworkAccessManager* networ
                                                    QNetworkRequest request, QByteArray method,
                                                    std::optional<QByteArray> body,
                                                    qint64 maxAnswerBytes) {
-    QNetworkReply* started = nullptr;
     const bool write = method != "GET" || body;
-    if (!write) {
-        // A read that Qt repeats on a dropped connection changes nothing.
-        started = network->get(request);
+    ReplyOutcome outcome;
+    if (!network && !write) {
+        const std::shared_ptr<ThreadedRead> read =
+            NetworkThread::instance()->get(std::move(request), maxAnswerBytes);
+        // A task dropped while it waits ends its read.
+        const auto abandon = qScopeGuard([read] {
+            if (NetworkThread* thread = NetworkThread::existing())
+                thread->abandon(read);
+        });
+        // Named: a temporary in the co_await expression may be destroyed twice.
+        ThreadedReadAwaiter arrival{read};
+        outcome = co_await arrival;
     } else {
-        // Qt sends a request again when the connection closes before the answer, also after the
-        // service acted on it; it cannot with a body that does not rewind, so a write goes out
-        // at most once. A write without content carries an empty one.
-        if (body && !request.hasRawHeader("Content-Type"))
-            request.setRawHeader("Content-Type", "application/json");
-        const QByteArray bytes = body.value_or(QByteArray());
-        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        auto* upload = new OneShotUpload(bytes);
-        started = network->sendCustomRequest(request, method, upload);
-        upload->setParent(started);
+        QNetworkReply* started = nullptr;
+        if (!network)
+            network = sharedNetworkAccessManager();
+        if (!write) {
+            // A read that Qt repeats on a dropped connection changes nothing.
+            started = network->get(request);
+        } else {
+            // Qt sends a request again when the connection closes before the answer, also after
+            // the service acted on it; it cannot with a body that does not rewind, so a write
+            // goes out at most once. A write without content carries an empty one.
+            if (body && !request.hasRawHeader("Content-Type"))
+                request.setRawHeader("Content-Type", "application/json");
+            const QByteArray bytes = body.value_or(QByteArray());
+            request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            auto* upload = new OneShotUpload(bytes);
+            started = network->sendCustomRequest(request, method, upload);
+            upload->setParent(started);
+        }
+        // The reply goes away with this frame, also when the task is dropped while waiting.
+        const std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
+        // Qt's network thread stops reading once this much waits for the GUI thread, so a large
+        // answer reaches it in small steps rather than as one long run of queued chunks between
+        // two paints.
+        reply->setReadBufferSize(answerReadBufferBytes);
+        auto* limit = new AnswerLimit(reply.get(), maxAnswerBytes, /*sliced=*/true);
+        pendingReplies().append(reply.get());
+        co_await reply.get();
+        pendingReplies().removeAll(reply.get());
+        outcome = outcomeOf(*reply, *limit);
     }
-    // The reply goes away with this frame, also when the task is dropped while waiting.
-    const std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
-    // Qt's network thread stops reading once this much waits for the GUI thread, so a large
-    // answer reaches it in small steps rather than as one long run of queued chunks between
-    // two paints.
-    reply->setReadBufferSize(answerReadBufferBytes);
-    auto* limit = new AnswerLimit(reply.get(), maxAnswerBytes);
-    pendingReplies().append(reply.get());
-    co_await reply.get();
-    pendingReplies().removeAll(reply.get());
 
-    if (limit->successTooLarge())
+    if (outcome.successTooLarge)
         throw APIError::decoding(AppLocalizer::localized("Dữ liệu máy chủ trả về quá lớn."));
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    // Qt reports 4xx and 5xx answers as errors too; only the status tells an answer from a
-    // failed transfer. An error answer cut short is still an answer.
-    if (!statusAttribute.isValid() || (isTransportError(error) && !limit->errorBodyCut())) {
+    const QNetworkReply::NetworkError error = outcome.error;
+    if (!outcome.status || (isTransportError(error) && !outcome.errorBodyCut)) {
         // The connection closed before any answer: Qt would have sent the write again (it
         // cannot, see above). A kept-alive connection that the service or a proxy closed just as
         // the write went out ends this way without the service having seen it; one that broke
         // after the service acted ends the same way. Nobody can tell which from here. A write
         // whose answer did not come in time is in the same state: it may have been carried out.
         if (write && (error == QNetworkReply::ContentReSendError ||
-                      error == QNetworkReply::RemoteHostClosedError || timedOut(*reply)))
-            throw APIError::unconfirmedWrite(error, reply->errorString());
+                      error == QNetworkReply::RemoteHostClosedError || outcome.timedOut))
+            throw APIError::unconfirmedWrite(error, outcome.errorString);
         if (error != QNetworkReply::NoError)
-            throw APIError::network(error, reply->errorString());
+            throw APIError::network(error, outcome.errorString);
         throw APIError(APIClientError::invalidResponse);
     }
     Answer answer;
-    answer.status = statusAttribute.toInt();
-    answer.body = isSuccess(answer.status) ? limit->successBody() : limit->errorBody();
-    answer.wwwAuthenticate = reply->rawHeader("WWW-Authenticate");
-    answer.location = reply->rawHeader("Location");
+    answer.status = *outcome.status;
+    answer.body = std::move(outcome.body);
+    answer.wwwAuthenticate = std::move(outcome.wwwAuthenticate);
+    answer.location = std::move(outcome.location);
     co_return answer;
 }

@@ -233,12 +233,14 @@ private:
         co_return future.takeResult();
     }
 
-    // A list answer's bytes and their digest, made on a worker thread.
+    // A list answer's bytes and their digest, made on a worker thread. Through the process-wide
+    // manager, the answer is received on the network thread: its bytes never pass through the
+    // GUI thread's event loop.
     template <typename T>
     QCoro::Task<ListAnswer<T>> requestListAnswer(SessionState session, QString path) const {
         QNetworkRequest prepared =
             prepareRequest(session, path, false, std::nullopt, /*requiresAuthorization=*/true);
-        QByteArray data = co_await send(network(), std::move(prepared), "GET", std::nullopt,
+        QByteArray data = co_await send(m_network, std::move(prepared), "GET", std::nullopt,
                                         /*requiresAuthorization=*/true, m_maxAnswerBytes);
         co_return co_await takeWhenFinished(QtConcurrent::run(
             decodingPool(),
@@ -279,7 +281,9 @@ private:
 
     // Sends the request and answers the body of a status in 200…299; throws otherwise. A body
     // goes out as JSON unless the request names its own Content-Type. Same-origin redirects are
-    // followed, each as one new request; a write (any method but GET) goes out at most once.
+    // followed, each as one new request; a write (any method but GET) goes out at most once. A
+    // null `network` sends a read through the network thread's own manager, where its answer is
+    // received and collected whole (a write through the process-wide one).
     static QCoro::Task<QByteArray> send(QNetworkAccessManager* network, QNetworkRequest request,
                                         QByteArray method, std::optional<QByteArray> body,
                                         bool requiresAuthorization, qint64 maxAnswerBytes);
@@ -291,7 +295,7 @@ private:
         QByteArray wwwAuthenticate;
         QByteArray location;
     };
-    // One exchange with the service, redirects not followed.
+    // One exchange with the service, redirects not followed; `network` as for send().
     static QCoro::Task<Answer> transfer(QNetworkAccessManager* network, QNetworkRequest request,
                                         QByteArray method, std::optional<QByteArray> body,
                                         qint64 maxAnswerBytes);

@@ -4,6 +4,7 @@
 #include "TestService.h"
 #include "TestSettings.h"
 
+#include <QNetworkReply>
 #include <QTest>
 
 // The six reads that fill the console's data.
@@ -266,6 +267,105 @@ private Q_SLOTS:
             targets.append(request.target);
         QCOMPARE(targets,
                  (QList<QByteArray>{"/api/admin/packages", "/api/admin/keys", "/api/admin/users"}));
+    }
+
+    // A list answer past the limit is ended as soon as that shows, announced or not, and
+    // reported as too large: the service keeps both connections open, so only the client's own
+    // stop ends them before the time-out.
+    void listAnswerPastTheLimitIsStoppedEarly_data() {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announced") << true;
+        QTest::newRow("unannounced") << false;
+    }
+    void listAnswerPastTheLimitIsStoppedEarly() {
+        QFETCH(bool, announced);
+        const QByteArray part = devicesText(2000);
+        TestService::Answer endless;
+        endless.raw = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" +
+                      (announced ? QByteArray("Content-Length: 1000000000\r\n") : QByteArray()) +
+                      "\r\n" + part;
+        endless.keepAlive = true;
+        m_service.setAnswer("GET", "/api/admin/devices", endless);
+        APIClient client = this->client();
+        client.setMaxAnswerBytes(part.size() / 2);
+        client.setTransferTimeoutMs(60000);
+        const auto outcome = devicesAnswer(session(), client);
+        QVERIFY(errorOf(outcome));
+        QCOMPARE(errorOf(outcome)->kind(), APIError::Kind::decoding);
+        QCOMPARE(errorOf(outcome)->errorDescription(),
+                 AppLocalizer::localized("Dữ liệu máy chủ trả về quá lớn."));
+    }
+
+    // A list read that gets no data in time ends as a failed transfer, not as a write that may
+    // have been made.
+    void listReadTimesOut() {
+        TestService::Answer held = TestService::json(200, devicesText(3));
+        held.hold = true;
+        m_service.setAnswer("GET", "/api/admin/devices", held);
+        const int abandoned = m_service.abandonedCount();
+        APIClient client = this->client();
+        client.setTransferTimeoutMs(200);
+        const auto outcome = devicesAnswer(session(), client);
+        QVERIFY(errorOf(outcome));
+        QVERIFY2(errorOf(outcome)->isURLLoadingError(), errorOf(outcome)->what());
+        QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::OperationCanceledError);
+        QVERIFY(!errorOf(outcome)->isUnconfirmedWrite());
+        QTRY_COMPARE(m_service.abandonedCount(), abandoned + 1);
+        m_service.release();
+    }
+
+    // A list read in flight when the application quits ends at once as cancelled, and the
+    // service sees it go.
+    void listReadInFlightEndsOnQuit() {
+        TestService::Answer held = TestService::json(200, devicesText(3));
+        held.hold = true;
+        m_service.setAnswer("GET", "/api/admin/devices", held);
+        const int abandoned = m_service.abandonedCount();
+        std::optional<std::variant<ListAnswer<DeviceRecord>, APIError>> outcome;
+        auto watcher = [](QCoro::Task<ListAnswer<DeviceRecord>> read,
+                          std::optional<std::variant<ListAnswer<DeviceRecord>, APIError>>* into)
+            -> QCoro::Task<> {
+            try {
+                into->emplace(co_await std::move(read));
+            } catch (const APIError& error) {
+                into->emplace(error);
+            }
+        }(client().fetchDevicesAnswer(session()), &outcome);
+        QTRY_COMPARE(m_service.requestCount(), 1);
+        APIClient::abortPendingRequests();
+        QVERIFY(outcome);
+        QVERIFY(errorOf(*outcome));
+        QVERIFY(errorOf(*outcome)->isURLLoadingError());
+        QCOMPARE(errorOf(*outcome)->networkError(), QNetworkReply::OperationCanceledError);
+        QTRY_COMPARE(m_service.abandonedCount(), abandoned + 1);
+        m_service.release();
+    }
+
+    // A list read over TLS refuses a certificate nobody vouches for before anything is sent.
+    void listReadsVerifyCertificates() {
+        TestService secure(TestService::Mode::https);
+        QVERIFY2(secure.start(), qPrintable(secure.errorString()));
+        secure.setAnswer("GET", "/api/admin/devices", TestService::json(200, devicesText(1)));
+        const auto outcome =
+            devicesAnswer(session(), APIClient(secure.url(QStringLiteral("/api/admin"))));
+        QVERIFY(errorOf(outcome));
+        QVERIFY(errorOf(outcome)->isURLLoadingError());
+        QCOMPARE(errorOf(outcome)->networkError(), QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(secure.requestCount(), 0);
+    }
+
+    // The client a list read was started from may go before the answer comes.
+    void listReadOutlivesItsClient() {
+        TestService::Answer late = TestService::json(200, devicesText(5));
+        late.delayMs = 100;
+        m_service.setAnswer("GET", "/api/admin/devices", late);
+        auto read = [this] {
+            const APIClient client = this->client();
+            return client.fetchDevicesAnswer(session());
+        }();
+        const auto outcome = outcomeOf(std::move(read));
+        QVERIFY2(!errorOf(outcome), errorOf(outcome) ? errorOf(outcome)->what() : "");
+        QCOMPARE(std::get<0>(outcome).body, devicesText(5));
     }
 
     void failuresOfAnAuthorisedRead() {

@@ -101,6 +101,29 @@ private Q_SLOTS:
         QVERIFY(!published.offThread);
     }
 
+    // The same while the answer is still arriving, received on the network thread.
+    void signingOutWhileAListArrives() {
+        AppState& state = ctx->makeSignedIn();
+        TestService::Answer held = TestService::json(200, largeKeys(60000));
+        held.hold = true;
+        ctx->service.setAnswer("GET", path("keys"), held);
+        Published published(state);
+
+        QCoro::Task<bool> refresh = state.loadAll();
+        QTRY_COMPARE(ctx->service.requestCount(), 3);
+        state.logout();
+        const QStringList afterSignOut = published.names;
+        ctx->service.release();
+        QVERIFY(!wait(refresh));
+        QCOMPARE(published.names, afterSignOut);
+        QVERIFY(state.keys().isEmpty());
+        QVERIFY(state.session().bearerToken.isEmpty());
+        QVERIFY(!state.isLoading());
+        QVERIFY(!state.errorMessage());
+        QCOMPARE(ctx->service.requestCount(), 3);
+        QVERIFY(!published.offThread);
+    }
+
     void secondRefreshWhileTheFirstReads() {
         AppState& state = ctx->makeSignedIn();
         ctx->service.setAnswer("GET", path("keys"), TestService::json(200, largeKeys(60000)));
@@ -146,6 +169,22 @@ private Q_SLOTS:
         waitForPools();
         QCoreApplication::processEvents();
         QCOMPARE(ctx->service.requestCount(), 4);
+    }
+
+    void storeGoneWhileAListArrives() {
+        ctx->makeSignedIn();
+        TestService::Answer held = TestService::json(200, largeKeys(60000));
+        held.hold = true;
+        ctx->service.setAnswer("GET", path("keys"), held);
+
+        QCoro::Task<bool> refresh = ctx->state->loadAll();
+        QTRY_COMPARE(ctx->service.requestCount(), 3);
+        ctx->state.reset();
+        ctx->service.release();
+        QVERIFY(!wait(refresh));
+        waitForPools();
+        QCoreApplication::processEvents();
+        QCOMPARE(ctx->service.requestCount(), 3);
     }
 };
 
