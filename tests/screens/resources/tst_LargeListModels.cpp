@@ -64,6 +64,21 @@ QList<int> matching(const QList<T>& list, const QString& query, Fields fields) {
     }
     return rows;
 }
+
+// The keys a search of the whole list shows under the status and package (0: all).
+QList<int> shownKeys(const QList<LicenseKey>& list, const QString& search, StatusFilter status,
+                     qint64 packageID) {
+    QList<int> shown;
+    for (const int i : matching(list, search, [](const LicenseKey& key) {
+             return QStringList{key.code.toString(), key.packageName};
+         })) {
+        const LicenseKey& key = list.at(i);
+        if ((packageID == 0 || key.packageID == packageID) &&
+            (status == StatusFilter::all || key.isLocked))
+            shown.append(i);
+    }
+    return shown;
+}
 } // namespace
 
 class tst_LargeListModels : public QObject {
@@ -97,15 +112,7 @@ private slots:
         QCOMPARE(model.rowCount(), smallRows);
         QTRY_COMPARE(model.keys().size(), list.size());
 
-        QList<int> expected;
-        for (const int i : matching(list, search, [](const LicenseKey& key) {
-                 return QStringList{key.code.toString(), key.packageName};
-             })) {
-            const LicenseKey& key = list.at(i);
-            if ((packageID == 0 || key.packageID == packageID) &&
-                (status == StatusFilter::all || key.isLocked))
-                expected.append(i);
-        }
+        const QList<int> expected = shownKeys(list, search, status, packageID);
         QVERIFY(!expected.isEmpty());
         QCOMPARE(model.shownRows(), expected);
     }
@@ -132,16 +139,7 @@ private slots:
                                 "bảo",     "bảo m",  "code", QString()};
         for (const QString& search : typed) {
             model.setFilters(search, status, packageID);
-            QList<int> expected;
-            for (const int i : matching(list, search, [](const LicenseKey& key) {
-                     return QStringList{key.code.toString(), key.packageName};
-                 })) {
-                const LicenseKey& key = list.at(i);
-                if ((packageID == 0 || key.packageID == packageID) &&
-                    (status == StatusFilter::all || key.isLocked))
-                    expected.append(i);
-            }
-            QCOMPARE(model.shownRows(), expected);
+            QCOMPARE(model.shownRows(), shownKeys(list, search, status, packageID));
         }
     }
 
