@@ -596,6 +596,8 @@ private Q_SLOTS:
     void largeBlocksAreMappedOnTheirOwn() {
 #if !defined(__GLIBC__)
         QSKIP("The allocator settings are glibc's.");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("The address sanitizer's allocator takes the place of glibc's.");
 #else
         QVERIFY(f->app);
         const size_t bytes = 8 * 1024 * 1024;

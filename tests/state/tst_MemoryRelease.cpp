@@ -62,6 +62,8 @@ private slots:
     void initTestCase() {
 #if !defined(__GLIBC__)
         QSKIP("The allocator settings are glibc's.");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("The address sanitizer's allocator takes the place of glibc's.");
 #endif
         MemoryRelease::configureAllocator();
     }
