@@ -264,7 +264,7 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
     // The same folded bytes as the model searches: each key's code and package name.
     QByteArray text;
     for (const LicenseKey& key : keys) {
-        SearchFold::appendFolded(text, key.code);
+        SearchFold::appendFolded(text, key.code.toString());
         text += '\x01';
         SearchFold::appendFolded(text, key.packageName);
         text += '\x01';
@@ -306,8 +306,8 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
             text += '\n';
         };
         appendField(device.deviceName);
-        appendField(device.uuid);
-        appendField(device.keyCode);
+        appendField(device.uuid.toString());
+        appendField(device.keyCode.toString());
         appendField(device.packageName);
     }
     measureKeystrokes(f, shown, typed, text,

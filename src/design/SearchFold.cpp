@@ -214,17 +214,6 @@ void appendFolded(QByteArray& out, const QString& text) {
     out.truncate(writeUtf8(folded, out.data() + from) - out.constData());
 }
 
-void appendFoldedAscii(QByteArray& out, QLatin1StringView ascii) {
-    const qsizetype size = ascii.size();
-    const qsizetype from = out.size();
-    out.resize(from + size);
-    char* to = out.data() + from;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = ascii[i].toLatin1();
-        to[i] = char(unsigned(c) - unsigned('A') < 26u ? c + 32 : c);
-    }
-}
-
 qsizetype indexOf(QByteArrayView foldedHaystack, QByteArrayView foldedNeedle, qsizetype from) {
     if (from > foldedHaystack.size())
         return -1;

@@ -39,15 +39,6 @@ char* writeQuickFold(QStringView text, char* to);
 // Writes the UTF-8 of `text` at `to` (room for three bytes per code unit), an unpaired surrogate
 // as the three bytes of its value; returns the end.
 char* writeUtf8(QStringView text, char* to);
-// Appends ASCII text lower-cased, which is its fold.
-void appendFoldedAscii(QByteArray& out, QLatin1StringView ascii);
-// A compact text held inline is ASCII: folded without a QString.
-template <int Capacity> void appendFolded(QByteArray& out, const CompactText<Capacity>& text) {
-    if (text.isInline())
-        appendFoldedAscii(out, text.inlineAscii());
-    else
-        appendFolded(out, text.toString());
-}
 // Where `foldedNeedle` next occurs in `foldedHaystack` at or after `from`; -1 when nowhere. An
 // empty needle occurs at `from`. Short needles, the ones people type, are found 16 bytes at a
 // time by their first and last byte.

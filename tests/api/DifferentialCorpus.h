@@ -77,4 +77,11 @@ template <typename Mutate> QList<QByteArray> mutated(const QString& file, Mutate
     return bodies;
 }
 
+// Fails the running test with every difference that the mutations `mutate` makes of the answer
+// in `file` bring out between the two readers.
+template <typename Mutate> void verifyMutated(const QString& file, Mutate mutate) {
+    const QStringList found = differences(mutated(file, mutate));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+}
+
 } // namespace DifferentialCorpus

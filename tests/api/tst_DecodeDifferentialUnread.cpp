@@ -10,9 +10,7 @@ private Q_SLOTS:
     void corpus_data() { QVERIFY(DifferentialCorpus::addFiles()); }
     void corpus() {
         QFETCH(QString, file);
-        const QStringList found = DifferentialCorpus::differences(
-            DifferentialCorpus::mutated(file, DecodeMutations::unreadMutations));
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        DifferentialCorpus::verifyMutated(file, DecodeMutations::unreadMutations);
     }
 };
 

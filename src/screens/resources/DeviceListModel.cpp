@@ -15,10 +15,10 @@ constexpr char deviceTextSeparator = '\n';
 constexpr size_t prefetchDistance = 8;
 
 // The only reader of a device's name, UDID and key code for the index: each folded and ended,
-// before the package name. The texts of a device further on are fetched into the cache meanwhile:
-// they lie anywhere in memory, and the fold would wait for each of them.
+// before the package name. The UDID and the key code normally lie in the record itself; the name
+// of a device further on is fetched into the cache meanwhile, since names lie anywhere in memory
+// and the fold would wait for each of them.
 void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device, const DeviceRecord* ahead) {
-    // The UDID and the key code normally lie in the record itself.
     if (ahead)
         __builtin_prefetch(ahead->deviceName.constData());
     block.append(device.deviceName);
