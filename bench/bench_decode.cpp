@@ -2,15 +2,17 @@
 // the practical floor.
 //
 // Builds the JSON of 100,000 keys, 100,000 devices, 10,000 packages and 10,000 users (and of
-// 300,000 devices, to see the time per record stay flat), times QJsonDocument::fromJson on each,
-// a simdjson on-demand walk over the same bytes that builds the same strings without records
-// (the floor: what reading the bytes costs at least), and the full decode (parse plus records, as
-// the client reads a body), interleaved in every iteration. Goals, each printed as a goal line:
-// every list decodes in at most half the time of the QJsonDocument parse and at most twice the
-// walk, and 300,000 devices take at most 1.3 times as long per record as 100,000. Then the heap
+// 300,000 devices with the 30,000 package names the service has at that scale, to see the time
+// per record stay flat), times QJsonDocument::fromJson on each, a simdjson on-demand walk over
+// the same bytes that builds what the records keep without records (the floor: what reading the
+// bytes costs at least), and the full decode (parse plus records, as the client reads a body, on
+// the client's decoding thread), interleaved in every iteration. Goals, each printed as a goal
+// line: every list decodes in at most half the time of the QJsonDocument parse and at most twice
+// the walk, and 300,000 devices take at most 1.3 times as long per record as 100,000. Then the heap
 // held by the 100,000 decoded devices against their JSON text (target: at most 2x). Times are
 // the thread's CPU time, which other work on a loaded machine does not inflate.
 
+#include "APIClient.h"
 #include "AdminPackage.h"
 #include "AdminUser.h"
 #include "BenchGoal.h"
@@ -25,6 +27,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QUuid>
+#include <QtConcurrent>
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -36,6 +39,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,13 +98,15 @@ QByteArray keysJson() {
     return compact(array);
 }
 
-QByteArray devicesJson(int count = deviceCount) {
+// The service names `count / 10` packages at every scale; the devices' package names are drawn
+// from as many.
+QByteArray devicesJson(int count = deviceCount, int packages = packageCount) {
     QRandomGenerator random(2);
     static const char* models[] = {"iPhone 15 Pro", "iPad Air", "MacBook Pro của Lan", "Galaxy S24",
                                    "Kiosk quầy 3"};
     QJsonArray array;
     for (int i = 0; i < count; ++i) {
-        const int package = random.bounded(packageCount);
+        const int package = random.bounded(packages);
         array.append(
             QJsonObject{{"id", qint64(i) + 1},
                         {"uuid", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
@@ -169,7 +177,7 @@ const QByteArray& dataset(const std::string& name) {
     static const std::map<std::string, QByteArray> sets{
         {"keys", keysJson()},
         {"devices", devicesJson()},
-        {"devices300k", devicesJson(largeDeviceCount)},
+        {"devices300k", devicesJson(largeDeviceCount, largeDeviceCount / 10)},
         {"packages", packagesJson()},
         {"users", usersJson()}};
     return sets.at(name);
@@ -181,49 +189,191 @@ double threadSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The floor: a simdjson on-demand walk over every record that makes each string member into a
-// QString and reads every number and flag, building no records.
+// What a record keeps of a member, and so what the floor builds of it.
+enum class Kept {
+    Text,    // a QString of its own
+    Uuid,    // an inline text of up to 39 ASCII characters (UuidText)
+    KeyCode, // an inline text of up to 23 ASCII characters (KeyCodeText)
+    Read,    // read only: a date the decoder parses, or a name of one of a few values
+    Number,
+    Flag,
+};
+
+struct KeptMember {
+    std::string_view name;
+    Kept kept;
+};
+
+// Each list's members as its records keep them. A member not named here is read and dropped.
+const std::vector<KeptMember>& keptMembers(const std::string& list) {
+    static const std::map<std::string, std::vector<KeptMember>> members{
+        {"keys",
+         {{"id", Kept::Number},
+          {"code", Kept::KeyCode},
+          {"packageID", Kept::Number},
+          {"packageName", Kept::Text},
+          {"type", Kept::Read},
+          {"maxDevices", Kept::Number},
+          {"activeDevices", Kept::Number},
+          {"isLocked", Kept::Flag},
+          {"expiresAt", Kept::Read}}},
+        {"devices",
+         {{"id", Kept::Number},
+          {"uuid", Kept::Uuid},
+          {"deviceName", Kept::Text},
+          {"packageName", Kept::Text},
+          {"keyCode", Kept::KeyCode},
+          {"isLocked", Kept::Flag},
+          {"activatedAt", Kept::Read}}},
+        {"packages",
+         {{"id", Kept::Number},
+          {"name", Kept::Text},
+          {"projectToken", Kept::Text},
+          {"project_token", Kept::Text},
+          {"contactLink", Kept::Text},
+          {"contact_link", Kept::Text},
+          {"maintenanceEnabled", Kept::Flag},
+          {"is_maintenance", Kept::Number},
+          {"guestModeEnabled", Kept::Flag},
+          {"guest_mode", Kept::Number},
+          {"totalKeys", Kept::Number},
+          {"key_count", Kept::Number},
+          {"deviceCount", Kept::Number},
+          {"device_count", Kept::Number}}},
+        {"users",
+         {{"id", Kept::Number},
+          {"username", Kept::Text},
+          {"role", Kept::Text},
+          {"max_packages", Kept::Number},
+          {"max_keys", Kept::Number},
+          {"used_packages", Kept::Number},
+          {"used_keys", Kept::Number},
+          {"used_devices", Kept::Number},
+          {"email", Kept::Text},
+          {"full_name", Kept::Text},
+          {"avatar_url", Kept::Text},
+          {"created_at", Kept::Text},
+          {"last_login_at", Kept::Text}}}};
+    return members.at(list == "devices300k" ? std::string("devices") : list);
+}
+
+// The floor: a simdjson on-demand walk over every record that builds exactly what the records
+// keep and no records: a QString for each member a record keeps as a QString, the fixed-form
+// texts copied into their inline room, numbers and flags read. Dates are read as text and not
+// parsed (the decoder's own parse is part of what it is measured on); every package name is a
+// QString of its own, where the decoder shares one per name.
 class OnDemandWalk {
 public:
+    explicit OnDemandWalk(const std::vector<KeptMember>& members)
+        : m_members(members) {}
+
     size_t walk(const simdjson::padded_string& bytes) {
-        size_t strings = 0;
+        size_t built = 0;
         simdjson::ondemand::document document = m_parser.iterate(bytes);
         for (simdjson::ondemand::object record : document.get_array()) {
             for (simdjson::ondemand::field field : record) {
+                const Kept kept = keptAs(field.key());
                 simdjson::ondemand::value value = field.value();
-                switch (value.type()) {
-                case simdjson::ondemand::json_type::string: {
+                const simdjson::ondemand::json_type type = value.type();
+                if (type == simdjson::ondemand::json_type::null)
+                    continue;
+                switch (kept) {
+                case Kept::Text: {
                     const std::string_view text = value.get_string();
                     QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
                     benchmark::DoNotOptimize(string);
-                    ++strings;
+                    ++built;
                     break;
                 }
-                case simdjson::ondemand::json_type::number:
-                    benchmark::DoNotOptimize(value.get_double().value());
+                case Kept::Uuid:
+                    built += buildInline<UuidText>(value);
                     break;
-                case simdjson::ondemand::json_type::boolean:
+                case Kept::KeyCode:
+                    built += buildInline<KeyCodeText>(value);
+                    break;
+                case Kept::Read:
+                    readAny(value, type);
+                    break;
+                case Kept::Number:
+                    if (type == simdjson::ondemand::json_type::string)
+                        benchmark::DoNotOptimize(value.get_string().value());
+                    else
+                        benchmark::DoNotOptimize(value.get_int64().value());
+                    break;
+                case Kept::Flag:
                     benchmark::DoNotOptimize(value.get_bool().value());
-                    break;
-                default:
                     break;
                 }
             }
         }
-        return strings;
+        return built;
     }
 
 private:
+    // Compares the key's raw bytes with the member names (none has a character JSON escapes),
+    // starting after the member found last: records mostly list their members in one order.
+    Kept keptAs(simdjson::ondemand::raw_json_string key) {
+        const size_t count = m_members.size();
+        for (size_t tried = 0; tried < count; ++tried) {
+            const size_t at = (m_next + tried) % count;
+            if (key.unsafe_is_equal(m_members[at].name)) {
+                m_next = at + 1;
+                return m_members[at].kept;
+            }
+        }
+        return Kept::Read;
+    }
+
+    static void readAny(simdjson::ondemand::value& value, simdjson::ondemand::json_type type) {
+        switch (type) {
+        case simdjson::ondemand::json_type::string:
+            benchmark::DoNotOptimize(value.get_string().value());
+            break;
+        case simdjson::ondemand::json_type::number:
+            benchmark::DoNotOptimize(value.get_double().value());
+            break;
+        case simdjson::ondemand::json_type::boolean:
+            benchmark::DoNotOptimize(value.get_bool().value());
+            break;
+        default: // skipped by the walk's next step
+            break;
+        }
+    }
+
+    template <typename Inline> static size_t buildInline(simdjson::ondemand::value& value) {
+        const std::string_view text = value.get_string();
+        Inline kept(QLatin1StringView(text.data(), qsizetype(text.size())));
+        benchmark::DoNotOptimize(kept);
+        return 1;
+    }
+
+    const std::vector<KeptMember>& m_members;
+    size_t m_next = 0;
     simdjson::ondemand::parser m_parser;
 };
 
+// Decodes the bytes where the console decodes a list answer, on the client's decoding thread,
+// and gives the records back with that thread's CPU time for the decode.
+template <typename T>
+std::pair<std::optional<QList<T>>, double> decodeOnPool(const QByteArray& bytes) {
+    QFuture<std::pair<std::optional<QList<T>>, double>> decoding =
+        QtConcurrent::run(APIClient::decodingPool(), [&bytes] {
+            const double start = threadSeconds();
+            std::optional<QList<T>> list = decodeJsonBytes<QList<T>>(bytes);
+            benchmark::DoNotOptimize(list);
+            return std::make_pair(std::move(list), threadSeconds() - start);
+        });
+    return decoding.takeResult();
+}
+
 // Each iteration parses the bytes alone, walks them, then decodes them fully (parse plus
 // records), timing all three; interleaving them keeps a change in machine load from favouring
-// any side.
+// any side. The parse and the walk run on this thread, the decode on the client's decoding
+// thread, as in the console.
 template <typename T> void parseAndDecode(benchmark::State& state, const std::string& name) {
     const QByteArray& bytes = dataset(name);
     const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
-    OnDemandWalk walker;
+    OnDemandWalk walker(keptMembers(name));
     double parseSeconds = 0;
     double walkSeconds = 0;
     double decodeSeconds = 0;
@@ -238,16 +388,13 @@ template <typename T> void parseAndDecode(benchmark::State& state, const std::st
         const double walkStart = threadSeconds();
         benchmark::DoNotOptimize(walker.walk(padded));
         const double walked = threadSeconds();
-        const double decodeStart = threadSeconds();
-        std::optional<QList<T>> list = decodeJsonBytes<QList<T>>(bytes);
-        benchmark::DoNotOptimize(list);
-        const double decoded = threadSeconds();
+        auto [list, decodeTime] = decodeOnPool<T>(bytes);
         records = list->size();
         list.reset();
         parseSeconds += parsed - start;
         walkSeconds += walked - walkStart;
-        decodeSeconds += decoded - decodeStart;
-        state.SetIterationTime(decoded - decodeStart);
+        decodeSeconds += decodeTime;
+        state.SetIterationTime(decodeTime);
     }
     state.counters["parse_ms"] =
         benchmark::Counter(parseSeconds * 1e3, benchmark::Counter::kAvgIterations);
