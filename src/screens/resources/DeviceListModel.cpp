@@ -29,6 +29,19 @@ void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device, const Devic
     block.append(deviceTextSeparator);
 }
 
+// Room for one device's texts in the index, judged from the first devices with a quarter to
+// spare, so that the block seldom grows (and is copied) while it is written.
+qsizetype expectedBytesPerDevice(const QList<DeviceRecord>& devices) {
+    const qsizetype sample = qMin<qsizetype>(devices.size(), 64);
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < sample; ++i) {
+        const DeviceRecord& device = devices.at(i);
+        units += device.deviceName.size() + device.uuid.size() + device.keyCode.size() +
+                 device.packageName.size() + 4;
+    }
+    return sample == 0 ? 0 : units * 5 / 4 / sample + 8;
+}
+
 } // namespace
 
 DeviceListModel::DeviceListModel(QObject* parent)
@@ -66,21 +79,27 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     Index index;
     index.order = DeviceListRules::newestFirstOrder(devices);
     const size_t count = size_t(devices.size());
-    // First in list order, in which the records and their texts lie in memory: each device's
-    // folded name, UDID and key code, its lock and the number of its package name.
-    FoldBlock listed(qsizetype(count) * 72);
-    std::vector<qsizetype> listedStart(count + 1);
-    std::vector<char> locked(count);
-    std::vector<int> packageNumber(count);
+    const int* const order = index.order.constData();
+    const DeviceRecord* const records = devices.constData();
+    // The index is written once, in newest-first order, where it stays. That is not the order
+    // the records lie in memory, so the record two steps of the prefetch distance ahead, and the
+    // name of the one a step ahead, are fetched into the cache meanwhile.
+    FoldBlock block(qsizetype(count) * expectedBytesPerDevice(devices));
+    index.offsets.resize(count + 1);
+    index.locked.resize(count);
+    index.packageNumber.resize(count);
     // Devices share their package's name: each name is folded once.
     QHash<QString, int> packageNumbers;
     std::vector<QByteArray> foldedPackages;
-    for (size_t i = 0; i < count; ++i) {
-        const DeviceRecord& device = devices.at(qsizetype(i));
-        listedStart[i] = listed.size();
-        appendDeviceTexts(
-            listed, device,
-            i + prefetchDistance < count ? &devices.at(qsizetype(i + prefetchDistance)) : nullptr);
+    for (size_t position = 0; position < count; ++position) {
+        if (position + 2 * prefetchDistance < count)
+            __builtin_prefetch(&records[order[position + 2 * prefetchDistance]]);
+        const DeviceRecord* const ahead = position + prefetchDistance < count
+                                              ? &records[order[position + prefetchDistance]]
+                                              : nullptr;
+        const DeviceRecord& device = records[order[position]];
+        index.offsets[position] = block.size();
+        appendDeviceTexts(block, device, ahead);
         int number = 0;
         const auto known = packageNumbers.constFind(device.packageName);
         if (known != packageNumbers.cend()) {
@@ -91,27 +110,10 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
             index.packageNames.push_back(device.packageName);
             foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName));
         }
-        locked[i] = device.isLocked;
-        packageNumber[i] = number;
-    }
-    listedStart[count] = listed.size();
-    const QByteArrayView texts = listed.bytes();
-    // Then the index in newest-first order, copied from those few compact bytes.
-    qsizetype length = texts.size();
-    for (const int number : packageNumber)
-        length += foldedPackages[size_t(number)].size() + 1;
-    FoldBlock block(length);
-    index.offsets.resize(count + 1);
-    index.locked.resize(count);
-    index.packageNumber.resize(count);
-    for (size_t position = 0; position < count; ++position) {
-        const size_t i = size_t(index.order[qsizetype(position)]);
-        index.offsets[position] = block.size();
-        block.appendFolded(texts.sliced(listedStart[i], listedStart[i + 1] - listedStart[i]));
-        block.appendFolded(foldedPackages[size_t(packageNumber[i])]);
+        block.appendFolded(foldedPackages[size_t(number)]);
         block.append(deviceTextSeparator);
-        index.locked[position] = locked[i];
-        index.packageNumber[position] = packageNumber[i];
+        index.locked[position] = device.isLocked;
+        index.packageNumber[position] = number;
     }
     index.offsets[count] = block.size();
     index.text = block.take();
