@@ -344,8 +344,9 @@ struct Bench {
             if (!users.isEmpty()) {
                 const AdminUser& user = users[(changeRound * 31) % users.size()];
                 if (user.role != QLatin1String("admin")) {
-                    auto change = client->updateUser(session, user.id, std::nullopt,
-                                                     user.max_packages + 1, std::nullopt);
+                    auto change = client->updateUser(
+                        session, user.id,
+                        UserUpdate{user.role, user.max_packages + 1, user.max_keys});
                     QCoro::waitFor(change);
                 }
             }

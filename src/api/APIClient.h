@@ -15,7 +15,11 @@
 #include "LoginResult.h"
 #include "PackageFormData.h"
 #include "PackageUpdate.h"
+#include "PasswordChange.h"
+#include "RegistrationForm.h"
 #include "SessionState.h"
+#include "UserFormData.h"
+#include "UserUpdate.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -92,8 +96,9 @@ public:
     QCoro::Task<LoginResult> login(QString username, QString password) const;
     // Finishes a sign-in that was answered with an e-mail code challenge.
     QCoro::Task<LoginResult> completeLogin(QString challengeId, QString code) const;
-    QCoro::Task<AccountChallenge> registerAccount(QString username, QString email,
-                                                  QString password) const;
+    // Sends the form's user name, e-mail address and password; the confirmation is the store's
+    // to check.
+    QCoro::Task<AccountChallenge> registerAccount(RegistrationForm form) const;
     // Any success answer confirms the address; its body is not read.
     QCoro::Task<void> verifyEmail(QString challengeId, QString code) const;
     QCoro::Task<AccountChallenge> resendVerification(QString challengeId) const;
@@ -332,16 +337,12 @@ public:
 
     // --- Console users and the signed-in account ---
 
-    QCoro::Task<AdminUser> createUser(SessionState session, QString username, QString password,
-                                      QString role, qint64 maxPackages, qint64 maxKeys) const;
-    QCoro::Task<AdminUser> updateUser(SessionState session, qint64 userID,
-                                      std::optional<QString> role,
-                                      std::optional<qint64> maxPackages,
-                                      std::optional<qint64> maxKeys) const;
+    QCoro::Task<AdminUser> createUser(SessionState session, UserFormData form) const;
+    // Sends the role and both limits, always all three.
+    QCoro::Task<AdminUser> updateUser(SessionState session, qint64 userID, UserUpdate update) const;
     QCoro::Task<void> deleteUser(SessionState session, qint64 userID) const;
     QCoro::Task<AdminUser> updateMe(SessionState session, QString email, QString fullName) const;
-    QCoro::Task<void> changePassword(SessionState session, QString currentPassword,
-                                     QString newPassword, QString retypePassword) const;
+    QCoro::Task<void> changePassword(SessionState session, PasswordChange change) const;
     // A multipart upload to "me/avatar". Unlike the other calls, a success answer that does not
     // read as an account fails with the reader's own error.
     QCoro::Task<AdminUser> updateAvatar(SessionState session, QByteArray imageData,

@@ -24,13 +24,12 @@ QCoro::Task<LoginResult> APIClient::completeLogin(QString challengeId, QString c
                                 false);
 }
 
-QCoro::Task<AccountChallenge> APIClient::registerAccount(QString username, QString email,
-                                                         QString password) const {
+QCoro::Task<AccountChallenge> APIClient::registerAccount(RegistrationForm form) const {
     const QString language = AppLanguage::current().rawValue();
     return request<AccountChallenge>(
         SessionState{}, QStringLiteral("register"), "POST",
-        std::optional(
-            RegisterPayload{std::move(username), std::move(email), std::move(password), language}),
+        std::optional(RegisterPayload{std::move(form.username), std::move(form.email),
+                                      std::move(form.password), language}),
         false, true);
 }
 

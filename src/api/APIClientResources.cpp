@@ -112,20 +112,16 @@ QCoro::Task<void> APIClient::deleteDevice(SessionState session, qint64 deviceID)
 
 // --- Console users and the signed-in account ---
 
-QCoro::Task<AdminUser> APIClient::createUser(SessionState session, QString username,
-                                             QString password, QString role, qint64 maxPackages,
-                                             qint64 maxKeys) const {
-    const CreateUserPayload payload{std::move(username), std::move(password), std::move(role),
-                                    maxPackages, maxKeys};
+QCoro::Task<AdminUser> APIClient::createUser(SessionState session, UserFormData form) const {
+    const CreateUserPayload payload{std::move(form.username), std::move(form.password),
+                                    std::move(form.role), form.maxPackages, form.maxKeys};
     co_return co_await request<AdminUser, CreateUserPayload>(
         std::move(session), QStringLiteral("users"), "POST", payload, true);
 }
 
 QCoro::Task<AdminUser> APIClient::updateUser(SessionState session, qint64 userID,
-                                             std::optional<QString> role,
-                                             std::optional<qint64> maxPackages,
-                                             std::optional<qint64> maxKeys) const {
-    const UpdateUserPayload payload{std::move(role), maxPackages, maxKeys};
+                                             UserUpdate update) const {
+    const UpdateUserPayload payload{std::move(update.role), update.maxPackages, update.maxKeys};
     co_return co_await request<AdminUser, UpdateUserPayload>(
         std::move(session), idPath(QLatin1StringView("users"), userID), "PATCH", payload, true);
 }
@@ -142,10 +138,10 @@ QCoro::Task<AdminUser> APIClient::updateMe(SessionState session, QString email,
                                                            "PATCH", payload, true);
 }
 
-QCoro::Task<void> APIClient::changePassword(SessionState session, QString currentPassword,
-                                            QString newPassword, QString retypePassword) const {
-    const ChangePasswordPayload payload{std::move(currentPassword), std::move(newPassword),
-                                        std::move(retypePassword)};
+QCoro::Task<void> APIClient::changePassword(SessionState session, PasswordChange change) const {
+    const ChangePasswordPayload payload{std::move(change.currentPassword),
+                                        std::move(change.newPassword),
+                                        std::move(change.retypePassword)};
     co_await request<EmptyResponse, ChangePasswordPayload>(std::move(session), QStringLiteral("me"),
                                                            "POST", payload, true);
 }

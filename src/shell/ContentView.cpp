@@ -8,14 +8,11 @@
 #include "AppSettingsView.h"
 #include "AppState.h"
 #include "DS.h"
-#include "DashboardView.h"
-#include "DeviceManagementView.h"
-#include "KeyManagementView.h"
 #include "KeyboardNavigation.h"
 #include "LoginView.h"
 #include "MessageAlert.h"
-#include "PackageManagementView.h"
 #include "PreferenceNotifier.h"
+#include "ResourceStoreBinding.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
 #include "TurnQueue.h"
@@ -330,36 +327,14 @@ QWidget* ContentView::accountView(AccountDetailTab tab) {
 }
 
 QWidget* ContentView::dashboardScreen() {
-    AppState* state = m_appState;
-    auto* view = new DashboardView(state->dashboard(), state->packages(), state->keys(),
-                                   state->devices(), state->users(), state->isLoading());
-    connect(state, &AppState::dashboardChanged, view,
-            [view, state] { view->setSummary(state->dashboard()); });
-    connect(state, &AppState::packagesChanged, view,
-            [view, state] { view->setPackages(state->packages()); });
-    connect(state, &AppState::keysChanged, view, [view, state] { view->setKeys(state->keys()); });
-    connect(state, &AppState::devicesChanged, view,
-            [view, state] { view->setDevices(state->devices()); });
-    connect(state, &AppState::usersChanged, view,
-            [view, state] { view->setUsers(state->users()); });
-    connect(state, &AppState::isLoadingChanged, view,
-            [view, state] { view->setLoading(state->isLoading()); });
+    DashboardView* view = ResourceStoreBinding::dashboardScreen(m_appState);
     connect(view, &DashboardView::navigate, this,
             [this](SidebarSection target) { setSelectedSection(target); });
     return view;
 }
 
 QWidget* ContentView::devicesScreen() {
-    AppState* state = m_appState;
-    DeviceManagementView::Actions actions;
-    actions.toggleLock = [state](DeviceRecord device) { return state->toggleDeviceLock(device); };
-    actions.remove = [state](DeviceRecord device) { return state->deleteDevice(device); };
-    auto* view = new DeviceManagementView(state->devices(), state->packages(), std::move(actions));
-    connect(state, &AppState::devicesChanged, view,
-            [view, state] { view->setDevices(state->devices()); });
-    connect(state, &AppState::packagesChanged, view,
-            [view, state] { view->setPackages(state->packages()); });
-    return view;
+    return ResourceStoreBinding::devicesScreen(m_appState);
 }
 
 QWidget* ContentView::usersScreen() {
@@ -383,40 +358,11 @@ QWidget* ContentView::settingsPage() {
 }
 
 QWidget* ContentView::packagesScreen() {
-    AppState* state = m_appState;
-    PackageManagementView::Actions actions;
-    actions.clearMessages = [state] { state->clearMessages(); };
-    actions.create = [state](PackageFormData form) { return state->createPackage(form); };
-    actions.update = [state](AdminPackage package, PackageUpdate update) {
-        return state->updatePackage(package, update);
-    };
-    actions.remove = [state](AdminPackage package) { return state->deletePackage(package); };
-    auto* screen = new PackageManagementView(state, &m_packageForm, std::move(actions));
-    screen->setPackages(state->packages());
-    connect(state, &AppState::packagesChanged, screen,
-            [screen, state] { screen->setPackages(state->packages()); });
-    return screen;
+    return ResourceStoreBinding::packagesScreen(m_appState, &m_packageForm);
 }
 
 QWidget* ContentView::keysScreen() {
-    AppState* state = m_appState;
-    KeyManagementView::Actions actions;
-    actions.clearMessages = [state] { state->clearMessages(); };
-    actions.create = [state](KeyFormData form) { return state->createKey(form); };
-    actions.toggleLock = [state](LicenseKey key) { return state->toggleKeyLock(key); };
-    actions.resetDevice = [state](LicenseKey key) { return state->resetDevice(key); };
-    actions.updateExpiry = [state](LicenseKey key, QDateTime expiresAt) {
-        return state->updateKey(key, expiresAt);
-    };
-    actions.remove = [state](LicenseKey key) { return state->deleteKey(key); };
-    auto* screen = new KeyManagementView(state, &m_keyForm, std::move(actions));
-    screen->setPackages(state->packages());
-    screen->setKeys(state->keys());
-    connect(state, &AppState::packagesChanged, screen,
-            [screen, state] { screen->setPackages(state->packages()); });
-    connect(state, &AppState::keysChanged, screen,
-            [screen, state] { screen->setKeys(state->keys()); });
-    return screen;
+    return ResourceStoreBinding::keysScreen(m_appState, &m_keyForm);
 }
 
 void ContentView::reload() {

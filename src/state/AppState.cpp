@@ -511,16 +511,14 @@ QCoro::Task<bool> AppState::deleteDevice(DeviceRecord device) {
 
 QCoro::Task<bool> AppState::createUser(UserFormData form) {
     const SessionState session = m_session;
-    auto request = m_apiClient.createUser(session, form.username, form.password, form.role,
-                                          form.maxPackages, form.maxKeys);
+    auto request = m_apiClient.createUser(session, std::move(form));
     co_return co_await completeAction(std::move(request), session.bearerToken,
                                       QT_TRANSLATE_NOOP("AppLocalizer", "Đã tạo user."));
 }
 
 QCoro::Task<bool> AppState::updateUser(AdminUser user, UserUpdate update) {
     const SessionState session = m_session;
-    auto request =
-        m_apiClient.updateUser(session, user.id, update.role, update.maxPackages, update.maxKeys);
+    auto request = m_apiClient.updateUser(session, user.id, std::move(update));
     co_return co_await completeAction(std::move(request), session.bearerToken,
                                       QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật user."));
 }
@@ -549,8 +547,7 @@ QCoro::Task<bool> AppState::updateCurrentAccount(QString email, QString fullName
 QCoro::Task<bool> AppState::changeCurrentPassword(PasswordChange change) {
     QPointer<AppState> self(this);
     const SessionState session = m_session;
-    auto outcome = co_await attempt(m_apiClient.changePassword(
-        session, change.currentPassword, change.newPassword, change.retypePassword));
+    auto outcome = co_await attempt(m_apiClient.changePassword(session, std::move(change)));
     if (!self)
         co_return !outcome.error;
     if (outcome.error && isUnconfirmedWrite(outcome.error)) {

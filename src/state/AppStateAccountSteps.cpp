@@ -110,10 +110,11 @@ QCoro::Task<> AppState::registerAccount(RegistrationForm form) {
         setErrorMessage(AppLocalizer::localized("Mật khẩu cần dài từ 12 đến 72 byte."));
         co_return;
     }
-    const QString trimmedUsername = form.username.trimmed();
-    const QString trimmedEmail = form.email.trimmed();
-    auto makeRequest = [this, trimmedUsername, trimmedEmail, password](const SessionState&) {
-        return m_apiClient.registerAccount(trimmedUsername, trimmedEmail, password);
+    form.username = form.username.trimmed();
+    form.email = form.email.trimmed();
+    const QString trimmedUsername = form.username;
+    auto makeRequest = [this, form](const SessionState&) {
+        return m_apiClient.registerAccount(form);
     };
     auto apply = [this, trimmedUsername](AccountChallenge challenge) {
         setAuthChallenge(challenge);

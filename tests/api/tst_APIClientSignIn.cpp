@@ -28,7 +28,8 @@ class TestAPIClientSignIn : public QObject {
                 outcomeOf(client.completeLogin(QStringLiteral("ch-1"), QStringLiteral("AB12CD"))));
         if (operation == u"register")
             return errorOf(outcomeOf(client.registerAccount(
-                QStringLiteral("new"), QStringLiteral("a@b.c"), QStringLiteral("pw"))));
+                RegistrationForm{QStringLiteral("new"), QStringLiteral("a@b.c"),
+                                 QStringLiteral("pw"), QStringLiteral("other")})));
         if (operation == u"verifyEmail")
             return errorOf(
                 outcomeOf(client.verifyEmail(QStringLiteral("ch-2"), QStringLiteral("XY98ZW"))));
@@ -176,8 +177,8 @@ private Q_SLOTS:
         m_service.setAnswer("POST", "/api/app/index.php",
                             TestService::json(201, R"({"challengeId":"reg","expiresIn":900,
                                                        "verificationRequired":true})"));
-        const auto challenge = outcomeOf(client().registerAccount(
-            QStringLiteral("u"), QStringLiteral("e@x.y"), QStringLiteral("p")));
+        const auto challenge = outcomeOf(client().registerAccount(RegistrationForm{
+            QStringLiteral("u"), QStringLiteral("e@x.y"), QStringLiteral("p"), {}}));
         QVERIFY(!errorOf(challenge));
         QCOMPARE(std::get<AccountChallenge>(challenge).challengeId, QStringLiteral("reg"));
         QCOMPARE(std::get<AccountChallenge>(challenge).expiresIn, 900);

@@ -57,31 +57,28 @@ private Q_SLOTS:
 
         QTest::newRow("create user")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.createUser(std::move(s), QStringLiteral(" nga "),
-                                                     QStringLiteral("p@ss word"),
-                                                     QStringLiteral("user"), 3, 0));
+                   return discardResult(
+                       c.createUser(std::move(s), UserFormData{QStringLiteral(" nga "),
+                                                               QStringLiteral("p@ss word"),
+                                                               QStringLiteral("user"), 3, 0}));
                })
             << QByteArray("POST") << QByteArray("/api/admin/users")
             << QByteArray(R"({"username":" nga ","password":"p@ss word","role":"user",)"
                           R"("max_packages":3,"max_keys":0})");
         QTest::newRow("update user, every value")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(
-                       c.updateUser(std::move(s), 42, QStringLiteral("admin"), -1, 250));
+                   return discardResult(c.updateUser(std::move(s), 42,
+                                                     UserUpdate{QStringLiteral("admin"), -1, 250}));
                })
             << QByteArray("PATCH") << QByteArray("/api/admin/users/42")
             << QByteArray(R"({"role":"admin","max_packages":-1,"max_keys":250})");
-        QTest::newRow("update user, quotas only")
+        // An empty role and limits of 0 (no limit) are written too, never left out.
+        QTest::newRow("update user, empty values")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.updateUser(std::move(s), 42, {}, 2, 10));
+                   return discardResult(c.updateUser(std::move(s), 42, UserUpdate{}));
                })
             << QByteArray("PATCH") << QByteArray("/api/admin/users/42")
-            << QByteArray(R"({"max_packages":2,"max_keys":10})");
-        QTest::newRow("update user, no value")
-            << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.updateUser(std::move(s), 42, {}, {}, {}));
-               })
-            << QByteArray("PATCH") << QByteArray("/api/admin/users/42") << QByteArray("{}");
+            << QByteArray(R"({"role":"","max_packages":0,"max_keys":0})");
         QTest::newRow("delete user") << EndpointCall([](const APIClient& c, SessionState s) {
             return c.deleteUser(std::move(s), 42);
         }) << QByteArray("DELETE") << QByteArray("/api/admin/users/42")
@@ -99,14 +96,15 @@ private Q_SLOTS:
             << QByteArray(R"({"email":"nga@example.com","full_name":"Nguyễn Thị Nga"})");
         QTest::newRow("change password, empty texts")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return c.changePassword(std::move(s), {}, {}, {});
+                   return c.changePassword(std::move(s), PasswordChange{});
                })
             << QByteArray("POST") << QByteArray("/api/admin/me")
             << QByteArray(R"({"current_password":"","new_password":"","retype_password":""})");
         QTest::newRow("change password, spaces kept")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return c.changePassword(std::move(s), QStringLiteral(" old "),
-                                           QStringLiteral("new\"pw"), QStringLiteral("new\"pw"));
+                   return c.changePassword(std::move(s), PasswordChange{QStringLiteral(" old "),
+                                                                        QStringLiteral("new\"pw"),
+                                                                        QStringLiteral("new\"pw")});
                })
             << QByteArray("POST") << QByteArray("/api/admin/me")
             << QByteArray("{\"current_password\":\" old \",\"new_password\":\"new\\\"pw\","
@@ -145,10 +143,10 @@ private Q_SLOTS:
         const SessionState session = signedInSession();
 
         const QList<QPair<const char*, std::variant<AdminUser, APIError>>> typed = {
-            {"createUser",
-             outcomeOf(client.createUser(session, QStringLiteral("u"), QStringLiteral("p"),
-                                         QStringLiteral("user"), 1, 1))},
-            {"updateUser", outcomeOf(client.updateUser(session, 5, {}, {}, {}))},
+            {"createUser", outcomeOf(client.createUser(
+                               session, UserFormData{QStringLiteral("u"), QStringLiteral("p"),
+                                                     QStringLiteral("user"), 1, 1}))},
+            {"updateUser", outcomeOf(client.updateUser(session, 5, UserUpdate{}))},
             {"updateMe", outcomeOf(client.updateMe(session, QString(), QString()))},
         };
         for (const auto& [name, outcome] : typed) {
@@ -165,7 +163,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!errorOf(outcomeOf(client.deleteUser(session, 5))));
-        QVERIFY(!errorOf(outcomeOf(client.changePassword(session, {}, {}, {}))));
+        QVERIFY(!errorOf(outcomeOf(client.changePassword(session, PasswordChange{}))));
         QCOMPARE(m_service.requestCount(), 5);
     }
 
@@ -173,11 +171,11 @@ private Q_SLOTS:
         const QList<QPair<const char*, EndpointCall>> calls = {
             {"createUser",
              [](const APIClient& c, SessionState s) {
-                 return discardResult(c.createUser(std::move(s), {}, {}, {}, 0, 0));
+                 return discardResult(c.createUser(std::move(s), UserFormData{}));
              }},
             {"updateUser",
              [](const APIClient& c, SessionState s) {
-                 return discardResult(c.updateUser(std::move(s), 1, {}, {}, {}));
+                 return discardResult(c.updateUser(std::move(s), 1, UserUpdate{}));
              }},
             {"deleteUser",
              [](const APIClient& c, SessionState s) { return c.deleteUser(std::move(s), 1); }},
@@ -187,7 +185,7 @@ private Q_SLOTS:
              }},
             {"changePassword",
              [](const APIClient& c, SessionState s) {
-                 return c.changePassword(std::move(s), {}, {}, {});
+                 return c.changePassword(std::move(s), PasswordChange{});
              }},
             {"updateAvatar",
              [](const APIClient& c, SessionState s) {

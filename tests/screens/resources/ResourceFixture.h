@@ -10,6 +10,7 @@
 #include "PackageManagementView.h"
 #include "ResourceListPanel.h"
 #include "ResourceListView.h"
+#include "ResourceStoreBinding.h"
 #include "ScreenTestSupport.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@
 #include <QVBoxLayout>
 
 // The resource screens over a signed-in store that talks to the scripted test service, bound to
-// the store the way the shell binds them, in a shown window.
+// the store by the shell's own binding, in a shown window.
 namespace ResourceFixture {
 
 using namespace StoreFixture;
@@ -59,40 +60,10 @@ struct Window {
     }
 };
 
-inline PackageManagementView* packagesScreen(AppState& state, PackageFormData* form) {
-    AppState* s = &state;
-    PackageManagementView::Actions actions;
-    actions.clearMessages = [s] { s->clearMessages(); };
-    actions.create = [s](PackageFormData f) { return s->createPackage(f); };
-    actions.update = [s](AdminPackage p, PackageUpdate update) {
-        return s->updatePackage(p, update);
-    };
-    actions.remove = [s](AdminPackage p) { return s->deletePackage(p); };
-    auto* screen = new PackageManagementView(s, form, std::move(actions));
-    screen->setPackages(s->packages());
-    QObject::connect(s, &AppState::packagesChanged, screen,
-                     [screen, s] { screen->setPackages(s->packages()); });
-    return screen;
-}
-
-inline KeyManagementView* keysScreen(AppState& state, KeyFormData* form) {
-    AppState* s = &state;
-    KeyManagementView::Actions actions;
-    actions.clearMessages = [s] { s->clearMessages(); };
-    actions.create = [s](KeyFormData f) { return s->createKey(f); };
-    actions.toggleLock = [s](LicenseKey k) { return s->toggleKeyLock(k); };
-    actions.resetDevice = [s](LicenseKey k) { return s->resetDevice(k); };
-    actions.updateExpiry = [s](LicenseKey k, QDateTime at) { return s->updateKey(k, at); };
-    actions.remove = [s](LicenseKey k) { return s->deleteKey(k); };
-    auto* screen = new KeyManagementView(s, form, std::move(actions));
-    screen->setPackages(s->packages());
-    screen->setKeys(s->keys());
-    QObject::connect(s, &AppState::packagesChanged, screen,
-                     [screen, s] { screen->setPackages(s->packages()); });
-    QObject::connect(s, &AppState::keysChanged, screen,
-                     [screen, s] { screen->setKeys(s->keys()); });
-    return screen;
-}
+// The screens as the shell builds them.
+using ResourceStoreBinding::devicesScreen;
+using ResourceStoreBinding::keysScreen;
+using ResourceStoreBinding::packagesScreen;
 
 // Types any text (also letters outside Latin-1 and combining marks) as key events.
 inline void typeText(QWidget* widget, const QString& text) {

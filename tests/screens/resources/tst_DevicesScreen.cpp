@@ -12,6 +12,7 @@
 #include "PackagePicker.h"
 #include "ResourceListPanel.h"
 #include "ResourceListView.h"
+#include "ResourceStoreBinding.h"
 #include "ScreenTestSupport.h"
 #include "SensitiveField.h"
 #include "TestMain.h"
@@ -73,18 +74,6 @@ QList<qint64> shownIds(const DeviceListModel& model) {
     for (int row = 0; row < model.rowCount(); ++row)
         ids.append(model.idAt(row));
     return ids;
-}
-
-DeviceManagementView* devicesScreen(AppState* s) {
-    DeviceManagementView::Actions actions;
-    actions.toggleLock = [s](DeviceRecord d) { return s->toggleDeviceLock(d); };
-    actions.remove = [s](DeviceRecord d) { return s->deleteDevice(d); };
-    auto* screen = new DeviceManagementView(s->devices(), s->packages(), std::move(actions));
-    QObject::connect(s, &AppState::devicesChanged, screen,
-                     [screen, s] { screen->setDevices(s->devices()); });
-    QObject::connect(s, &AppState::packagesChanged, screen,
-                     [screen, s] { screen->setPackages(s->packages()); });
-    return screen;
 }
 
 } // namespace
@@ -340,7 +329,7 @@ private Q_SLOTS:
     // started it.
     void sheetActionsAgainstTheService() {
         AppState& state = ctx->makeSignedIn();
-        auto* screen = devicesScreen(&state);
+        auto* screen = ResourceStoreBinding::devicesScreen(&state);
         ScreenWindow window(screen);
         ctx->service.setAnswer("POST", path("devices/U-5/unlock"), TestService::json(200, "{}"));
 
@@ -364,7 +353,7 @@ private Q_SLOTS:
     // A refused request leaves the sheet open, usable, on the record as it was.
     void aFailedActionKeepsTheSheet() {
         AppState& state = ctx->makeSignedIn();
-        auto* screen = devicesScreen(&state);
+        auto* screen = ResourceStoreBinding::devicesScreen(&state);
         ScreenWindow window(screen);
         ctx->service.setAnswer("POST", path("devices/U-5/unlock"),
                                TestService::json(500, errorJson("Nope")));

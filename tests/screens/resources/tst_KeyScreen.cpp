@@ -124,7 +124,7 @@ private Q_SLOTS:
 
     void filtersAreDrivenThroughTheControls() {
         AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         QCOMPARE(screen->model()->rowCount(), 1);
         QCOMPARE(screen->countText(), "1 " + text("Keys"));
@@ -154,7 +154,7 @@ private Q_SLOTS:
 
     void noKeyCodeInWidgets() {
         AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         QVERIFY(!anyContains(widgetStrings(&window.window), "K-10"));
         screen->listPanel()->view()->keyboardSearch("K");
@@ -167,7 +167,7 @@ private Q_SLOTS:
     // is created for it.
     void createWithThePackageThePickerShows() {
         AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         WorkspaceForm* sheet = openCreate(screen);
         QVERIFY(sheet);
@@ -192,7 +192,7 @@ private Q_SLOTS:
     // Packages arriving while the form is open: the picker and the form agree.
     void packagesArrivingWhileTheFormIsOpen() {
         AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         screen->setPackages({});
         WorkspaceForm* sheet = openCreate(screen);
@@ -211,7 +211,7 @@ private Q_SLOTS:
 
     void staticKeyExpiryIsNewYorkTime() {
         AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         WorkspaceForm* sheet = openCreate(screen);
         click(screen->createForm()->typePicker()->segment(0)); // Static
@@ -236,7 +236,7 @@ private Q_SLOTS:
 
     void steppersKeepToTheirRanges() {
         AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         WorkspaceForm* sheet = openCreate(screen);
         auto* devices = sheet->findChild<QSpinBox*>("keyFormMaxDevices");
@@ -253,7 +253,7 @@ private Q_SLOTS:
         AppState& state = ready();
         ctx->service.setAnswer("POST", path("keys"),
                                TestService::json(422, errorJson("Hết quota.")));
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         WorkspaceForm* sheet = openCreate(screen);
         auto* button = sheet->findChild<DSActionButton*>("createKeyButton");
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QFETCH(bool, locked);
         QFETCH(QString, request);
         AppState& state = ready();
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         QList<LicenseKey> keys = state.keys();
         keys[0].isLocked = locked;
@@ -306,7 +306,7 @@ private Q_SLOTS:
         AppState& state = ready();
         ctx->service.setAnswer("POST", path("keys/10/reset-device"),
                                TestService::json(500, errorJson("Không reset được.")));
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         KeyDetailSheet* sheet = openRow(screen, 0);
         auto* reset = sheet->findChild<DSActionButton*>("resetKey");
@@ -322,7 +322,7 @@ private Q_SLOTS:
         TestService::Answer held = TestService::json(200, "");
         held.hold = true;
         ctx->service.setAnswer("POST", path("keys/10/lock"), held);
-        auto* screen = keysScreen(state, &form);
+        auto* screen = keysScreen(&state, &form);
         Window window(screen);
         KeyDetailSheet* sheet = openRow(screen, 0);
         click(sheet->findChild<DSActionButton*>("toggleLock"));

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, search);
         QFETCH(QStringList, names);
         AppState& state = fresh();
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         screen->setPackages(packageScreenSamples());
         typeText(screen->searchField()->lineEdit(), search);
@@ -99,7 +99,7 @@ private Q_SLOTS:
     // A refresh that removes rows under a shown list (here: all of them).
     void refreshWithFewerPackages() {
         AppState& state = fresh();
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         screen->setPackages(packageScreenSamples());
         QCOMPARE(screen->model()->rowCount(), 4);
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
     void emptyStateWithoutPackages() {
         AppState& state = fresh();
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         QVERIFY(screen->listPanel()->showsEmpty());
         QCOMPARE(screen->listPanel()->emptyTitle(), QStringLiteral("Chưa có package nào."));
@@ -122,7 +122,7 @@ private Q_SLOTS:
 
     void createSendsTheFormAndResets() {
         AppState& state = ready();
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         state.setErrorMessage(QStringLiteral("old"));
         click(screen->heading()->actionButton());
@@ -159,7 +159,7 @@ private Q_SLOTS:
         AppState& state = ready();
         ctx->service.setAnswer("POST", path("packages"),
                                TestService::json(422, errorJson("Tên đã tồn tại.")));
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         click(screen->heading()->actionButton());
         WorkspaceForm* sheet = screen->createSheet();
@@ -177,7 +177,7 @@ private Q_SLOTS:
     void createdButRefreshFailedStillClosesAndResets() {
         AppState& state = ready();
         ctx->service.setAnswer("GET", path("keys"), TestService::json(500, errorJson("down")));
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         click(screen->heading()->actionButton());
         WorkspaceForm* sheet = screen->createSheet();
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QFETCH(QString, days);
         QFETCH(QVariant, sent);
         AppState& state = ready();
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         PackageDetailSheet* sheet = openRow(screen, 0);
         QVERIFY(sheet);
@@ -239,7 +239,7 @@ private Q_SLOTS:
     void unparsableDaysAreRefused() {
         QFETCH(QString, days);
         AppState& state = ready();
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         PackageDetailSheet* sheet = openRow(screen, 0);
         auto* days_ = sheet->findChild<QLineEdit*>("addDays");
@@ -261,7 +261,7 @@ private Q_SLOTS:
     void savedButRefreshFailedClosesTheSheet() {
         AppState& state = ready();
         ctx->service.setAnswer("GET", path("dashboard"), TestService::json(500, errorJson("down")));
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         PackageDetailSheet* sheet = openRow(screen, 0);
         QPointer<PackageDetailSheet> alive(sheet);
@@ -276,7 +276,7 @@ private Q_SLOTS:
         AppState& state = ready();
         ctx->service.setAnswer("PATCH", path("packages/1"),
                                TestService::json(500, errorJson("Lỗi máy chủ.")));
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         PackageDetailSheet* sheet = openRow(screen, 0);
         QTest::keyClicks(sheet->findChild<QLineEdit*>("addDays"), "5");
@@ -294,7 +294,7 @@ private Q_SLOTS:
         TestService::Answer held = TestService::json(200, R"({"id":1,"name":"A"})");
         held.hold = true;
         ctx->service.setAnswer("PATCH", path("packages/1"), held);
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         PackageDetailSheet* sheet = openRow(screen, 0);
         auto* save = sheet->findChild<DSActionButton*>("savePackage");
@@ -316,7 +316,7 @@ private Q_SLOTS:
         TestService::Answer held = TestService::json(200, R"({"id":1,"name":"A"})");
         held.hold = true;
         ctx->service.setAnswer("PATCH", path("packages/1"), held);
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         PackageDetailSheet* first = openRow(screen, 0);
         click(first->findChild<DSActionButton*>("savePackage"));
@@ -337,7 +337,7 @@ private Q_SLOTS:
 
     void sheetShowsThePackageAsOpened() {
         AppState& state = ready();
-        auto* screen = packagesScreen(state, &form);
+        auto* screen = packagesScreen(&state, &form);
         Window window(screen);
         PackageDetailSheet* sheet = openRow(screen, 0);
         auto* pill = sheet->findChild<SwitchPill*>("maintenancePill");

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         setLanguage(language);
         AppState& state = ctx->makeSignedIn();
-        auto* screen = keysScreen(state, &keyForm);
+        auto* screen = keysScreen(&state, &keyForm);
         screen->setKeys(
             {statusKey(1, false, 30), statusKey(2, true, 30), statusKey(3, false, -30)});
         Window window(screen);
@@ -137,7 +137,7 @@ private Q_SLOTS:
     void packageRowsShowTheirStatus() {
         setLanguage(QStringLiteral("en"));
         AppState& state = ctx->makeSignedIn();
-        auto* screen = packagesScreen(state, &packageForm);
+        auto* screen = packagesScreen(&state, &packageForm);
         AdminPackage open;
         open.id = 1;
         open.name = QStringLiteral("Alpha");
