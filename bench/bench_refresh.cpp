@@ -346,7 +346,7 @@ struct Bench {
                 if (user.role != QLatin1String("admin")) {
                     auto change = client->updateUser(
                         session, user.id,
-                        UserUpdate{user.role, user.max_packages + 1, user.max_keys});
+                        UpdateUserPayload{std::nullopt, user.max_packages + 1, std::nullopt});
                     QCoro::waitFor(change);
                 }
             }

@@ -18,8 +18,8 @@
 #include "PasswordChange.h"
 #include "RegistrationForm.h"
 #include "SessionState.h"
+#include "UpdateUserPayload.h"
 #include "UserFormData.h"
-#include "UserUpdate.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -338,8 +338,9 @@ public:
     // --- Console users and the signed-in account ---
 
     QCoro::Task<AdminUser> createUser(SessionState session, UserFormData form) const;
-    // Sends the role and both limits, always all three.
-    QCoro::Task<AdminUser> updateUser(SessionState session, qint64 userID, UserUpdate update) const;
+    // Sends the values the change holds; the store always gives all three.
+    QCoro::Task<AdminUser> updateUser(SessionState session, qint64 userID,
+                                      UpdateUserPayload change) const;
     QCoro::Task<void> deleteUser(SessionState session, qint64 userID) const;
     QCoro::Task<AdminUser> updateMe(SessionState session, QString email, QString fullName) const;
     QCoro::Task<void> changePassword(SessionState session, PasswordChange change) const;

@@ -120,10 +120,9 @@ QCoro::Task<AdminUser> APIClient::createUser(SessionState session, UserFormData 
 }
 
 QCoro::Task<AdminUser> APIClient::updateUser(SessionState session, qint64 userID,
-                                             UserUpdate update) const {
-    const UpdateUserPayload payload{std::move(update.role), update.maxPackages, update.maxKeys};
+                                             UpdateUserPayload change) const {
     co_return co_await request<AdminUser, UpdateUserPayload>(
-        std::move(session), idPath(QLatin1StringView("users"), userID), "PATCH", payload, true);
+        std::move(session), idPath(QLatin1StringView("users"), userID), "PATCH", change, true);
 }
 
 QCoro::Task<void> APIClient::deleteUser(SessionState session, qint64 userID) const {

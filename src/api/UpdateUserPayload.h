@@ -2,16 +2,23 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
-// Body of the request that changes an account's role and quotas; every member is always written.
+// Body of the request that changes an account's role and quotas. A value left out stays as the
+// service has it, so absent members are omitted, never written as null.
 struct UpdateUserPayload {
-    QString role;
-    qint64 max_packages = 0;
-    qint64 max_keys = 0;
+    std::optional<QString> role;
+    std::optional<qint64> max_packages;
+    std::optional<qint64> max_keys;
 
     QJsonObject toJson() const {
-        return QJsonObject{{QStringLiteral("role"), role},
-                           {QStringLiteral("max_packages"), max_packages},
-                           {QStringLiteral("max_keys"), max_keys}};
+        QJsonObject json;
+        if (role)
+            json.insert(QStringLiteral("role"), *role);
+        if (max_packages)
+            json.insert(QStringLiteral("max_packages"), *max_packages);
+        if (max_keys)
+            json.insert(QStringLiteral("max_keys"), *max_keys);
+        return json;
     }
 };

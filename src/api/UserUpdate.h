@@ -3,8 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// A change to a console account as the user editor saves it and the client sends it: the role and
-// both limits, always all three. A limit of 0 means no limit.
+// A change to a console account as the user editor saves it: the role and both limits, which the
+// store always sends all three of. A limit of 0 means no limit.
 struct UserUpdate {
     QString role;
     qint64 maxPackages = 0;

@@ -518,7 +518,9 @@ QCoro::Task<bool> AppState::createUser(UserFormData form) {
 
 QCoro::Task<bool> AppState::updateUser(AdminUser user, UserUpdate update) {
     const SessionState session = m_session;
-    auto request = m_apiClient.updateUser(session, user.id, std::move(update));
+    auto request = m_apiClient.updateUser(
+        session, user.id,
+        UpdateUserPayload{std::move(update.role), update.maxPackages, update.maxKeys});
     co_return co_await completeAction(std::move(request), session.bearerToken,
                                       QT_TRANSLATE_NOOP("AppLocalizer", "Đã cập nhật user."));
 }

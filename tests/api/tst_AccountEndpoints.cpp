@@ -67,18 +67,31 @@ private Q_SLOTS:
                           R"("max_packages":3,"max_keys":0})");
         QTest::newRow("update user, every value")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.updateUser(std::move(s), 42,
-                                                     UserUpdate{QStringLiteral("admin"), -1, 250}));
+                   return discardResult(c.updateUser(
+                       std::move(s), 42, UpdateUserPayload{QStringLiteral("admin"), -1, 250}));
                })
             << QByteArray("PATCH") << QByteArray("/api/admin/users/42")
             << QByteArray(R"({"role":"admin","max_packages":-1,"max_keys":250})");
-        // An empty role and limits of 0 (no limit) are written too, never left out.
+        // An empty role and limits of 0 (no limit) are values, written as such.
         QTest::newRow("update user, empty values")
             << EndpointCall([](const APIClient& c, SessionState s) {
-                   return discardResult(c.updateUser(std::move(s), 42, UserUpdate{}));
+                   return discardResult(
+                       c.updateUser(std::move(s), 42, UpdateUserPayload{QString(), 0, 0}));
                })
             << QByteArray("PATCH") << QByteArray("/api/admin/users/42")
             << QByteArray(R"({"role":"","max_packages":0,"max_keys":0})");
+        QTest::newRow("update user, quotas only")
+            << EndpointCall([](const APIClient& c, SessionState s) {
+                   return discardResult(
+                       c.updateUser(std::move(s), 42, UpdateUserPayload{std::nullopt, 2, 10}));
+               })
+            << QByteArray("PATCH") << QByteArray("/api/admin/users/42")
+            << QByteArray(R"({"max_packages":2,"max_keys":10})");
+        QTest::newRow("update user, no value")
+            << EndpointCall([](const APIClient& c, SessionState s) {
+                   return discardResult(c.updateUser(std::move(s), 42, UpdateUserPayload{}));
+               })
+            << QByteArray("PATCH") << QByteArray("/api/admin/users/42") << QByteArray("{}");
         QTest::newRow("delete user") << EndpointCall([](const APIClient& c, SessionState s) {
             return c.deleteUser(std::move(s), 42);
         }) << QByteArray("DELETE") << QByteArray("/api/admin/users/42")
@@ -146,7 +159,7 @@ private Q_SLOTS:
             {"createUser", outcomeOf(client.createUser(
                                session, UserFormData{QStringLiteral("u"), QStringLiteral("p"),
                                                      QStringLiteral("user"), 1, 1}))},
-            {"updateUser", outcomeOf(client.updateUser(session, 5, UserUpdate{}))},
+            {"updateUser", outcomeOf(client.updateUser(session, 5, UpdateUserPayload{}))},
             {"updateMe", outcomeOf(client.updateMe(session, QString(), QString()))},
         };
         for (const auto& [name, outcome] : typed) {
@@ -175,7 +188,7 @@ private Q_SLOTS:
              }},
             {"updateUser",
              [](const APIClient& c, SessionState s) {
-                 return discardResult(c.updateUser(std::move(s), 1, UserUpdate{}));
+                 return discardResult(c.updateUser(std::move(s), 1, UpdateUserPayload{}));
              }},
             {"deleteUser",
              [](const APIClient& c, SessionState s) { return c.deleteUser(std::move(s), 1); }},
