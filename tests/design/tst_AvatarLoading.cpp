@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +88,20 @@ QByteArray withRotationTag(QByteArray jpeg) {
     jpeg.insert(2, segment + exif);
     return jpeg;
 }
+
+// Counts the events the GUI thread handles for network replies while it is installed on the
+// application.
+class ReplyEventCounter : public QObject {
+public:
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<QNetworkReply*>(watched))
+            ++events;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -357,6 +372,39 @@ private Q_SLOTS:
         sentinel.load(m_server->url(QStringLiteral("/after-cancel.png")));
         QTRY_VERIFY(!sentinel.image().isNull());
         QVERIFY(loader.image().isNull());
+        QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
+    }
+
+    // A picture is received on a thread of its own: the GUI thread handles no event of its
+    // reply, however many pieces the body comes in, and gets the body whole.
+    void downloadsAreReceivedOffTheGUIThread() {
+        PictureServer::Route route;
+        route.body = LargePictures::paddedTo(png(Qt::red), 8 * 1024 * 1024);
+        m_server->setRoute(QStringLiteral("/received.png"), route);
+        ReplyEventCounter counter;
+        qApp->installEventFilter(&counter);
+        AvatarImageLoader loader;
+        loader.load(m_server->url(QStringLiteral("/received.png")));
+        QTRY_VERIFY(!loader.image().isNull());
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(counter.events, 0);
+        QCOMPARE(centreOf(loader.image()), QColor(Qt::red));
+    }
+
+    // A loader that goes while its picture is on the way takes the download with it: what the
+    // server still sends is dropped on the download thread, and nothing is cached.
+    void loaderGoingEndsItsDownload() {
+        m_server->setRoute(QStringLiteral("/gone.png"), picture(Qt::red, 300));
+        const QUrl url = m_server->url(QStringLiteral("/gone.png"));
+        {
+            AvatarImageLoader loader;
+            loader.load(url);
+            QTRY_VERIFY(m_server->requestCount(QStringLiteral("/gone.png")) == 1);
+        }
+        m_server->setRoute(QStringLiteral("/after-gone.png"), picture(Qt::green, 300));
+        AvatarImageLoader sentinel;
+        sentinel.load(m_server->url(QStringLiteral("/after-gone.png")));
+        QTRY_VERIFY(!sentinel.image().isNull());
         QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
     }
 
