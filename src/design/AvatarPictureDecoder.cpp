@@ -53,8 +53,8 @@ bool isDeep(QImage::Format format) {
     return QImage::toPixelFormat(format).bitsPerPixel() > 32;
 }
 
-// What `image` is converted to before it is scaled: 8 bytes a pixel for 16-bit channels, else 4,
-// with alpha where it has any.
+// What `image` is converted to before it is scaled: 8 bytes a pixel where it has more than 4
+// (16-bit colour), else 4, with alpha where it has any.
 QImage::Format scalingFormat(const QImage& image) {
     const QImage::Format format = image.format();
     if (scalesAsIs(format))
