@@ -10,6 +10,10 @@
 // have never seen (an upload they were not told about before). Last, the GUI-thread time of one
 // avatar download of just under the 16 MiB limit, from a server on loopback in a thread of its
 // own, until the loader shows the picture (goal: at most 1 frame in all).
+//
+// The first upload and the first download of a process cost more than later ones (the heap, the
+// picture readers and the network access are all new), and a user meets them first: each is
+// also run alone in fresh processes of this program. Every figure is the worst of its runs.
 
 #include "AccountAvatar.h"
 #include "AccountDetailView.h"
@@ -26,6 +30,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -358,32 +363,66 @@ struct DownloadTime {
 
 // One download through the avatar loader, until it shows the picture. The GUI-thread time in
 // all is taken with nothing else running on that thread (the turn clock's timer would count its
-// own turns); the longest stretch in another download, with the clock.
-DownloadTime downloadOnce(const PictureHost& host, int download) {
-    const auto run = [&host](int url, bool clocked) {
-        AvatarImageLoader loader;
-        QEventLoop loop;
-        QObject::connect(&loader, &AvatarImageLoader::imageChanged, &loop, [&loader, &loop] {
-            if (!loader.image().isNull())
-                loop.quit();
-        });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        std::optional<TurnClock> clock;
-        if (clocked)
-            clock.emplace();
-        const qint64 start = threadCpuNs();
-        loader.load(host.url(url));
-        loop.exec();
-        const double totalMs = (threadCpuNs() - start) / 1e6;
-        if (loader.image().isNull())
-            std::printf("  download %d showed no picture\n", url);
-        if (clock)
-            clock->turn();
-        return DownloadTime{totalMs, clock ? clock->block().cpuMs : 0};
-    };
-    const DownloadTime quiet = run(2 * download, false);
-    const DownloadTime clocked = run(2 * download + 1, true);
-    return {quiet.totalMs, clocked.longestMs};
+// own turns); the longest stretch, with the clock, in another download.
+DownloadTime downloadOnce(const PictureHost& host, int url, bool clocked) {
+    AvatarImageLoader loader;
+    QEventLoop loop;
+    QObject::connect(&loader, &AvatarImageLoader::imageChanged, &loop, [&loader, &loop] {
+        if (!loader.image().isNull())
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    std::optional<TurnClock> clock;
+    if (clocked)
+        clock.emplace();
+    const qint64 start = threadCpuNs();
+    loader.load(host.url(url));
+    loop.exec();
+    const double totalMs = (threadCpuNs() - start) / 1e6;
+    if (loader.image().isNull())
+        std::printf("  download %d showed no picture\n", url);
+    if (clock)
+        clock->turn();
+    return DownloadTime{totalMs, clock ? clock->block().cpuMs : 0};
+}
+
+// What a run in a fresh process prints, and reads back.
+constexpr char firstRunTag[] = "first run:";
+
+// Runs this program again as `mode` with `argument`, once, and reads the two figures it prints.
+std::optional<std::pair<double, double>> runFresh(const char* mode, const QString& argument) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), argument});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return std::nullopt;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (!line.startsWith(firstRunTag))
+            continue;
+        const QList<QByteArray> figures = line.mid(qstrlen(firstRunTag)).trimmed().split(' ');
+        if (figures.size() == 2)
+            return std::pair{figures.at(0).toDouble(), figures.at(1).toDouble()};
+    }
+    return std::nullopt;
+}
+
+// The first download of a fresh process, of the body in the file at `path`: with `clocked` its
+// longest stretch, else its GUI-thread time in all.
+int firstDownload(const QString& path, bool clocked) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    PictureHost host(file.readAll());
+    const DownloadTime time = downloadOnce(host, 0, clocked);
+    std::printf("%s %.3f %.3f\n", firstRunTag, time.totalMs, time.longestMs);
+    return 0;
+}
+
+// The first upload of a fresh process, of the picture at `path`.
+int firstUpload(const QString& path) {
+    const Block block = longestBlock(path);
+    std::printf("%s %.3f %.3f\n", firstRunTag, block.cpuMs, block.wallMs);
+    return 0;
 }
 
 } // namespace
@@ -392,10 +431,19 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (argc == 3) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        if (qstrcmp(argv[1], "--first-upload") == 0)
+            return firstUpload(path);
+        if (qstrcmp(argv[1], "--first-download") == 0)
+            return firstDownload(path, false);
+        if (qstrcmp(argv[1], "--first-download-clocked") == 0)
+            return firstDownload(path, true);
+    }
+    constexpr int freshProcesses = 5;
+    const bool eachRun = qEnvironmentVariableIsSet("BENCH_AVATAR_RUNS");
 
+    // Fresh processes first, before this one's heap is full of the benchmarks' pictures.
     QTemporaryDir dir;
     const auto write = [&dir](const char* name, const QByteArray& bytes) {
         const QString path = dir.filePath(QLatin1String(name));
@@ -404,19 +452,60 @@ int main(int argc, char** argv) {
         file.write(bytes);
         return path;
     };
+    const std::pair<const char*, QString> uploads[] = {
+        {"4000x3000 PNG", write("photo.png", pngBytes())},
+        {"12 MP JPEG", write("photo.jpg", jpegBytes())}};
+    // A photo padded to just under the limit: the bytes past its end are read like any other.
+    QByteArray body = jpegBytes();
+    body.append(AvatarImageLoader::maximumPictureBytes - 1024 - body.size(), '\0');
+    const QString bodyPath = write("download.jpg", body);
+
+    Block firstUploads;
+    for (const auto& [label, path] : uploads) {
+        for (int run = 0; run < freshProcesses; ++run) {
+            const auto figures = runFresh("--first-upload", path);
+            if (!figures) {
+                std::printf("  a fresh process did not upload the %s\n", label);
+                continue;
+            }
+            if (eachRun)
+                std::printf("    fresh %s upload %d: cpu %.2f ms, wall %.2f ms\n", label, run,
+                            figures->first, figures->second);
+            firstUploads.cpuMs = std::max(firstUploads.cpuMs, figures->first);
+            firstUploads.wallMs = std::max(firstUploads.wallMs, figures->second);
+        }
+    }
+    DownloadTime firstDownloads;
+    for (int run = 0; run < freshProcesses; ++run) {
+        const auto quiet = runFresh("--first-download", bodyPath);
+        const auto clocked = runFresh("--first-download-clocked", bodyPath);
+        if (!quiet || !clocked) {
+            std::printf("  a fresh process did not download the picture\n");
+            continue;
+        }
+        if (eachRun)
+            std::printf("    fresh download %d: total %.2f ms, longest %.2f ms\n", run,
+                        quiet->first, clocked->second);
+        firstDownloads.totalMs = std::max(firstDownloads.totalMs, quiet->first);
+        firstDownloads.longestMs = std::max(firstDownloads.longestMs, clocked->second);
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
     std::printf("\nGUI thread from pick to request and to the three views drawing the upload,\n"
                 "worst of 5 runs (one 60 Hz frame = %.1f ms).\n"
                 "cpu: GUI-thread time in the longest stretch without an event-loop turn;\n"
                 "wall: that stretch on the clock, with the machine's other work in it.\n",
                 frameMs);
-    double worstFrames = 0;
-    for (const auto& [label, path] : {std::pair{"4000x3000 PNG", write("photo.png", pngBytes())},
-                                      std::pair{"12 MP JPEG", write("photo.jpg", jpegBytes())}}) {
+    double worstFrames = firstUploads.cpuMs / frameMs;
+    for (const auto& [label, path] : uploads) {
         Block worst;
         for (int run = 0; run < 5; ++run) {
             const Block block = longestBlock(path);
             // Each run's figures, to tell a lasting stall from the machine's noise.
-            if (qEnvironmentVariableIsSet("BENCH_AVATAR_RUNS"))
+            if (eachRun)
                 std::printf("    run %d: cpu %.2f ms, wall %.2f ms\n", run, block.cpuMs,
                             block.wallMs);
             worst.wallMs = std::max(worst.wallMs, block.wallMs);
@@ -426,6 +515,10 @@ int main(int argc, char** argv) {
                     worst.cpuMs / frameMs, worst.wallMs);
         worstFrames = std::max(worstFrames, worst.cpuMs / frameMs);
     }
+    std::printf("  first upload of a fresh process, worst of %d (either picture):\n"
+                "                 cpu %.2f ms = %.2f frames, wall %.2f ms\n",
+                freshProcesses * 2, firstUploads.cpuMs, firstUploads.cpuMs / frameMs,
+                firstUploads.wallMs);
 
     const auto upload = AvatarUpload::normalizedAvatarUpload(jpegBytes(), QStringLiteral("p.jpg"));
     ViewsTime views;
@@ -438,37 +531,32 @@ int main(int argc, char** argv) {
                 "  longest GUI-thread stretch %.2f ms, GUI-thread time in all %.2f ms\n",
                 upload->data.size() / 1048576.0, views.longestMs, views.totalMs);
 
-    // A photo padded to just under the limit: the bytes past its end are read like any other.
-    QByteArray body = jpegBytes();
-    body.append(AvatarImageLoader::maximumPictureBytes - 1024 - body.size(), '\0');
-    // The middle of 7 runs: a busy machine lends one run now and then a stretch of time that is
-    // not the download's.
-    std::vector<double> totals;
-    std::vector<double> longest;
+    // The downloads of this process come after everything above, the first of them included.
+    DownloadTime worst;
+    constexpr int downloadRuns = 7;
     {
         PictureHost host(body);
-        // The first request of the process sets up the network access (threads, proxy look-up),
-        // which the console has done long before it shows an avatar.
-        downloadOnce(host, 100);
-        for (int run = 0; run < 7; ++run) {
-            const DownloadTime time = downloadOnce(host, run);
-            if (qEnvironmentVariableIsSet("BENCH_AVATAR_RUNS"))
-                std::printf("    run %d: total %.2f ms, longest %.2f ms\n", run, time.totalMs,
-                            time.longestMs);
-            totals.push_back(time.totalMs);
-            longest.push_back(time.longestMs);
+        for (int run = 0; run < downloadRuns; ++run) {
+            const DownloadTime quiet = downloadOnce(host, 2 * run, false);
+            const DownloadTime clocked = downloadOnce(host, 2 * run + 1, true);
+            if (eachRun)
+                std::printf("    run %d: total %.2f ms, longest %.2f ms\n", run, quiet.totalMs,
+                            clocked.longestMs);
+            worst.totalMs = std::max(worst.totalMs, quiet.totalMs);
+            worst.longestMs = std::max(worst.longestMs, clocked.longestMs);
         }
     }
-    std::sort(totals.begin(), totals.end());
-    std::sort(longest.begin(), longest.end());
-    const double downloadMs = totals.at(totals.size() / 2);
-    std::printf("\nOne avatar download of %.1f MiB until shown, middle of %zu runs (worst):\n"
-                "  GUI-thread time in all %.2f ms (%.2f ms), longest stretch %.2f ms (%.2f ms)\n",
-                body.size() / 1048576.0, totals.size(), downloadMs, totals.back(),
-                longest.at(longest.size() / 2), longest.back());
+    std::printf("\nOne avatar download of %.1f MiB until shown:\n"
+                "  worst of %d runs in one process: GUI-thread time in all %.2f ms, "
+                "longest stretch %.2f ms\n"
+                "  first of a fresh process, worst of %d: GUI-thread time in all %.2f ms, "
+                "longest stretch %.2f ms\n",
+                body.size() / 1048576.0, downloadRuns, worst.totalMs, worst.longestMs,
+                freshProcesses, firstDownloads.totalMs, firstDownloads.longestMs);
 
     printGoal("avatar_upload_gui_stall_frames", worstFrames, 1);
     printGoal("avatar_views_new_bytes_gui_stall_frames", views.longestMs / frameMs, 1);
-    printGoal("avatar_download_gui_cpu_frames", downloadMs / frameMs, 1);
+    printGoal("avatar_download_gui_cpu_frames",
+              std::max(worst.totalMs, firstDownloads.totalMs) / frameMs, 1);
     return 0;
 }

@@ -3,22 +3,11 @@
 #include "AvatarImageMemoryCache.h"
 #include "AvatarPictureDecoder.h"
 
-#include <QCoreApplication>
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QtConcurrent/QtConcurrentRun>
-#include <memory>
 
 namespace {
-
-constexpr char cancelledProperty[] = "pelmarAvatarCancelled";
-
-QPointer<QNetworkAccessManager>& sharedManager() {
-    static QPointer<QNetworkAccessManager> manager;
-    return manager;
-}
 
 std::chrono::milliseconds& transferTimeout() {
     static std::chrono::milliseconds timeout{60000};
@@ -31,23 +20,7 @@ AvatarImageLoader::AvatarImageLoader(QObject* parent)
     : QObject(parent) {}
 
 AvatarImageLoader::~AvatarImageLoader() {
-    for (const QPointer<QNetworkReply>& reply : std::as_const(m_downloads)) {
-        if (!reply)
-            continue;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
-}
-
-void AvatarImageLoader::setNetworkAccessManager(QNetworkAccessManager* manager) {
-    sharedManager() = manager;
-}
-
-QNetworkAccessManager* AvatarImageLoader::networkAccessManager() {
-    if (!sharedManager())
-        sharedManager() = new QNetworkAccessManager(QCoreApplication::instance());
-    return sharedManager();
+    cancel();
 }
 
 void AvatarImageLoader::setTransferTimeout(std::chrono::milliseconds timeout) {
@@ -59,12 +32,7 @@ QImage AvatarImageLoader::imageFor(const std::optional<QUrl>& url) const {
 }
 
 bool AvatarImageLoader::isDownloading() const {
-    if (isDecoding())
-        return true;
-    for (const QPointer<QNetworkReply>& reply : m_downloads)
-        if (reply && reply->isRunning())
-            return true;
-    return false;
+    return isDecoding() || !m_downloads.isEmpty();
 }
 
 void AvatarImageLoader::setImage(const QImage& image) {
@@ -104,64 +72,41 @@ void AvatarImageLoader::load(const std::optional<QUrl>& url) {
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
-    QNetworkReply* reply = networkAccessManager()->get(request);
-    m_downloads.append(reply);
+    // Received on a thread of its own, a piece at a time, and joined on the picture threads:
+    // the GUI thread only gets the pieces once they are all there.
     const QUrl requested = *url;
-    // Taken as it arrives, a piece at a time, and joined on the picture threads: the whole
-    // picture read at the end would be copied in one go on the GUI thread.
-    auto received = std::make_shared<QList<QByteArray>>();
-    connect(reply, &QNetworkReply::readyRead, this, [reply, received] { take(reply, *received); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, requested, received] {
-        take(reply, *received);
-        finished(reply, requested, std::move(*received));
-    });
-}
-
-void AvatarImageLoader::take(QNetworkReply* reply, QList<QByteArray>& received) {
-    if (!reply->isOpen())
-        return;
-    qint64 total = 0;
-    for (const QByteArray& piece : std::as_const(received))
-        total += piece.size();
-    if (total + reply->bytesAvailable() > maximumPictureBytes) {
-        received.clear();
-        reply->abort();
-        return;
-    }
-    if (reply->bytesAvailable() > 0)
-        received.append(reply->readAll());
+    // Weak: the transfer keeps this callback.
+    auto self = std::make_shared<std::weak_ptr<AvatarDownloadThread::Transfer>>();
+    const std::shared_ptr<AvatarDownloadThread::Transfer> transfer =
+        AvatarDownloadThread::instance()->get(
+            request, maximumPictureBytes, this,
+            [this, self, requested](AvatarDownloadThread::Outcome outcome) {
+                finished(self->lock(), requested, std::move(outcome));
+            });
+    *self = transfer;
+    m_downloads.append(transfer);
 }
 
 void AvatarImageLoader::cancel() {
     ++m_generation;
-    const auto downloads = m_downloads;
-    for (const QPointer<QNetworkReply>& reply : downloads) {
-        if (reply && reply->isRunning()) {
-            reply->setProperty(cancelledProperty, true);
-            reply->abort();
-        }
-    }
+    const auto downloads = std::exchange(m_downloads, {});
+    if (AvatarDownloadThread* thread = AvatarDownloadThread::existing())
+        for (const std::shared_ptr<AvatarDownloadThread::Transfer>& transfer : downloads)
+            thread->cancel(transfer);
 }
 
-void AvatarImageLoader::finished(QNetworkReply* reply, const QUrl& url,
-                                 QList<QByteArray> received) {
-    m_downloads.removeAll(reply);
-    reply->deleteLater();
+void AvatarImageLoader::finished(const std::shared_ptr<AvatarDownloadThread::Transfer>& transfer,
+                                 const QUrl& url, AvatarDownloadThread::Outcome outcome) {
+    m_downloads.removeOne(transfer);
     const bool stillWanted = m_loadedURL == url;
-    const QNetworkReply::NetworkError error = reply->error();
-    // An answer of the server counts whatever its status; a failure of the transfer itself
-    // (no connection, time-out, abort) does not.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
-                          error != QNetworkReply::OperationCanceledError &&
-                          error != QNetworkReply::TimeoutError;
-    if (!answered) {
+    if (!outcome.answered) {
         if (stillWanted)
             setImage({});
         return;
     }
-    if (reply->property(cancelledProperty).toBool() || !stillWanted)
+    if (!stillWanted)
         return;
-    decode(std::move(received), url);
+    decode(std::move(outcome.body), url);
 }
 
 void AvatarImageLoader::decode(QList<QByteArray> received, const QUrl& url) {

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "AvatarDownloadThread.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 #include <chrono>
+#include <memory>
 #include <optional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 // Fetches the picture of one URL at a time for one avatar view and keeps it in `image`. A
 // download is a plain GET without any credentials (no token, no cookies), bypassing the
 // network cache, with a 60-second idle time-out. Pictures already in AvatarImageMemoryCache are
-// shown without a request; downloaded ones are taken as they arrive, joined and decoded by
-// AvatarPictureDecoder on the picture threads, never on the GUI thread, no larger than an avatar
-// is drawn, and added to it. A body of more than maximumPictureBytes is aborted.
+// shown without a request; downloaded ones are received on AvatarDownloadThread, joined and
+// decoded by AvatarPictureDecoder on the picture threads, never on the GUI thread, no larger than
+// an avatar is drawn, and added to it. A body of more than maximumPictureBytes is aborted.
 //
 // Of loads of different URLs the last one wins: a download whose URL is no longer `loadedURL`,
 // or that was cancelled, is dropped without touching `image` or the cache, also when it is
@@ -42,9 +41,6 @@ public:
     bool isDownloading() const;
     bool isDecoding() const { return !m_decodes.isEmpty(); }
 
-    // The network access manager of the application; without one the loader makes its own.
-    static void setNetworkAccessManager(QNetworkAccessManager* manager);
-    static QNetworkAccessManager* networkAccessManager();
     // Tests shorten the idle time-out; the default is 60 seconds.
     static void setTransferTimeout(std::chrono::milliseconds timeout);
     static constexpr qint64 maximumPictureBytes = 16 * 1024 * 1024;
@@ -54,14 +50,13 @@ Q_SIGNALS:
 
 private:
     void setImage(const QImage& image);
-    // Moves what `reply` has received into `received`; aborts it past maximumPictureBytes.
-    static void take(QNetworkReply* reply, QList<QByteArray>& received);
-    void finished(QNetworkReply* reply, const QUrl& url, QList<QByteArray> received);
+    void finished(const std::shared_ptr<AvatarDownloadThread::Transfer>& transfer, const QUrl& url,
+                  AvatarDownloadThread::Outcome outcome);
     void decode(QList<QByteArray> received, const QUrl& url);
 
     QImage m_image;
     std::optional<QUrl> m_loadedURL;
-    QList<QPointer<QNetworkReply>> m_downloads;
+    QList<std::shared_ptr<AvatarDownloadThread::Transfer>> m_downloads;
     QList<QObject*> m_decodes;
     // Bumped by cancel(): a decode started before it is dropped.
     int m_generation = 0;

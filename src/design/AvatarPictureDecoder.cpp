@@ -36,17 +36,115 @@ qint64 openReader(QBuffer& buffer, QImageReader& reader, const QByteArray& bytes
     return reader.canRead() ? bounded.readerBytes : -1;
 }
 
-// Memory the reader will take for a picture of `stored` pixels read at `wanted`. Only the JPEG
-// reader scales while it decodes; the others (PNG too) decode the whole picture first.
-qint64 readAllocation(const QSize& stored, const QSize& wanted, const QByteArray& format) {
+// Formats the smooth scaler reads as they are; any other is first converted to one of them.
+bool scalesAsIs(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDeep(QImage::Format format) {
+    return QImage::toPixelFormat(format).bitsPerPixel() > 32;
+}
+
+// What `image` is converted to before it is scaled: 8 bytes a pixel where it has more than 4
+// (16-bit colour), else 4, with alpha where it has any.
+QImage::Format scalingFormat(const QImage& image) {
+    const QImage::Format format = image.format();
+    if (scalesAsIs(format))
+        return format;
+    if (isDeep(format))
+        return image.hasAlphaChannel() ? QImage::Format_RGBA64_Premultiplied
+                                       : QImage::Format_RGBX64;
+    return image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+
+// The same, as far as its depth goes, for a picture the reader will produce as `format`.
+QImage::Format scalingFormat(QImage::Format format) {
+    if (scalesAsIs(format))
+        return format;
+    if (format == QImage::Format_ARGB32)
+        return QImage::Format_ARGB32_Premultiplied;
+    if (format == QImage::Format_RGBA64)
+        return QImage::Format_RGBA64_Premultiplied;
+    return isDeep(format) ? QImage::Format_RGBX64 : QImage::Format_RGB32;
+}
+
+qint64 imageBytes(const QSize& size, QImage::Format format) {
+    const qint64 bits = QImage::toPixelFormat(format).bitsPerPixel();
+    // Rows are padded to 4 bytes.
+    const qint64 line = (qint64(size.width()) * bits + 31) / 32 * 4;
+    return line * size.height();
+}
+
+// Whether turning a picture of `from` into `to` reuses its memory: same depth, and Qt converts
+// those pixels in place (premultiplying the alpha).
+bool convertsInPlace(QImage::Format from, QImage::Format to) {
+    return from == to ||
+           (from == QImage::Format_ARGB32 && to == QImage::Format_ARGB32_Premultiplied) ||
+           (from == QImage::Format_RGBA64 && to == QImage::Format_RGBA64_Premultiplied);
+}
+
+// A PNG read as 8-bit RGB(A) and not interlaced is scaled by its reader row by row as it is
+// read: only the smaller picture is ever held. Any other PNG is read whole first.
+bool pngScalesWhileReading(const QByteArray& bytes, QImage::Format format) {
+    // The interlace method is the last byte of the header chunk, which always comes first.
+    constexpr qsizetype interlaceAt = 8 + 8 + 12;
+    return (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) &&
+           bytes.size() > interlaceAt && bytes.at(interlaceAt) == 0;
+}
+
+// How a picture is read and brought down to the size it is kept at, and the most memory that
+// takes at once.
+struct ReadPlan {
+    // The reader scales while it reads; otherwise the picture is read whole and scaled here.
+    bool readerScales = false;
+    qint64 peakBytes = 0;
+};
+
+// `format` is the format the reader reads the picture in, Format_Invalid when it does not tell.
+ReadPlan readPlan(const QByteArray& bytes, const QSize& stored, const QSize& wanted,
+                  const QByteArray& type, QImage::Format format) {
+    ReadPlan plan;
     const qint64 storedPixels = qint64(stored.width()) * stored.height();
-    if (format != "jpeg" || wanted == stored)
-        return storedPixels * widestPixelBytes;
-    // It divides each side by at most 8 and keeps it at least the wanted length, so it never
-    // decodes more than the larger of those.
-    const qint64 eighth = storedPixels / 64 + stored.width() + stored.height();
-    const qint64 twiceWanted = qint64(2 * wanted.width()) * (2 * wanted.height());
-    return std::max(eighth, twiceWanted) * widestPixelBytes;
+    if (type == "jpeg" && wanted != stored) {
+        // It divides each side by at most 8 and keeps it at least the wanted length, so it
+        // never decodes more than the larger of those, which it scales down to the wanted size.
+        plan.readerScales = true;
+        const qint64 eighth = storedPixels / 64 + stored.width() + stored.height();
+        const qint64 twiceWanted = qint64(2 * wanted.width()) * (2 * wanted.height());
+        plan.peakBytes =
+            (std::max(eighth, twiceWanted) + qint64(wanted.width()) * wanted.height()) *
+            widestPixelBytes;
+        return plan;
+    }
+    if (type == "png" && wanted != stored && pngScalesWhileReading(bytes, format)) {
+        plan.readerScales = true;
+        // Besides the smaller picture it keeps a few rows of its own.
+        plan.peakBytes = imageBytes(wanted, format) + qint64(stored.width()) * 24;
+        return plan;
+    }
+    if (format == QImage::Format_Invalid) {
+        // The GIF and WebP readers do not tell: they read 8-bit RGB(A), which converts in place,
+        // and keep a second picture of that size to lay frames over.
+        plan.peakBytes =
+            (storedPixels + qint64(wanted.width()) * wanted.height()) * widestPixelBytes;
+        return plan;
+    }
+    plan.peakBytes = imageBytes(stored, format);
+    if (wanted == stored)
+        return plan;
+    const QImage::Format scaled = scalingFormat(format);
+    if (!convertsInPlace(format, scaled))
+        plan.peakBytes += imageBytes(stored, scaled);
+    plan.peakBytes += imageBytes(wanted, scaled);
+    return plan;
 }
 
 } // namespace
@@ -116,19 +214,23 @@ QImage AvatarPictureDecoder::decode(const QByteArray& bytes, int side) {
         qint64(stored.width()) * stored.height() > maximumStoredPixels)
         return {};
     const QSize wanted = decodedSize(stored, side);
-    // The reader's own fallback scaling is not smooth: only handlers that scale well are asked.
-    const bool readerScales = reader.supportsOption(QImageIOHandler::ScaledSize);
-    if (readerBytes + readAllocation(stored, wanted, reader.format()) > allocationLimitBytes)
+    const ReadPlan plan =
+        readPlan(buffer.data(), stored, wanted, reader.format(), reader.imageFormat());
+    // Every copy the reading and scaling hold at once counts, not just the picture read.
+    if (readerBytes + plan.peakBytes > allocationLimitBytes)
         return {};
-    if (wanted != stored && readerScales)
+    if (plan.readerScales)
         reader.setScaledSize(wanted);
     QImage image = reader.read();
     if (image.isNull())
         return {};
     const QSize afterRead = decodedSize(image.size(), side);
-    if (afterRead != image.size())
-        image = image.scaled(afterRead, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    if (afterRead == image.size())
+        return image;
+    // Converted while this is its only owner, so that Qt does it in place where it can; the
+    // scaler would otherwise copy it whole before converting.
+    image.convertTo(scalingFormat(image));
+    return image.scaled(afterRead, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QThreadPool* AvatarPictureDecoder::threadPool() {

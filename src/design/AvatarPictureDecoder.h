@@ -20,7 +20,8 @@ class AvatarPictureDecoder {
 public:
     // The largest side, in points, an avatar is drawn at.
     static constexpr qreal largestDrawnSide = 112;
-    // Memory a decode may take before scaling down (16-bit channels count 8 bytes a pixel).
+    // Memory a decode may hold at once: the picture as its reader reads it (16-bit channels at 8
+    // bytes a pixel), its conversion for the scaler and the scaled copy.
     static constexpr qint64 allocationLimitBytes = 128LL * 1024 * 1024;
     // Beyond this even a format that decodes straight at a smaller size takes too long.
     static constexpr qint64 maximumStoredPixels = 100'000'000;

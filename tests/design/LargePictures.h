@@ -79,6 +79,60 @@ inline QByteArray greyPng(int width, int height) {
     return png(width, height, 8, 0, QByteArray(width, '\x80'));
 }
 
+// 16-bit RGB with alpha, left half red, right half blue: read at 8 bytes a pixel.
+inline QByteArray deepRedBluePng(int width, int height) {
+    QByteArray row;
+    row.reserve(qsizetype(width) * 8);
+    for (int x = 0; x < width; ++x)
+        row.append(x < width / 2 ? QByteArray("\xff\xff\0\0\0\0\xff\xff", 8)
+                                 : QByteArray("\0\0\0\0\xff\xff\xff\xff", 8));
+    return png(width, height, 16, 6, row);
+}
+
+inline QByteArray littleEndian32(quint32 value) {
+    char bytes[4];
+    qToLittleEndian(value, bytes);
+    return QByteArray(bytes, 4);
+}
+
+// An 8-bit run-length encoded BMP of grey noise, read as one byte a pixel. Stored as literal
+// runs it takes about a byte a pixel, as runs of one grey a few bytes a row.
+inline QByteArray runLengthBmp(int width, int height, bool literal) {
+    QByteArray data;
+    data.reserve(literal ? qsizetype(height) * (width + width / 127 + 4) : qsizetype(height) * 64);
+    quint32 noise = 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width;) {
+            const int run = std::min(255, width - x);
+            if (!literal || run < 3) {
+                data.append(char(run)).append('\x80');
+            } else {
+                data.append('\0').append(char(run));
+                for (int i = 0; i < run; ++i) {
+                    noise = noise * 1103515245u + 12345u;
+                    data.append(char(noise >> 24));
+                }
+                // A literal run ends on an even byte.
+                if (run % 2)
+                    data.append('\0');
+            }
+            x += run;
+        }
+        data.append("\0\0", 2);
+    }
+    data.append("\0\1", 2);
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette.append(char(i)).append(char(i)).append(char(i)).append('\0');
+    const QByteArray info =
+        littleEndian32(40) + littleEndian32(quint32(width)) + littleEndian32(quint32(height)) +
+        QByteArray("\x01\0\x08\0", 4) + littleEndian32(1) + littleEndian32(quint32(data.size())) +
+        littleEndian32(2835) + littleEndian32(2835) + littleEndian32(256) + littleEndian32(0);
+    const quint32 offset = 14 + quint32(info.size() + palette.size());
+    return "BM" + littleEndian32(offset + quint32(data.size())) + littleEndian32(0) +
+           littleEndian32(offset) + info + palette + data;
+}
+
 // An SVG of `circles` translucent circles, which takes long to draw whatever size it is drawn at.
 inline QByteArray circlesSvg(int circles) {
     QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="224" height="224">)";

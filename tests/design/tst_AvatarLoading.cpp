@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QNetworkReply>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,6 +88,20 @@ QByteArray withRotationTag(QByteArray jpeg) {
     jpeg.insert(2, segment + exif);
     return jpeg;
 }
+
+// Counts the events the GUI thread handles for network replies while it is installed on the
+// application.
+class ReplyEventCounter : public QObject {
+public:
+    int events = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (qobject_cast<QNetworkReply*>(watched))
+            ++events;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -357,6 +372,39 @@ private Q_SLOTS:
         sentinel.load(m_server->url(QStringLiteral("/after-cancel.png")));
         QTRY_VERIFY(!sentinel.image().isNull());
         QVERIFY(loader.image().isNull());
+        QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
+    }
+
+    // A picture is received on a thread of its own: the GUI thread handles no event of its
+    // reply, however many pieces the body comes in, and gets the body whole.
+    void downloadsAreReceivedOffTheGUIThread() {
+        PictureServer::Route route;
+        route.body = LargePictures::paddedTo(png(Qt::red), 8 * 1024 * 1024);
+        m_server->setRoute(QStringLiteral("/received.png"), route);
+        ReplyEventCounter counter;
+        qApp->installEventFilter(&counter);
+        AvatarImageLoader loader;
+        loader.load(m_server->url(QStringLiteral("/received.png")));
+        QTRY_VERIFY(!loader.image().isNull());
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(counter.events, 0);
+        QCOMPARE(centreOf(loader.image()), QColor(Qt::red));
+    }
+
+    // A loader that goes while its picture is on the way takes the download with it: what the
+    // server still sends is dropped on the download thread, and nothing is cached.
+    void loaderGoingEndsItsDownload() {
+        m_server->setRoute(QStringLiteral("/gone.png"), picture(Qt::red, 300));
+        const QUrl url = m_server->url(QStringLiteral("/gone.png"));
+        {
+            AvatarImageLoader loader;
+            loader.load(url);
+            QTRY_VERIFY(m_server->requestCount(QStringLiteral("/gone.png")) == 1);
+        }
+        m_server->setRoute(QStringLiteral("/after-gone.png"), picture(Qt::green, 300));
+        AvatarImageLoader sentinel;
+        sentinel.load(m_server->url(QStringLiteral("/after-gone.png")));
+        QTRY_VERIFY(!sentinel.image().isNull());
         QVERIFY(!AvatarImageMemoryCache::shared().contains(url));
     }
 
@@ -699,11 +747,17 @@ private Q_SLOTS:
             << LargePictures::manyScansJpeg(64, 64, scans) << QByteArray() << true;
         QTest::newRow("jpeg of one scan more")
             << LargePictures::manyScansJpeg(64, 64, scans + 1) << QByteArray() << false;
-        // 8 bytes a pixel: 4096 × 4096 takes the whole allocation limit.
-        QTest::newRow("png taking the allocation limit")
-            << LargePictures::blackBitmapPng(4096, 4096) << QByteArray() << true;
-        QTest::newRow("png of one row more")
-            << LargePictures::blackBitmapPng(4096, 4097) << QByteArray() << false;
+        // Read at 8 bytes a pixel and premultiplied in place; its copy of 225 x 224 takes the
+        // last 400 kB of the allocation limit.
+        QTest::newRow("16-bit png taking the allocation limit")
+            << LargePictures::deepRedBluePng(4096, 4083) << QByteArray() << true;
+        QTest::newRow("16-bit png of one row more")
+            << LargePictures::deepRedBluePng(4096, 4084) << QByteArray() << false;
+        // Read at a byte a pixel, converted to 4 before it is scaled to 224 x 224.
+        QTest::newRow("grey png taking the allocation limit")
+            << LargePictures::greyPng(5176, 5176) << QByteArray() << true;
+        QTest::newRow("grey png of one pixel more each way")
+            << LargePictures::greyPng(5177, 5177) << QByteArray() << false;
         const QByteArray jpeg = LargePictures::greyJpeg(64, 64, false);
         QTest::newRow("jpeg of the most pixels")
             << LargePictures::jpegClaiming(jpeg, 10000, 10000) << QByteArray() << true;
@@ -722,6 +776,35 @@ private Q_SLOTS:
         else if (bytes.contains("iCCP") || bytes.contains("ICC_PROFILE"))
             QVERIFY(!bounded.bytes.contains("iCCP") && !bounded.bytes.contains("ICC_PROFILE"));
         QCOMPARE(!AvatarPictureDecoder::decode(bytes, 224).isNull(), decoded);
+    }
+
+    // What reading and scaling a picture holds at once counts against the allocation limit: the
+    // picture as its reader reads it (16-bit channels at 8 bytes a pixel), its conversion for
+    // the scaler and the scaled copy; a picture its reader scales while reading costs little.
+    void everyCopyCountsAgainstTheAllocationLimit_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("16-bit png of 4096x4096")
+            << LargePictures::deepRedBluePng(4096, 4096) << false;
+        QTest::newRow("16-bit png of 2896x2896")
+            << LargePictures::deepRedBluePng(2896, 2896) << true;
+        QTest::newRow("16 MB run-length bmp of 4096x4000")
+            << LargePictures::runLengthBmp(4096, 4000, true) << true;
+        QTest::newRow("run-length bmp of 6000x6000")
+            << LargePictures::runLengthBmp(6000, 6000, false) << false;
+        QTest::newRow("1-bit png of 4096x4097")
+            << LargePictures::blackBitmapPng(4096, 4097) << true;
+        // Scaled by its reader row by row.
+        QTest::newRow("8-bit png of 6000x4000") << LargePictures::redBluePng(6000, 4000) << true;
+    }
+    void everyCopyCountsAgainstTheAllocationLimit() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, shown);
+        QVERIFY(bytes.size() <= AvatarImageLoader::maximumPictureBytes);
+        const QImage picture = AvatarPictureDecoder::decode(bytes, 224);
+        QCOMPARE(!picture.isNull(), shown);
+        if (shown)
+            QCOMPARE(std::min(picture.width(), picture.height()), 224);
     }
 
     // Bytes the views hold are decoded at once only when they are small in pixels and in bytes;

@@ -11,7 +11,6 @@
 #include "QuotaEditorButton.h"
 #include "ResourceListPanel.h"
 #include "RoleBadgeButton.h"
-#include "SentinelRequest.h"
 #include "TestMain.h"
 #include "UserListModel.h"
 #include "UserQuotaRow.h"
@@ -401,8 +400,11 @@ private Q_SLOTS:
         PictureServer::Route sentinel;
         sentinel.body = tinyPng();
         pictures.setRoute(QStringLiteral("/sentinel.png"), sentinel);
-        QVERIFY(SentinelRequest::sendAndWait(AvatarImageLoader::networkAccessManager(),
-                                             pictures.url(QStringLiteral("/sentinel.png"))));
+        // Asked for through the avatar downloads, behind anything the view left queued there.
+        QCoreApplication::sendPostedEvents();
+        AvatarImageLoader sentinelLoader;
+        sentinelLoader.load(pictures.url(QStringLiteral("/sentinel.png")));
+        QTRY_VERIFY(!sentinelLoader.image().isNull());
         QCOMPARE(pictures.requests().last().path, QByteArray("/sentinel.png"));
         const qsizetype rows = pictures.requests().size() - 1;
         const int painted = view->height() / 40 + 2;
