@@ -1064,6 +1064,10 @@ template <typename T> std::optional<T> readBytes(const QByteArray& json, QString
         if (inexactInteger)
             *inexactInteger = failure.inexactInteger;
         return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        // A list's block doubles as it grows, where the document path's list is exact: the
+        // document path may still fit, and decides.
+        return std::nullopt;
     }
 }
 

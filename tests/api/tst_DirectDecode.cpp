@@ -344,7 +344,9 @@ private Q_SLOTS:
     }
 
     // A long list doubles its block as it grows; the block is remapped, never copied, so the
-    // list never needs its old block and the new one at once.
+    // list never needs its old block and the new one at once. And where the document path can
+    // read an answer, the client reads it too, though the direct path's doubled block may not
+    // fit where the document path's exact one does.
     void longListsFitWhereTheDocumentPathFits_data() {
         QTest::addColumn<Reading>("reading");
         QTest::addColumn<qsizetype>("count");
@@ -355,6 +357,11 @@ private Q_SLOTS:
         // 224 MiB of records in a 256 MiB block: grown by a copy, it needs 128 + 256 MiB at once.
         QTest::newRow("grown in place")
             << Reading::direct << 224 * usersPerMiB << qint64(320) << Ending::records;
+        // 144 MiB of records: the document path's exact block fits, the doubled 256 MiB does not.
+        QTest::newRow("document path within the limit")
+            << Reading::document << 144 * usersPerMiB << qint64(192) << Ending::records;
+        QTest::newRow("client within the same limit")
+            << Reading::body << 144 * usersPerMiB << qint64(192) << Ending::records;
     }
     void longListsFitWhereTheDocumentPathFits() {
 #if defined(__SANITIZE_ADDRESS__)
