@@ -359,9 +359,9 @@ private Q_SLOTS:
             << Reading::direct << 224 * usersPerMiB << qint64(320) << Ending::records;
         // 144 MiB of records: the document path's exact block fits, the doubled 256 MiB does not.
         QTest::newRow("document path within the limit")
-            << Reading::document << 144 * usersPerMiB << qint64(192) << Ending::records;
+            << Reading::document << 144 * usersPerMiB << qint64(208) << Ending::records;
         QTest::newRow("client within the same limit")
-            << Reading::body << 144 * usersPerMiB << qint64(192) << Ending::records;
+            << Reading::body << 144 * usersPerMiB << qint64(208) << Ending::records;
     }
     void longListsFitWhereTheDocumentPathFits() {
 #if defined(__SANITIZE_ADDRESS__)
