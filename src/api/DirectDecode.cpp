@@ -21,6 +21,7 @@
 #include "JsonDecode.h"
 #include "RecordFields.h"
 
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -946,17 +948,51 @@ template <typename T> struct Body {
 constexpr qsizetype smallestRecordBytes = 32;
 constexpr qsizetype maxReservedBytesPerByte = 2;
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// The anonymous mapping that holds all of [begin, end), whole, as the kernel keeps it: the block
+// alone, or merged with neighbours of the same kind. None when no single anonymous mapping holds
+// it (a block of the heap proper, say). Read from the process's map, whose lines come in address
+// order.
+std::optional<std::pair<uintptr_t, uintptr_t>> mappingHolding(uintptr_t begin, uintptr_t end) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The file tells no size, so atEnd() cannot be trusted: read until a line comes empty.
+    for (QByteArray line = maps.readLine(); !line.isEmpty(); line = maps.readLine()) {
+        // "low-high perms offset device inode [name]"
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> range = fields.value(0).split('-');
+        bool lowRead = false;
+        bool highRead = false;
+        const auto low = uintptr_t(range.value(0).toULongLong(&lowRead, 16));
+        const auto high = uintptr_t(range.value(1).toULongLong(&highRead, 16));
+        if (!lowRead || !highRead || low > begin)
+            return std::nullopt;
+        if (begin < high) {
+            if (end > high || fields.size() != 5)
+                return std::nullopt;
+            return std::pair(low, high);
+        }
+    }
+    return std::nullopt;
+}
+#endif
+
 // Memory fresh from the system costs a page fault for each 4 KiB page the first time it is
 // written, and a long list writes thousands of them. Its block asks for huge pages where the
 // system gives them on request, so that it faults once per 2 MiB instead; untouched room stays
-// untouched address space either way.
+// untouched address space either way. The hint goes to the whole mapping or nowhere: on part of
+// it, the kernel splits the mapping, which then can no longer be remapped as the list grows, and
+// every growth would copy the list.
 void preferHugePages(const void* block, size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr uintptr_t hugePage = uintptr_t(2) << 20;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(block) + hugePage - 1) & ~(hugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(hugePage - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE); // only a hint
+    constexpr size_t hugePage = size_t(2) << 20;
+    if (bytes < hugePage)
+        return;
+    const auto begin = reinterpret_cast<uintptr_t>(block);
+    if (const auto mapping = mappingHolding(begin, begin + bytes))
+        madvise(reinterpret_cast<void*>(mapping->first), mapping->second - mapping->first,
+                MADV_HUGEPAGE); // only a hint
 #else
     Q_UNUSED(block);
     Q_UNUSED(bytes);
@@ -1027,6 +1063,10 @@ template <typename T> std::optional<T> readBytes(const QByteArray& json, QString
     } catch (const GiveUp& failure) {
         if (inexactInteger)
             *inexactInteger = failure.inexactInteger;
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        // A list's block doubles as it grows, where the document path's list is exact: the
+        // document path may still fit, and decides.
         return std::nullopt;
     }
 }

@@ -19,8 +19,8 @@ namespace JsonDecode {
 // the member ("[3].totalKeys"): the document path, which reads numbers through doubles, may
 // take such a number for a neighbouring integer and must not be trusted with it.
 //
-// Throws std::bad_alloc when the memory for the records cannot be had; the document path would
-// need more.
+// No value either when the memory for the records cannot be had: a list's room doubles as it
+// grows, where the document path reserves its list exactly, so the document path may still fit.
 template <typename T>
 std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger = nullptr);
 

@@ -70,11 +70,35 @@ template <typename T> bool checkBody(const QByteArray& json) {
     return direct.has_value();
 }
 
-// How a users answer read in a child process under an address-space limit ended.
-enum class Ending { records, decodingError, otherError, crash };
+// How a users answer read in a child process under an address-space limit ended; `declined`:
+// the direct path left it to the document path.
+enum class Ending { records, decodingError, otherError, crash, declined };
+
+char* toString(Ending ending) {
+    static constexpr const char* names[] = {"records", "decodingError", "otherError", "crash",
+                                            "declined"};
+    return qstrdup(names[int(ending)]);
+}
+
+// Which reader the child uses: the direct path alone, the document path alone, or both as the
+// client reads a body.
+enum class Reading { direct, document, body };
+
+std::optional<QList<AdminUser>> readUsers(Reading reading, const QByteArray& body) {
+    switch (reading) {
+    case Reading::direct:
+        return JsonDecode::decodeDirectly<QList<AdminUser>>(body);
+    case Reading::document:
+        return decodeJson<QList<AdminUser>>(JsonDecode::parseDocument(body));
+    case Reading::body:
+        break;
+    }
+    return decodeJsonBytes<QList<AdminUser>>(body);
+}
 
 // The limit is the child's address space once the body is built, plus `budget` bytes.
-Ending decodeUsersUnderLimit(const QByteArray& body, qint64 budget, qsizetype expectedCount) {
+Ending decodeUsersUnderLimit(const QByteArray& body, qint64 budget, qsizetype expectedCount,
+                             Reading reading = Reading::body) {
     const pid_t child = fork();
     if (child == 0) {
         QFile status(QStringLiteral("/proc/self/statm"));
@@ -86,8 +110,10 @@ Ending decodeUsersUnderLimit(const QByteArray& body, qint64 budget, qsizetype ex
         if (setrlimit(RLIMIT_AS, &addressSpace) != 0)
             _exit(int(Ending::otherError));
         try {
-            const auto users = decodeJsonBytes<QList<AdminUser>>(body);
-            _exit(int(users.size() == expectedCount ? Ending::records : Ending::otherError));
+            const auto users = readUsers(reading, body);
+            if (!users)
+                _exit(int(Ending::declined));
+            _exit(int(users->size() == expectedCount ? Ending::records : Ending::otherError));
         } catch (const DecodingError&) {
             _exit(int(Ending::decodingError));
         } catch (...) {
@@ -112,6 +138,7 @@ QByteArray emptyUsers(qsizetype count) {
 } // namespace
 
 Q_DECLARE_METATYPE(Ending)
+Q_DECLARE_METATYPE(Reading)
 
 class TestDirectDecode : public QObject {
     Q_OBJECT
@@ -314,6 +341,37 @@ private Q_SLOTS:
         QFETCH(qsizetype, count);
         QFETCH(Ending, ending);
         QCOMPARE(decodeUsersUnderLimit(json, qint64(128) << 20, count), ending);
+    }
+
+    // A long list doubles its block as it grows; the block is remapped, never copied, so the
+    // list never needs its old block and the new one at once. And where the document path can
+    // read an answer, the client reads it too, though the direct path's doubled block may not
+    // fit where the document path's exact one does.
+    void longListsFitWhereTheDocumentPathFits_data() {
+        QTest::addColumn<Reading>("reading");
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<qint64>("budgetMiB");
+        QTest::addColumn<Ending>("ending");
+        // Blocks grow to powers of two.
+        const qsizetype usersPerMiB = qsizetype((1 << 20) / sizeof(AdminUser));
+        // 224 MiB of records in a 256 MiB block: grown by a copy, it needs 128 + 256 MiB at once.
+        QTest::newRow("grown in place")
+            << Reading::direct << 224 * usersPerMiB << qint64(320) << Ending::records;
+        // 144 MiB of records: the document path's exact block fits, the doubled 256 MiB does not.
+        QTest::newRow("document path within the limit")
+            << Reading::document << 144 * usersPerMiB << qint64(208) << Ending::records;
+        QTest::newRow("client within the same limit")
+            << Reading::body << 144 * usersPerMiB << qint64(208) << Ending::records;
+    }
+    void longListsFitWhereTheDocumentPathFits() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer needs more address space than any limit leaves");
+#endif
+        QFETCH(Reading, reading);
+        QFETCH(qsizetype, count);
+        QFETCH(qint64, budgetMiB);
+        QFETCH(Ending, ending);
+        QCOMPARE(decodeUsersUnderLimit(emptyUsers(count), budgetMiB << 20, count, reading), ending);
     }
 };
 
