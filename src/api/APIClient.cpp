@@ -86,6 +86,24 @@ public:
     ~SharedNetworkAccessManager() override { APIClient::abortPendingRequests(); }
 };
 
+QPointer<QNetworkAccessManager>& sharedManagerSlot() {
+    static QPointer<QNetworkAccessManager> shared;
+    return shared;
+}
+
+void closeTransport();
+
+// The transport goes before the application object's children do: from then on no thread gets
+// events, and Qt's network threads could no longer end the transfers aborted with it. Runs once
+// per application; a new application registers again.
+void closeWithTheApplication() {
+    static QPointer<QCoreApplication> registered;
+    if (registered == QCoreApplication::instance())
+        return;
+    registered = QCoreApplication::instance();
+    qAddPostRoutine(&closeTransport);
+}
+
 constexpr qint64 answerReadBufferBytes = 512 * 1024;
 // At most this much of an answer is copied on the GUI thread per turn of the event loop; the rest
 // waits in the reply (which then holds the network thread back) until the next turn.
@@ -511,9 +529,13 @@ public:
 
     ~NetworkThread() override {
         // Every task awaiting a read finishes first (one may start another, which ends at once);
-        // the manager then goes on its own thread, with what it still transfers.
+        // the manager then goes on its own thread, its replies aborted first.
         m_closing = true;
         cancelPending();
+        // Does nothing once the application is being destroyed (no thread gets events then): the
+        // end of the thread still deletes the manager.
+        QMetaObject::invokeMethod(
+            m_host, [this] { closeOnThread(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
         delete m_host;
@@ -527,13 +549,24 @@ private:
         m_host->moveToThread(&m_thread);
         // Emitted on the thread as it ends, before the replies it still holds are deleted.
         connect(
-            &m_thread, &QThread::finished, m_host,
-            [this] {
-                delete m_manager;
-                m_manager = nullptr;
-            },
+            &m_thread, &QThread::finished, m_host, [this] { closeOnThread(); },
             Qt::DirectConnection);
         m_thread.start();
+        closeWithTheApplication();
+    }
+
+    // On the network thread. A reply deleted in flight leaves its transfer to Qt's own network
+    // thread to end, which it does only while events are delivered: each is aborted first.
+    void closeOnThread() {
+        if (!m_manager)
+            return;
+        const QList<QNetworkReply*> replies = m_manager->findChildren<QNetworkReply*>();
+        for (QNetworkReply* reply : replies) {
+            reply->setProperty(cancelledByClient, true);
+            reply->abort();
+        }
+        delete m_manager;
+        m_manager = nullptr;
     }
 
     static QPointer<NetworkThread>& slot() {
@@ -601,6 +634,12 @@ private:
     bool m_closing = false;
 };
 
+void closeTransport() {
+    APIClient::abortPendingRequests();
+    delete NetworkThread::existing();
+    delete sharedManagerSlot().data();
+}
+
 // Awaits the outcome of a read on the network thread.
 struct ThreadedReadAwaiter {
     std::shared_ptr<ThreadedRead> read;
@@ -657,11 +696,12 @@ QString APIClient::defaultAppRouteEndpoint() {
 }
 
 QNetworkAccessManager* APIClient::sharedNetworkAccessManager() {
-    static QPointer<QNetworkAccessManager> shared;
+    QPointer<QNetworkAccessManager>& shared = sharedManagerSlot();
     if (!shared) {
         shared = new SharedNetworkAccessManager(QCoreApplication::instance());
         // Redirects are the client's own business (see send()).
         shared->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        closeWithTheApplication();
     }
     return shared;
 }
