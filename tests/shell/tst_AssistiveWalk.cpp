@@ -16,85 +16,82 @@
 // switch between them: every focusable control has a name in the language shown; sections are
 // tabs and segments radio buttons or tabs, never check boxes; and the first action each offers
 // (what a screen reader's activate command runs) opens the section or chooses the segment.
-namespace {
-
-QAccessibleInterface* accessible(QWidget* widget) {
-    return QAccessible::queryAccessibleInterface(widget);
-}
-
-QString describe(QWidget* widget) {
-    return QStringLiteral("%1 \"%2\"")
-        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
-}
-
-// A fixed text of the other language left as it was: a name that the table of the language
-// shown would write otherwise.
-bool untranslated(const QString& name, const QString& language) {
-    return AppLocalizer::localized(name, language == u"en" ? AppLanguage::en : AppLanguage::vi) !=
-           name;
-}
-
-// What assistive tools can reach in `root` as it shows now: its accessible children that take the
-// focus, the parts of a control (the text field of a picker, a list's rows) too.
-void collectFocusable(QAccessibleInterface* iface, QList<QAccessibleInterface*>* found) {
-    if (!iface || !iface->isValid() || iface->state().invisible)
-        return;
-    if (iface->state().focusable)
-        found->append(iface);
-    for (int i = 0; i < iface->childCount(); ++i)
-        collectFocusable(iface->child(i), found);
-}
-
-QList<QAccessibleInterface*> focusable(QWidget* root) {
-    QList<QAccessibleInterface*> found;
-    collectFocusable(accessible(root), &found);
-    return found;
-}
-
-QString describe(QAccessibleInterface* iface) {
-    for (QAccessibleInterface* each = iface; each; each = each->parent()) {
-        if (auto* widget = qobject_cast<QWidget*>(each->object()))
-            return (each == iface ? QString() : QStringLiteral("a part of ")) + describe(widget);
-    }
-    return QStringLiteral("an object without a widget");
-}
-
-// The segments and section rows: never check boxes.
-bool standsForAChoice(QWidget* widget) {
-    if (qobject_cast<SidebarRow*>(widget))
-        return true;
-    auto* picker = qobject_cast<DSSegmentedControl*>(widget->parentWidget());
-    for (int i = 0; picker && picker->segment(i); ++i)
-        if (picker->segment(i) == widget)
-            return true;
-    return false;
-}
-
-// Whether assistive tools hear the choice as the current one.
-bool heardAsCurrent(QWidget* widget) {
-    const QAccessible::State state = accessible(widget)->state();
-    return accessible(widget)->role() == QAccessible::PageTab ? bool(state.selected)
-                                                              : bool(state.checked);
-}
-
-// Runs the first action the control offers, as a screen reader's activate command does.
-bool activate(QWidget* widget) {
-    QAccessibleActionInterface* actions = accessible(widget)->actionInterface();
-    if (!actions || actions->actionNames().isEmpty())
-        return false;
-    actions->doAction(actions->actionNames().first());
-    return true;
-}
-
-void setLanguage(const char* code) {
-    QSettings().setValue("Pelmar.language", QLatin1String(code));
-    PreferenceNotifier::instance()->notifyLanguageChanged();
-}
-
-} // namespace
-
 class TestAssistiveWalk : public QObject {
     Q_OBJECT
+
+    static QAccessibleInterface* accessible(QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget);
+    }
+
+    static QString describe(QWidget* widget) {
+        return QStringLiteral("%1 \"%2\"")
+            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+    }
+
+    // A fixed text of the other language left as it was: a name that the table of the language
+    // shown would write otherwise.
+    static bool untranslated(const QString& name, const QString& language) {
+        return AppLocalizer::localized(name, language == u"en" ? AppLanguage::en
+                                                               : AppLanguage::vi) != name;
+    }
+
+    // What assistive tools can reach in `root` as it shows now: its accessible children that take
+    // the focus, the parts of a control (the text field of a picker, a list's rows) too.
+    static void collectFocusable(QAccessibleInterface* iface, QList<QAccessibleInterface*>* found) {
+        if (!iface || !iface->isValid() || iface->state().invisible)
+            return;
+        if (iface->state().focusable)
+            found->append(iface);
+        for (int i = 0; i < iface->childCount(); ++i)
+            collectFocusable(iface->child(i), found);
+    }
+
+    static QList<QAccessibleInterface*> focusable(QWidget* root) {
+        QList<QAccessibleInterface*> found;
+        collectFocusable(accessible(root), &found);
+        return found;
+    }
+
+    static QString describe(QAccessibleInterface* iface) {
+        for (QAccessibleInterface* each = iface; each; each = each->parent()) {
+            if (auto* widget = qobject_cast<QWidget*>(each->object()))
+                return (each == iface ? QString() : QStringLiteral("a part of ")) +
+                       describe(widget);
+        }
+        return QStringLiteral("an object without a widget");
+    }
+
+    // The segments and section rows: never check boxes.
+    static bool standsForAChoice(QWidget* widget) {
+        if (qobject_cast<SidebarRow*>(widget))
+            return true;
+        auto* picker = qobject_cast<DSSegmentedControl*>(widget->parentWidget());
+        for (int i = 0; picker && picker->segment(i); ++i)
+            if (picker->segment(i) == widget)
+                return true;
+        return false;
+    }
+
+    // Whether assistive tools hear the choice as the current one.
+    static bool heardAsCurrent(QWidget* widget) {
+        const QAccessible::State state = accessible(widget)->state();
+        return accessible(widget)->role() == QAccessible::PageTab ? bool(state.selected)
+                                                                  : bool(state.checked);
+    }
+
+    // Runs the first action the control offers, as a screen reader's activate command does.
+    static bool activate(QWidget* widget) {
+        QAccessibleActionInterface* actions = accessible(widget)->actionInterface();
+        if (!actions || actions->actionNames().isEmpty())
+            return false;
+        actions->doAction(actions->actionNames().first());
+        return true;
+    }
+
+    static void setLanguage(const char* code) {
+        QSettings().setValue("Pelmar.language", QLatin1String(code));
+        PreferenceNotifier::instance()->notifyLanguageChanged();
+    }
 
     std::unique_ptr<ScriptedShell> shell;
     std::unique_ptr<ShellFixture> signedOut;
