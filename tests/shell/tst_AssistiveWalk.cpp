@@ -61,6 +61,19 @@ class TestAssistiveWalk : public QObject {
         return QStringLiteral("an object without a widget");
     }
 
+    // What a listener hears a control called: for a picker the label that names it (its own
+    // name is its current item), for the others their name.
+    static QString heardName(QAccessibleInterface* iface) {
+        if (iface->role() != QAccessible::ComboBox)
+            return iface->text(QAccessible::Name).trimmed();
+        for (const auto& [label, relation] : iface->relations(QAccessible::Label)) {
+            Q_UNUSED(relation);
+            if (label && !label->text(QAccessible::Name).trimmed().isEmpty())
+                return label->text(QAccessible::Name).trimmed();
+        }
+        return QString();
+    }
+
     // The segments and section rows: never check boxes.
     static bool standsForAChoice(QWidget* widget) {
         if (qobject_cast<SidebarRow*>(widget))
@@ -104,7 +117,7 @@ class TestAssistiveWalk : public QObject {
             auto* widget = qobject_cast<QWidget*>(iface->object());
             const QString at =
                 QStringLiteral("%1 (%2): %3").arg(where, m_language, describe(iface));
-            const QString name = iface->text(QAccessible::Name).trimmed();
+            const QString name = heardName(iface);
             if (name.isEmpty())
                 m_problems.append(at + QStringLiteral(" has no name"));
             // A label of an alert says what the store reported, in the words it chose then.
