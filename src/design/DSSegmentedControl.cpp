@@ -1,7 +1,7 @@
 #include "DSSegmentedControl.h"
 
 #include "DS.h"
-#include "DSButton.h"
+#include "DSChoiceButton.h"
 #include "DSFont.h"
 #include "DSPaint.h"
 #include "PreferenceNotifier.h"
@@ -21,11 +21,10 @@ QFont segmentFont(bool selected) {
 }
 
 // One segment: its caption on the selected segment's raised plate, or plain.
-class SegmentButton : public DSButton {
+class SegmentButton : public DSChoiceButton {
 public:
-    SegmentButton(const QString& caption, QWidget* parent)
-        : DSButton(caption, parent) {
-        setCheckable(true);
+    SegmentButton(Kind kind, const QString& caption, QWidget* parent)
+        : DSChoiceButton(kind, caption, parent) {
         setFont(segmentFont(true));
         // Disabled, the whole picker fades, like the buttons beside it.
         setStateOpacity(disabledOpacity, 1.0);
@@ -54,7 +53,7 @@ protected:
 } // namespace
 
 DSSegmentedControl::DSSegmentedControl(QWidget* parent)
-    : QWidget(parent)
+    : DSChoiceGroup(DSChoiceButton::Kind::option, parent)
     , m_group(new QButtonGroup(this)) {
     m_group->setExclusive(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -62,7 +61,7 @@ DSSegmentedControl::DSSegmentedControl(QWidget* parent)
 }
 
 void DSSegmentedControl::addSegment(const QString& value, const QString& caption) {
-    auto* button = new SegmentButton(caption, this);
+    auto* button = new SegmentButton(kind(), caption, this);
     m_group->addButton(button);
     m_segments.append({value, button});
     connect(button, &QAbstractButton::clicked, this, [this, value] {
@@ -71,7 +70,7 @@ void DSSegmentedControl::addSegment(const QString& value, const QString& caption
         setSelection(value);
         Q_EMIT selectionChanged(value);
     });
-    button->setChecked(value == m_selection);
+    button->setChosen(value == m_selection);
     refresh();
     layoutSegments();
 }
@@ -81,7 +80,7 @@ void DSSegmentedControl::setSelection(const QString& value) {
     // An exclusive group cannot uncheck its last button, so drop exclusivity for the update.
     m_group->setExclusive(false);
     for (const Segment& segment : m_segments)
-        segment.button->setChecked(segment.value == value);
+        segment.button->setChosen(segment.value == value);
     m_group->setExclusive(true);
     update();
 }
@@ -125,7 +124,7 @@ void DSSegmentedControl::paintEvent(QPaintEvent*) {
 }
 
 void DSSegmentedControl::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    DSChoiceGroup::resizeEvent(event);
     layoutSegments();
 }
 

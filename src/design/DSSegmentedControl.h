@@ -1,15 +1,18 @@
 #pragma once
 
+#include "DSChoiceGroup.h"
+
 #include <QList>
-#include <QWidget>
 
 class QButtonGroup;
 class QAbstractButton;
 
 // A segmented picker: one exclusive button per value. A segment's caption is a fixed text
 // looked up in the chosen language (again on a change of language); the value it stands for
-// never changes with the language. selectionChanged() reports choices made by the user.
-class DSSegmentedControl : public QWidget {
+// never changes with the language. selectionChanged() reports choices made by the user, by click
+// or through the segment's accessible action. The segments are options (radio buttons) unless the
+// picker switches pages (setKind(DSChoiceButton::Kind::page): tabs).
+class DSSegmentedControl : public DSChoiceGroup {
     Q_OBJECT
 
 public:
@@ -35,7 +38,7 @@ protected:
 private:
     struct Segment {
         QString value;
-        QAbstractButton* button;
+        DSChoiceButton* button;
     };
 
     void refresh();

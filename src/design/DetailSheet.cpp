@@ -236,15 +236,23 @@ QMessageBox* DetailSheet::openDeleteConfirmation(QWidget* parent, const QString&
     auto* box = new DSAlertBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
-    const QString message = AppLocalizer::localized("Hành động này không thể hoàn tác.");
-    box->setTexts(AppLocalizer::localized(title), message);
-    QPushButton* remove =
-        box->addStyledButton(AppLocalizer::localized("Xóa"), QMessageBox::DestructiveRole,
-                             QStringLiteral("destructive"));
+    QPushButton* remove = box->addStyledButton(QString(), QMessageBox::DestructiveRole,
+                                               QStringLiteral("destructive"));
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    QPushButton* cancel =
-        box->addStyledButton(AppLocalizer::localized("Hủy"), QMessageBox::RejectRole, QString());
+    QPushButton* cancel = box->addStyledButton(QString(), QMessageBox::RejectRole, QString());
     cancel->setObjectName(QStringLiteral("cancelDelete"));
+    // Written again on a change of language while the prompt is open.
+    const QString message =
+        QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Hành động này không thể hoàn tác."));
+    const QString removeTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Xóa"));
+    const QString cancelTitle = QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Hủy"));
+    const auto write = [=] {
+        box->setTexts(AppLocalizer::localized(title), AppLocalizer::localized(message));
+        remove->setText(AppLocalizer::localized(removeTitle));
+        cancel->setText(AppLocalizer::localized(cancelTitle));
+    };
+    write();
+    connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, box, write);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     remove->setAutoDefault(false);

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 SensitiveEmailEditor::SensitiveEmailEditor(const QString& email, QWidget* parent)
@@ -35,7 +36,11 @@ SensitiveEmailEditor::SensitiveEmailEditor(const QString& email, QWidget* parent
     // The row keeps the height of a text field whether masked or not.
     row->setMinimumHeight(std::max(m_edit->sizeHint().height(), 32) - 8);
 
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Any change of the revealed text is the new address, whoever made it (typing, an assistive
+    // tool); the editor's own filling and emptying of the field is not.
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_settingField || !m_revealed || text == m_email)
+            return;
         m_email = text;
         Q_EMIT emailChanged(m_email);
     });
@@ -51,15 +56,20 @@ SensitiveEmailEditor::SensitiveEmailEditor(const QString& email, QWidget* parent
 
 void SensitiveEmailEditor::setEmail(const QString& email) {
     m_email = email;
-    if (m_revealed && m_edit->text() != email)
+    if (m_revealed && m_edit->text() != email) {
+        const QScopedValueRollback setting(m_settingField, true);
         m_edit->setText(email);
+    }
 }
 
 void SensitiveEmailEditor::setRevealed(bool revealed) {
     if (revealed == m_revealed)
         return;
     m_revealed = revealed;
-    m_edit->setText(revealed ? m_email : QString());
+    {
+        const QScopedValueRollback setting(m_settingField, true);
+        m_edit->setText(revealed ? m_email : QString());
+    }
     m_edit->setVisible(revealed);
     m_mask->setVisible(!revealed);
     if (revealed)
@@ -69,6 +79,7 @@ void SensitiveEmailEditor::setRevealed(bool revealed) {
 
 void SensitiveEmailEditor::refresh() {
     m_edit->setPlaceholderText(AppLocalizer::localized("Email"));
+    m_edit->setAccessibleName(m_edit->placeholderText());
     m_revealButton->setSymbol(m_revealed ? QStringLiteral("eye.slash") : QStringLiteral("eye"));
     m_revealButton->setHelpText(
         m_revealed ? QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Hide value"))

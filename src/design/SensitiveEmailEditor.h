@@ -31,6 +31,8 @@ private:
 
     QString m_email;
     bool m_revealed = false;
+    // The editor itself is filling or emptying the field.
+    bool m_settingField = false;
     MaskedValue* m_mask;
     QLineEdit* m_edit;
     DSIconButton* m_revealButton;

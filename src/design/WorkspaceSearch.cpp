@@ -51,7 +51,13 @@ void WorkspaceSearch::setText(const QString& text) {
 }
 
 void WorkspaceSearch::refresh() {
-    m_edit->setPlaceholderText(AppLocalizer::localized(m_placeholder));
+    const QString placeholder = AppLocalizer::localized(m_placeholder);
+    m_edit->setPlaceholderText(placeholder);
+    // Named by what it searches: the placeholder, without the dots that invite typing.
+    QString name = placeholder.trimmed();
+    while (name.endsWith(u'.') || name.endsWith(u'…'))
+        name.chop(1);
+    m_edit->setAccessibleName(name.trimmed());
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "AppSettingsContent.h"
 #include "TextKey.h"
 
+#include "AccessibleName.h"
 #include "AppAppearance.h"
 #include "AppLocalizer.h"
 #include "DS.h"
@@ -63,6 +64,7 @@ AppSettingsContent::AppSettingsContent(QWidget* parent)
             new DSText(title, DSText::Lookup::localized, DSFont::system(13), DS::textPrimary()), 1);
         picker->setMinimumWidth(180);
         layout->addWidget(picker);
+        AccessibleName::follow(picker, title);
         addWidget(row);
     };
     m_language->setObjectName(QStringLiteral("languagePicker"));
@@ -116,8 +118,6 @@ void AppSettingsContent::showStoredValues() {
 
 void AppSettingsContent::retranslate() {
     const AppLanguage language = ShellPreferences::viewLanguage();
-    m_language->setAccessibleName(AppLocalizer::localized("Language", language));
-    m_appearance->setAccessibleName(AppLocalizer::localized("Appearance", language));
     const QList<AppLanguage> languages = AppLanguage::allCases();
     for (int i = 0; i < languages.size(); ++i)
         m_language->setItemText(i, languages.at(i).title());

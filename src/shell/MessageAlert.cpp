@@ -3,6 +3,7 @@
 #include "AppLocalizer.h"
 #include "AppState.h"
 #include "DSAlertBox.h"
+#include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 
 #include <QMessageBox>
@@ -66,6 +67,13 @@ void MessageAlert::update() {
 
         // Any way of closing it, the button, Escape or the window's close box, clears both texts.
         QObject::connect(m_box, &QMessageBox::finished, m_box, [this] { dismiss(); });
+        // The title follows a change of language while the alert is open (a dismissed one is
+        // left alone).
+        QObject::connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged,
+                         m_box, [this, box = m_box] {
+                             if (m_box == box)
+                                 update();
+                         });
         m_box->open();
     }
     m_box->setTexts(title(error), message(error, success));

@@ -22,7 +22,7 @@ QFont titleFont(bool selected) {
 } // namespace
 
 SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
-    : DSButton(section.titleKey(), parent)
+    : DSChoiceButton(Kind::page, section.titleKey(), parent)
     , m_section(section)
     , m_icon(new DSSymbolView(section.symbol(), 14, DS::textPrimary()))
     , m_title(new DSText(section.titleKey(), DSText::Lookup::localized, DSFont::system(13),
@@ -31,8 +31,6 @@ SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
                          DSFont::system(11, QFont::Normal, DSFont::Design::monospaced),
                          DS::textSub())) {
     setObjectName(QStringLiteral("sidebarRow_") + section.rawValue());
-    // Checked means selected; the shell sets it, a click only reports the choice.
-    setCheckable(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_icon->setBoxSize({iconWidth, iconWidth});
     m_title->setElides(true);
@@ -52,7 +50,7 @@ SidebarRow::SidebarRow(SidebarSection section, QWidget* parent)
 }
 
 void SidebarRow::setSelected(bool selected) {
-    setChecked(selected);
+    setChosen(selected);
     m_title->setFont(titleFont(selected));
     m_title->updateGeometry();
     refreshToolTip();
@@ -83,7 +81,7 @@ void SidebarRow::refreshToolTip() {
 }
 
 void SidebarRow::resizeEvent(QResizeEvent* event) {
-    DSButton::resizeEvent(event);
+    DSChoiceButton::resizeEvent(event);
     refreshToolTip();
 }
 
@@ -96,7 +94,7 @@ QString SidebarRow::shownTitle() const {
 }
 
 void SidebarRow::refresh() {
-    DSButton::refresh();
+    DSChoiceButton::refresh();
     if (m_countValue)
         m_count->setText(NumberDisplay::format(*m_countValue));
     refreshToolTip();

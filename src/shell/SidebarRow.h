@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DSButton.h"
+#include "DSChoiceButton.h"
 #include "SidebarSection.h"
 
 #include <optional>
@@ -9,8 +9,8 @@ class DSSymbolView;
 class DSText;
 
 // One selectable section row of the sidebar: symbol, title and, for the list sections, the count.
-// It is checked while its section is the selected one, which is what assistive tools report.
-class SidebarRow : public DSButton {
+// It is chosen while its section is the selected one: assistive tools see a page tab, selected.
+class SidebarRow : public DSChoiceButton {
     Q_OBJECT
 
 public:
@@ -18,7 +18,7 @@ public:
 
     SidebarSection section() const { return m_section; }
     void setSelected(bool selected);
-    bool isSelected() const { return isChecked(); }
+    bool isSelected() const { return isChosen(); }
     void setCount(std::optional<int> count);
     // The count as shown; empty when the row shows none.
     QString countText() const;
@@ -36,7 +36,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void nextCheckState() override {}
     void refresh() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "AppLocalizer.h"
 #include "AppState.h"
 #include "DS.h"
+#include "DSChoiceGroup.h"
 #include "DSFont.h"
 #include "DSLabel.h"
 #include "DSPlainButton.h"
@@ -83,7 +84,8 @@ WorkspaceSidebar::WorkspaceSidebar(const AppState* appState, QWidget* parent)
     // Tab goes from row to row; the list itself is no stop.
     scroll->setFocusPolicy(Qt::NoFocus);
     ShellStyle::setSlimScrollBar(scroll);
-    auto* list = new QWidget;
+    // The sections are the window's pages: a tab list to assistive tools.
+    auto* list = new DSChoiceGroup(DSChoiceButton::Kind::page);
     ShellStyle::setBackground(list, DS::surface());
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(listPadding, 0, listPadding, 10);

@@ -6,6 +6,7 @@
 #include "SensitiveEmailEditor.h"
 #include "SensitiveField.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -208,6 +209,29 @@ private Q_SLOTS:
         QVERIFY(!anyContains(visibleStrings(&editor), QStringLiteral("an@pelmar")));
         QCOMPARE(editor.email(), QStringLiteral("an@pelmar.vn.x"));
         simulateApplicationState(Qt::ApplicationActive);
+    }
+
+    // The revealed address follows the field whoever changes it, an assistive tool too; masking
+    // it again empties the field, not the address.
+    void emailEditorTakesTextFromAssistiveTools() {
+        SensitiveEmailEditor editor(QStringLiteral("an@pelmar.vn"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QTest::mouseClick(revealButton(&editor), Qt::LeftButton);
+        auto* edit = editor.findChild<QLineEdit*>();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+        QCOMPARE(iface->text(QAccessible::Name), AppLocalizer::localized("Email"));
+
+        QSignalSpy changed(&editor, &SensitiveEmailEditor::emailChanged);
+        iface->editableTextInterface()->replaceText(0, iface->textInterface()->characterCount(),
+                                                    QStringLiteral("bo@pelmar.vn"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(editor.email(), QStringLiteral("bo@pelmar.vn"));
+        QTest::mouseClick(revealButton(&editor), Qt::LeftButton);
+        QVERIFY(!editor.isRevealed());
+        QVERIFY(edit->text().isEmpty());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(editor.email(), QStringLiteral("bo@pelmar.vn"));
     }
 };
 

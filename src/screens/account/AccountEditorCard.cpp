@@ -1,5 +1,6 @@
 #include "AccountEditorCard.h"
 
+#include "AccessibleName.h"
 #include "AccountButton.h"
 #include "AccountDivider.h"
 #include "AccountSecureField.h"
@@ -30,8 +31,10 @@ DSText* tabTitle(const char* text, QWidget* parent) {
                       parent);
 }
 
-// A caption over its control, spacing 6.
-QWidget* group(const char* caption, QWidget* control, QWidget* note = nullptr) {
+// A caption over its control, spacing 6; the caption names `named`, the field inside the control.
+QWidget* group(const char* caption, QWidget* control, QWidget* named, QWidget* note = nullptr) {
+    if (named)
+        AccessibleName::follow(named, key(caption));
     auto* block = new QWidget;
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,6 +70,8 @@ AccountEditorCard::AccountEditorCard(AccountDetailTab tab, const AppState* appSt
 
     m_picker = new DSSegmentedControl(this);
     m_picker->setObjectName(QStringLiteral("accountTabPicker"));
+    // Its segments switch the card's pages: tabs to assistive tools.
+    m_picker->setKind(DSChoiceButton::Kind::page);
     for (AccountDetailTab each : AccountDetailTab::allCases())
         m_picker->addSegment(each.rawValue(),
                              each == AccountDetailTab::security
@@ -102,20 +107,21 @@ QWidget* AccountEditorCard::buildAccountTab() {
     auto* note = new DSText(key(QT_TRANSLATE_NOOP("AppLocalizer", "Username không thể thay đổi.")),
                             DSText::Lookup::localized, DSFont::style(DSFont::TextStyle::caption),
                             DS::textSub());
-    layout->addWidget(
-        group(QT_TRANSLATE_NOOP("AppLocalizer", "Username"), dsInputStyle(m_username), note));
+    layout->addWidget(group(QT_TRANSLATE_NOOP("AppLocalizer", "Username"), dsInputStyle(m_username),
+                            m_username, note));
 
     m_emailEditor = new SensitiveEmailEditor;
     m_emailEditor->setObjectName(QStringLiteral("accountEmail"));
-    layout->addWidget(group(QT_TRANSLATE_NOOP("AppLocalizer", "Email"), m_emailEditor));
+    // The editor names its own field.
+    layout->addWidget(group(QT_TRANSLATE_NOOP("AppLocalizer", "Email"), m_emailEditor, nullptr));
     connect(m_emailEditor, &SensitiveEmailEditor::emailChanged, this,
             [this](const QString& email) { m_email = email; });
 
     m_fullNameField = new QLineEdit;
     m_fullNameField->setObjectName(QStringLiteral("accountFullName"));
     m_fullNameField->setFont(DSFont::system(13));
-    layout->addWidget(
-        group(QT_TRANSLATE_NOOP("AppLocalizer", "Full Name"), dsInputStyle(m_fullNameField)));
+    layout->addWidget(group(QT_TRANSLATE_NOOP("AppLocalizer", "Full Name"),
+                            dsInputStyle(m_fullNameField), m_fullNameField));
     connect(m_fullNameField, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (text == m_fullName)
             return;

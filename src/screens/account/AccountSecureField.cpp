@@ -39,4 +39,5 @@ void AccountSecureField::setText(const QString& text) {
 
 void AccountSecureField::refresh() {
     m_edit->setPlaceholderText(AppLocalizer::localized(m_label));
+    m_edit->setAccessibleName(m_edit->placeholderText());
 }

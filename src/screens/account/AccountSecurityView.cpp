@@ -208,6 +208,7 @@ void AccountSecurityView::refresh() {
 
 void AccountSecurityView::retranslate() {
     m_codeInput->setPlaceholderText(AppLocalizer::localized("Mã xác thực 6 chữ số"));
+    m_codeInput->setAccessibleName(m_codeInput->placeholderText());
     m_reloadButton->setText(AppLocalizer::localized("Reload"));
     refresh();
 }

@@ -25,6 +25,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -224,13 +225,15 @@ QWidget* LoginView::buildFormFace() {
     // The e-mail and the repeated password are built when the form first registers.
     m_fieldsLayout = fields;
 
-    // Every keystroke writes the store; the store's own edits come back through syncFromSession.
-    connect(m_identifier, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_actions.setUsername)
+    // Every change of the text writes the store, whoever made it: typing, pasting, or an assistive
+    // tool setting it. The store's own edits come back through syncFromSession and are not written
+    // back.
+    connect(m_identifier, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_syncingFromSession && m_actions.setUsername)
             m_actions.setUsername(text);
     });
-    connect(m_password, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (m_actions.setPassword)
+    connect(m_password, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_syncingFromSession && m_actions.setPassword)
             m_actions.setPassword(text);
     });
     for (QLineEdit* input : {m_identifier, m_password})
@@ -429,11 +432,14 @@ void LoginView::applyMode() {
 }
 
 void LoginView::syncFromSession() {
-    const SessionState& session = m_appState->session();
-    if (m_identifier->text() != session.username)
-        m_identifier->setText(session.username);
-    if (m_password->text() != session.password)
-        m_password->setText(session.password);
+    const SessionState session = m_appState->session();
+    {
+        const QScopedValueRollback syncing(m_syncingFromSession, true);
+        if (m_identifier->text() != session.username)
+            m_identifier->setText(session.username);
+        if (m_password->text() != session.password)
+            m_password->setText(session.password);
+    }
     updateControls();
 }
 

@@ -88,6 +88,8 @@ private:
     // View state of the screen.
     bool m_registering = false;
     bool m_showsPassword = false;
+    // The fields are being set to the store's values.
+    bool m_syncingFromSession = false;
     std::optional<QString> m_shownChallengeId;
 
     DSIconButton* m_settingsButton = nullptr;

@@ -1,5 +1,6 @@
 #include "UserQuotaRow.h"
 
+#include "AccessibleName.h"
 #include "AccountText.h"
 #include "AppLocalizer.h"
 #include "DS.h"
@@ -107,8 +108,9 @@ QWidget* UserQuotaRow::buildLimits() {
         columnLayout->addWidget(new DSLabel(key(title)));
         auto* edit = new QLineEdit(UserRules::limitFieldText(stored));
         edit->setObjectName(QLatin1String(name));
+        AccessibleName::follow(edit, key(title));
         edit->setPlaceholderText(QStringLiteral("0"));
-        connect(edit, &QLineEdit::textEdited, this, [this] { showLimitError(false); });
+        connect(edit, &QLineEdit::textChanged, this, [this] { showLimitError(false); });
         columnLayout->addWidget(dsInputStyle(edit));
         rowLayout->addWidget(column, 1);
         return edit;

@@ -1,5 +1,6 @@
 #include "UsersView.h"
 
+#include "AccessibleName.h"
 #include "AccountText.h"
 #include "AppLocalizer.h"
 #include "AppState.h"
@@ -13,6 +14,7 @@
 #include "ResourceListPanel.h"
 #include "ResourceListView.h"
 #include "SheetFlow.h"
+#include "SidebarSection.h"
 #include "UserListModel.h"
 #include "UserQuotaRow.h"
 #include "UserRowDelegate.h"
@@ -39,6 +41,7 @@ QWidget* labelled(const char* title, QWidget* control) {
     auto* caption = new DSText(key(title), DSText::Lookup::localized,
                                DSFont::style(DSFont::TextStyle::body), DS::textPrimary());
     caption->setObjectName(QStringLiteral("caption"));
+    AccessibleName::follow(control, key(title));
     layout->addWidget(caption);
     layout->addWidget(control);
     layout->addStretch(1);
@@ -78,6 +81,8 @@ UsersView::UsersView(const QList<AdminUser>& users, Actions actions, const AppSt
                                     QStringLiteral("person.2"));
     m_panel->setObjectName(QStringLiteral("userPanel"));
     m_panel->view()->setModel(m_model);
+    // The list is named by the section it lists.
+    AccessibleName::follow(m_panel->view(), SidebarSection(SidebarSection::users).titleKey());
     m_panel->view()->setItemDelegate(new UserRowDelegate(m_panel->view()));
     addWidget(m_panel, 1000);
     contentLayout()->addStretch(1);

@@ -1,5 +1,6 @@
 #include "DeviceManagementView.h"
 
+#include "AccessibleName.h"
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSFitLayout.h"
@@ -16,6 +17,7 @@
 #include "ResourceListView.h"
 #include "ResourceText.h"
 #include "SheetFlow.h"
+#include "SidebarSection.h"
 #include "WorkspaceFilter.h"
 #include "WorkspaceHeading.h"
 #include "WorkspaceSearch.h"
@@ -47,6 +49,8 @@ DeviceManagementView::DeviceManagementView(const QList<DeviceRecord>& devices,
                                     QStringLiteral("desktopcomputer"));
     m_panel->setObjectName(QStringLiteral("devicePanel"));
     m_panel->view()->setModel(m_model);
+    // The list is named by the section it lists.
+    AccessibleName::follow(m_panel->view(), SidebarSection(SidebarSection::devices).titleKey());
     m_panel->view()->setItemDelegate(new DeviceRowDelegate(m_panel->view()));
     addWidget(m_panel, 1000);
     m_count = new DSText(QString(), DSText::Lookup::verbatim,

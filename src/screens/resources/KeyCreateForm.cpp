@@ -1,5 +1,6 @@
 #include "KeyCreateForm.h"
 
+#include "AccessibleName.h"
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
@@ -31,6 +32,7 @@ QWidget* stepperRow(const QString& caption, QSpinBox* stepper, DSText** label) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     *label = new DSText(caption, DSText::Lookup::localized, DSFont::system(13), DS::textPrimary());
+    AccessibleName::follow(stepper, caption);
     layout->addWidget(*label);
     layout->addWidget(stepper);
     layout->addStretch(1);

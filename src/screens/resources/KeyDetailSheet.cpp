@@ -1,5 +1,6 @@
 #include "KeyDetailSheet.h"
 
+#include "AccessibleName.h"
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
@@ -91,7 +92,7 @@ KeyDetailSheet::KeyDetailSheet(const LicenseKey& key, const QDateTime& expiryDat
     // The system's locale, like every date on screen, not the language preference's.
     DateDisplay::setDateTimeFormat(m_editor);
     m_editor->setDateTime(expiryDate.toLocalTime());
-    m_editor->setAccessibleName(AppLocalizer::localized("Expiry"));
+    AccessibleName::follow(m_editor, fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Expiry")));
     auto* editorFrame = dsInputStyle(m_editor);
     card->addWidget(editorFrame);
     auto* zone = new DSText(zoneCaption(expiryDate), DSText::Lookup::verbatim,

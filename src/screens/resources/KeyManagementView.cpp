@@ -1,5 +1,6 @@
 #include "KeyManagementView.h"
 
+#include "AccessibleName.h"
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
@@ -17,6 +18,7 @@
 #include "ResourceListView.h"
 #include "ResourceText.h"
 #include "SheetFlow.h"
+#include "SidebarSection.h"
 #include "StoreErrorLine.h"
 #include "WorkspaceFilter.h"
 #include "WorkspaceHeading.h"
@@ -95,6 +97,8 @@ KeyManagementView::KeyManagementView(const AppState* appState, KeyFormData* form
                                     fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Status")),
                                     QStringLiteral("key.horizontal"));
     m_panel->view()->setModel(m_model);
+    // The list is named by the section it lists.
+    AccessibleName::follow(m_panel->view(), SidebarSection(SidebarSection::keys).titleKey());
     m_panel->view()->setItemDelegate(new KeyRowDelegate(m_panel->view()));
     m_panel->view()->setObjectName(QStringLiteral("keyList"));
     page->addWidget(m_panel, 1000);
@@ -105,10 +109,6 @@ KeyManagementView::KeyManagementView(const AppState* appState, KeyFormData* form
     page->contentLayout()->addStretch(1);
 
     m_packageFilter->selectId(0);
-    const auto accessibleName = [this] {
-        m_packageFilter->setAccessibleName(AppLocalizer::localized("Package"));
-    };
-    accessibleName();
 
     connect(m_search, &WorkspaceSearch::textChanged, m_model, &KeyListModel::setSearch);
     connect(m_status, &WorkspaceFilter::statusChanged, m_model, &KeyListModel::setStatus);
@@ -118,8 +118,7 @@ KeyManagementView::KeyManagementView(const AppState* appState, KeyFormData* form
     connect(m_model, &QAbstractItemModel::modelReset, this, &KeyManagementView::refreshList);
     connect(m_panel->view(), &ResourceListView::rowActivated, this,
             [this](const QModelIndex& index) { openDetail(index.row()); });
-    PreferenceNotifier::watch(this, [this, accessibleName] {
-        accessibleName();
+    PreferenceNotifier::watch(this, [this] {
         refreshList();
         m_panel->view()->viewport()->update();
     });

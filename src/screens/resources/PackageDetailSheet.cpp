@@ -1,5 +1,6 @@
 #include "PackageDetailSheet.h"
 
+#include "AccessibleName.h"
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
@@ -22,7 +23,9 @@
 
 namespace {
 // A caption over its control, spacing 6.
-QWidget* fieldGroup(const QString& caption, QWidget* control) {
+// The caption names `field`, the text field inside the control.
+QWidget* fieldGroup(const QString& caption, QWidget* control, QWidget* field) {
+    AccessibleName::follow(field, caption);
     auto* group = new QWidget;
     auto* column = new QVBoxLayout(group);
     column->setContentsMargins(0, 0, 0, 0);
@@ -68,9 +71,9 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     m_contactLink = lineEdit(package.contactLink, DSFont::system(14));
     m_contactLink->setObjectName(QStringLiteral("packageContactLink"));
     card->addWidget(fieldGroup(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tên package")),
-                               dsInputStyle(m_name)));
+                               dsInputStyle(m_name), m_name));
     card->addWidget(fieldGroup(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Contact link")),
-                               dsInputStyle(m_contactLink)));
+                               dsInputStyle(m_contactLink), m_contactLink));
 
     auto* pills = new QWidget;
     auto* pillRow = new QHBoxLayout(pills);
@@ -96,7 +99,7 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     daysColumn->setContentsMargins(0, 0, 0, 0);
     daysColumn->setSpacing(6);
     daysColumn->addWidget(fieldGroup(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Thêm ngày")),
-                                     dsInputStyle(m_addDays)));
+                                     dsInputStyle(m_addDays), m_addDays));
     m_daysMessage = new DSText(QString(), DSText::Lookup::localized,
                                DSFont::style(DSFont::TextStyle::caption), DS::danger());
     m_daysMessage->setObjectName(QStringLiteral("addDaysMessage"));
@@ -148,7 +151,7 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     placeholders();
     connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
             placeholders);
-    connect(m_addDays, &QLineEdit::textEdited, this, [this] {
+    connect(m_addDays, &QLineEdit::textChanged, this, [this] {
         m_daysMessage->setText(QString());
         m_daysMessage->hide();
     });

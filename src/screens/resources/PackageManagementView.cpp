@@ -1,5 +1,6 @@
 #include "PackageManagementView.h"
 
+#include "AccessibleName.h"
 #include "AppLocalizer.h"
 #include "DS.h"
 #include "DSActionButton.h"
@@ -16,6 +17,7 @@
 #include "ResourceListView.h"
 #include "ResourceText.h"
 #include "SheetFlow.h"
+#include "SidebarSection.h"
 #include "StoreErrorLine.h"
 #include "WorkspaceField.h"
 #include "WorkspaceForm.h"
@@ -99,6 +101,8 @@ PackageManagementView::PackageManagementView(const AppState* appState, PackageFo
                                     fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Access")),
                                     QStringLiteral("shippingbox"));
     m_panel->view()->setModel(m_model);
+    // The list is named by the section it lists.
+    AccessibleName::follow(m_panel->view(), SidebarSection(SidebarSection::packages).titleKey());
     m_panel->view()->setItemDelegate(new PackageRowDelegate(m_panel->view()));
     m_panel->view()->setObjectName(QStringLiteral("packageList"));
     page->addWidget(m_panel, 1000);

@@ -1,5 +1,6 @@
 #include "PackagePicker.h"
 
+#include "AccessibleName.h"
 #include "AppLocalizer.h"
 #include "DSPopupItemDelegate.h"
 #include "PackageChoiceModel.h"
@@ -37,11 +38,17 @@ PackagePicker::PackagePicker(PackageChoiceModel* model, QWidget* parent)
         list->setItemDelegate(new DSPopupItemDelegate(list));
     }
     setCompleter(completer);
+    // The "all packages" choice is looked up too: the field shows it again in the new language.
     const auto placeholder = [this] {
         lineEdit()->setPlaceholderText(AppLocalizer::localized("Search packages"));
+        restoreText();
     };
     placeholder();
     PreferenceNotifier::watch(this, placeholder);
+    // It chooses a package, whether it is opened or typed into.
+    const QString name = QString::fromUtf8(QT_TRANSLATE_NOOP("AppLocalizer", "Package"));
+    AccessibleName::follow(this, name);
+    AccessibleName::follow(lineEdit(), name);
     // Leaving the field shows the chosen package again, whatever was typed.
     connect(lineEdit(), &QLineEdit::editingFinished, this,
             [this] { QTimer::singleShot(0, this, [this] { restoreText(); }); });

@@ -13,6 +13,7 @@
 #include "ServiceConfig.h"
 #include "TestMain.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -116,6 +117,35 @@ private Q_SLOTS:
         QTest::mouseClick(submitButton(), Qt::LeftButton);
         QCOMPARE(f->state->errorMessage(),
                  std::optional<QString>(vi("Bạn cần nhập username và password.")));
+    }
+
+    // Text set through the accessibility interface (voice control, testing tools) counts as typed:
+    // the store takes it, the button follows, and it signs in.
+    void textSetByAssistiveToolsCounts_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("insert") << QStringLiteral("insert");
+        QTest::newRow("replace") << QStringLiteral("replace");
+        QTest::newRow("value") << QStringLiteral("value");
+    }
+    void textSetByAssistiveToolsCounts() {
+        QFETCH(QString, how);
+        const auto set = [&how](QLineEdit* edit, const QString& text) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
+            if (how == u"insert")
+                iface->editableTextInterface()->insertText(0, text);
+            else if (how == u"replace")
+                iface->editableTextInterface()->replaceText(
+                    0, iface->textInterface()->characterCount(), text);
+            else
+                iface->setText(QAccessible::Value, text);
+        };
+        set(field("loginIdentifier"), QStringLiteral("admin"));
+        QCOMPARE(f->state->session().username, QStringLiteral("admin"));
+        QVERIFY(!submitButton()->isEnabled());
+        set(field("loginPassword"), f->service.passwordFor("admin"));
+        QVERIFY(submitButton()->isEnabled());
+        QTest::mouseClick(submitButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f->signedIn(), 10000);
     }
 
     void twoStepCodeSignsIn() {

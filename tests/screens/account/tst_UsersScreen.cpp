@@ -21,6 +21,7 @@
 #include "WorkspaceSearch.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
@@ -310,15 +311,21 @@ private Q_SLOTS:
     }
 
     // A limit that is no whole number in range is refused in place and nothing is sent.
+    // The correction is typed, or set by an assistive tool through the accessibility interface.
     void editorRefusesBadLimits_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("decimal") << "7.5";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("negative") << "-3";
-        QTest::newRow("twenty digits") << "12345678901234567890";
+        QTest::addColumn<bool>("correctedByTool");
+        for (const bool tool : {false, true}) {
+            const char* how = tool ? "assistive tool" : "typed";
+            QTest::addRow("decimal, %s", how) << "7.5" << tool;
+            QTest::addRow("letters, %s", how) << "abc" << tool;
+            QTest::addRow("negative, %s", how) << "-3" << tool;
+            QTest::addRow("twenty digits, %s", how) << "12345678901234567890" << tool;
+        }
     }
     void editorRefusesBadLimits() {
         QFETCH(QString, text);
+        QFETCH(bool, correctedByTool);
         AppState& state = ctx->makeSignedIn();
         auto* view = usersScreen(&state);
         ScreenWindow window(view);
@@ -331,7 +338,14 @@ private Q_SLOTS:
         QVERIFY(!editor->limitError().isEmpty());
         QVERIFY(view->editSheet()->isVisible());
         // Correcting the text clears the message.
-        retypeText(editor->packageLimitField(), "3");
+        if (correctedByTool) {
+            QAccessibleInterface* field =
+                QAccessible::queryAccessibleInterface(editor->packageLimitField());
+            field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(),
+                                                        QStringLiteral("3"));
+        } else {
+            retypeText(editor->packageLimitField(), "3");
+        }
         QVERIFY(editor->limitError().isEmpty());
     }
 

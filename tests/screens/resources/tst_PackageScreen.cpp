@@ -13,6 +13,7 @@
 #include "WorkspaceSearch.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLineEdit>
 
 using namespace ResourceFixture;
@@ -228,16 +229,22 @@ private Q_SLOTS:
     }
 
     // A days text that is not a whole number is refused in the sheet; nothing is sent.
+    // The correction is typed, or set by an assistive tool through the accessibility interface.
     void unparsableDaysAreRefused_data() {
         QTest::addColumn<QString>("days");
-        QTest::newRow("unit") << QString::fromUtf8("30 ngày");
-        QTest::newRow("decimal") << "1.5";
-        QTest::newRow("lone sign") << "+";
-        QTest::newRow("inner blank") << "1 0";
-        QTest::newRow("beyond 64 bits") << "9223372036854775808";
+        QTest::addColumn<bool>("correctedByTool");
+        for (const bool tool : {false, true}) {
+            const char* how = tool ? "assistive tool" : "typed";
+            QTest::addRow("unit, %s", how) << QString::fromUtf8("30 ngày") << tool;
+            QTest::addRow("decimal, %s", how) << "1.5" << tool;
+            QTest::addRow("lone sign, %s", how) << "+" << tool;
+            QTest::addRow("inner blank, %s", how) << "1 0" << tool;
+            QTest::addRow("beyond 64 bits, %s", how) << "9223372036854775808" << tool;
+        }
     }
     void unparsableDaysAreRefused() {
         QFETCH(QString, days);
+        QFETCH(bool, correctedByTool);
         AppState& state = ready();
         auto* screen = packagesScreen(&state, &form);
         Window window(screen);
@@ -250,9 +257,15 @@ private Q_SLOTS:
         QVERIFY(!sheet->isSaving());
         QVERIFY(!sheet->daysMessage().isEmpty());
         QVERIFY(!state.successMessage());
-        // Editing the text clears the message; a good number then goes out.
-        days_->selectAll();
-        QTest::keyClicks(days_, "30");
+        // Editing the text clears the message.
+        if (correctedByTool) {
+            QAccessibleInterface* field = QAccessible::queryAccessibleInterface(days_);
+            field->editableTextInterface()->replaceText(0, field->textInterface()->characterCount(),
+                                                        QStringLiteral("30"));
+        } else {
+            days_->selectAll();
+            QTest::keyClicks(days_, "30");
+        }
         QVERIFY(sheet->daysMessage().isEmpty());
     }
 
