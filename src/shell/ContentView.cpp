@@ -34,6 +34,18 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+namespace {
+
+// Keeps a list screen told whether the store's list has arrived, for as long as it lives.
+template <typename Screen>
+void followArrival(AppState* state, Screen* screen, AppState::List list) {
+    const auto update = [screen, state, list] { screen->setArrival(state->listArrival(list)); };
+    update();
+    QObject::connect(state, &AppState::listArrivalChanged, screen, update);
+}
+
+} // namespace
+
 ContentView::ContentView(AppState* appState, QWidget* parent)
     : QWidget(parent)
     , m_appState(appState)
@@ -355,6 +367,7 @@ QWidget* ContentView::devicesScreen() {
     actions.toggleLock = [state](DeviceRecord device) { return state->toggleDeviceLock(device); };
     actions.remove = [state](DeviceRecord device) { return state->deleteDevice(device); };
     auto* view = new DeviceManagementView(state->devices(), state->packages(), std::move(actions));
+    followArrival(state, view, AppState::List::devices);
     connect(state, &AppState::devicesChanged, view,
             [view, state] { view->setDevices(state->devices()); });
     connect(state, &AppState::packagesChanged, view,
@@ -393,6 +406,7 @@ QWidget* ContentView::packagesScreen() {
     actions.remove = [state](AdminPackage package) { return state->deletePackage(package); };
     auto* screen = new PackageManagementView(state, &m_packageForm, std::move(actions));
     screen->setPackages(state->packages());
+    followArrival(state, screen, AppState::List::packages);
     connect(state, &AppState::packagesChanged, screen,
             [screen, state] { screen->setPackages(state->packages()); });
     return screen;
@@ -412,6 +426,7 @@ QWidget* ContentView::keysScreen() {
     auto* screen = new KeyManagementView(state, &m_keyForm, std::move(actions));
     screen->setPackages(state->packages());
     screen->setKeys(state->keys());
+    followArrival(state, screen, AppState::List::keys);
     connect(state, &AppState::packagesChanged, screen,
             [screen, state] { screen->setPackages(state->packages()); });
     connect(state, &AppState::keysChanged, screen,
