@@ -82,10 +82,11 @@ private Q_SLOTS:
 
         // While the answer is held back: the loading state, a notification to screen readers,
         // and no count in the sidebar.
-        QTRY_VERIFY_WITH_TIMEOUT(panel() && panel()->showsLoading(), 10000);
+        // (The screen itself shows a turn after it is built.)
+        QTRY_VERIFY_WITH_TIMEOUT(
+            panel() && panel()->showsLoading() && panel()->loadingState()->isVisible(), 10000);
         QVERIFY(shell->state()->isLoading());
         ListLoadingState* loading = panel()->loadingState();
-        QVERIFY(loading->isVisible());
         QVERIFY(!panel()->emptyState()->isVisible());
         QCOMPARE(loading->shownText(), vi("Đang tải…"));
         QVERIFY(loading->spinner()->isAnimating());
