@@ -969,5 +969,17 @@
             <numerusform>%n/%1 Devices</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Đang tải…</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>Chưa tải được danh sách.</source>
+        <translation>The list has not been loaded.</translation>
+    </message>
+    <message>
+        <source>Bấm Tải lại để thử lại.</source>
+        <translation>Press Reload to try again.</translation>
+    </message>
 </context>
 </TS>

@@ -963,5 +963,17 @@
             <numerusform>%n/%1 Device</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Đang tải…</source>
+        <translation>Đang tải…</translation>
+    </message>
+    <message>
+        <source>Chưa tải được danh sách.</source>
+        <translation>Chưa tải được danh sách.</translation>
+    </message>
+    <message>
+        <source>Bấm Tải lại để thử lại.</source>
+        <translation>Bấm Tải lại để thử lại.</translation>
+    </message>
 </context>
 </TS>

@@ -5,8 +5,8 @@
 #include "PreferenceNotifier.h"
 
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QPushButton>
 
 namespace {
@@ -51,8 +51,17 @@ void DSAlertBox::showEvent(QShowEvent* event) {
 void DSAlertBox::refreshLook() {
     // The room of the design's sheets around the texts and the buttons (Qt lays the box out anew
     // when its texts change).
-    if (layout())
-        layout()->setContentsMargins(24, 20, 24, 18);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+        grid->setContentsMargins(24, 20, 24, 18);
+        // Qt keeps the indent of its icon column even without an icon: the texts then start
+        // further in than the buttons end. They start at the margin instead.
+        grid->setHorizontalSpacing(0);
+        for (int i = 0; i < grid->count(); ++i) {
+            if (QSpacerItem* spacer = grid->itemAt(i)->spacerItem())
+                spacer->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        }
+        grid->invalidate();
+    }
     // Qt builds the message label only once a message is set; both are styled on every change.
     if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         label->setTextFormat(Qt::PlainText);

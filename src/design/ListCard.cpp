@@ -81,9 +81,8 @@ QSize ListCard::sizeHint() const {
 }
 
 QSize ListCard::minimumSizeHint() const {
-    // In the smallest window the card still shows whole, outline and header, with its list in
-    // the room left (down to part of a row), scrolling what it cannot show.
-    const int list = std::min(m_view->minimumSizeHint().height(), minimumListHeight);
+    // Less than two rows tells little of a list: in a short window the page scrolls instead.
+    const int list = m_view->contentHeight(minimumRows);
     return {0, m_header->sizeHint().height() + list + 2};
 }
 

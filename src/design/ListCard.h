@@ -8,9 +8,9 @@ class ResourceListView;
 // The list card: the header row above the rows of a ResourceListView, on DS.surface with
 // corners of radius 10 and a 1-point DS.border outline. The card grows with the room it is given
 // up to the height all its rows need (its maximum height); with less room the list scrolls
-// inside it, down to minimumListHeight. Its size hint asks for a few rows only, so a page never
-// takes its height from a list of 100 000 rows. While its list holds the keyboard focus the card
-// draws the focus ring around its whole outline.
+// inside it, down to minimumRows rows (the page around it scrolls when even that does not fit). Its
+// size hint asks for a few rows only, so a page never takes its height from a list of 100 000 rows.
+// While its list holds the keyboard focus the card draws the focus ring around its whole outline.
 class ListCard : public QWidget {
     Q_OBJECT
 
@@ -22,8 +22,8 @@ public:
     QSize minimumSizeHint() const override;
     // The height every row needs, header and outline included.
     int fullHeight() const;
-    // The least room the card keeps for its rows.
-    static constexpr int minimumListHeight = 40;
+    // The rows the card keeps room for at least (all of them when it has fewer).
+    static constexpr int minimumRows = 2;
     // Whether the card shows the keyboard focus ring now.
     bool showsFocusRing() const;
 

@@ -37,6 +37,8 @@ public:
     qint64 nowMSecs() const { return m_now; }
     // The id of the last shown item, whose row draws no divider; -1 when none is shown.
     qint64 lastShownId() const;
+    // A new list is being indexed on a worker; until it is swapped in, the rows are the old list's.
+    bool isIndexing() const { return m_indexing; }
 
 protected:
     virtual qint64 itemId(int sourceIndex) const = 0;
@@ -50,9 +52,13 @@ protected:
     // Replaces the shown rows and the snapshot of now. Views are told with a model reset (cheap
     // with uniform item sizes; the list view keeps its top row across it).
     void setShownRows(QList<int> rows, qint64 nowMSecs);
+    // Set before a list's index is built on a worker, cleared before it is swapped in (or when a
+    // newer list replaces it), so that views reading the rows after the reset see it cleared.
+    void setIndexing(bool indexing) { m_indexing = indexing; }
 
 private:
     QList<int> m_rows;
     bool m_changing = false;
+    bool m_indexing = false;
     qint64 m_now = 0;
 };

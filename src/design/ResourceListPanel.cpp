@@ -1,6 +1,10 @@
 #include "ResourceListPanel.h"
 
 #include "ListCard.h"
+#include "ListLoadingState.h"
+#include "ResourceListModel.h"
+#include "ResourceListView.h"
+#include "TextKey.h"
 #include "WorkspaceEmpty.h"
 
 #include <QStackedLayout>
@@ -13,15 +17,18 @@ ResourceListPanel::ResourceListPanel(const QString& leading, const QString& trai
     m_card = new ListCard(leading, trailing);
     m_empty = new WorkspaceEmpty(QString(), QString(), emptySymbol);
     m_empty->setObjectName(QStringLiteral("emptyState"));
+    m_loading = new ListLoadingState;
     m_stack->addWidget(m_card);
     m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_loading);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     connect(m_card, &ListCard::fullHeightChanged, this, &ResourceListPanel::updateMaximumHeight);
     updateMaximumHeight();
 }
 
 void ResourceListPanel::updateMaximumHeight() {
-    const int height = showsEmpty() ? sizeHint().height() : m_card->fullHeight();
+    const int height =
+        m_stack->currentWidget() == m_card ? m_card->fullHeight() : sizeHint().height();
     if (height != maximumHeight())
         setMaximumHeight(height);
     updateGeometry();
@@ -43,6 +50,29 @@ void ResourceListPanel::showList() {
         m_stack->setCurrentWidget(m_card);
         updateMaximumHeight();
     }
+}
+
+bool ResourceListPanel::showPending(ListArrival arrival) {
+    const auto* model = qobject_cast<const ResourceListModel*>(view()->model());
+    if (view()->model() && view()->model()->rowCount() > 0)
+        return false;
+    if (arrival == ListArrival::loading || (model && model->isIndexing())) {
+        if (m_stack->currentWidget() != m_loading) {
+            m_stack->setCurrentWidget(m_loading);
+            updateMaximumHeight();
+        }
+        return true;
+    }
+    if (arrival == ListArrival::missing) {
+        showEmpty(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Chưa tải được danh sách.")),
+                  textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Bấm Tải lại để thử lại.")));
+        return true;
+    }
+    return false;
+}
+
+bool ResourceListPanel::showsLoading() const {
+    return m_stack->currentWidget() == m_loading;
 }
 
 void ResourceListPanel::showEmpty(const QString& title, const QString& message) {

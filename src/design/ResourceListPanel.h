@@ -1,14 +1,18 @@
 #pragma once
 
+#include "ListArrival.h"
+
 #include <QWidget>
 
 class ListCard;
+class ListLoadingState;
 class QStackedLayout;
 class ResourceListView;
 class WorkspaceEmpty;
 
-// Where a list screen shows its items: the list card while there are rows to show, otherwise the
-// empty-state card (WorkspaceEmpty) with the screen's texts. Add it to a WorkspacePage that does
+// Where a list screen shows its items: the list card while there are rows to show, the loading
+// state while the list is on its way, otherwise the empty-state card (WorkspaceEmpty) with the
+// screen's texts. Add it to a WorkspacePage that does
 // not scroll itself (setScrollable(false)) with a large stretch, and a stretch after it: the card
 // then takes the height its rows need, at most what is left of the page, and the list scrolls
 // inside it.
@@ -21,6 +25,14 @@ public:
     ListCard* card() const { return m_card; }
     ResourceListView* view() const;
     WorkspaceEmpty* emptyState() const { return m_empty; }
+
+    // Shows the loading state, or the empty-state card saying the list has not been loaded, while
+    // the view's model has no rows because the list is not here yet (or is still being indexed).
+    // False, showing nothing, when the list is here: the screen then shows its rows or its empty
+    // state.
+    bool showPending(ListArrival arrival);
+    bool showsLoading() const;
+    ListLoadingState* loadingState() const { return m_loading; }
 
     // Shows the list card.
     void showList();
@@ -45,6 +57,7 @@ private:
 
     ListCard* m_card;
     WorkspaceEmpty* m_empty;
+    ListLoadingState* m_loading;
     QStackedLayout* m_stack;
     QString m_emptyTitle;
     QString m_emptyMessage;

@@ -1,6 +1,7 @@
 #include "SheetFocus.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -27,8 +28,16 @@ QWidget* firstField(QWidget* content) {
 }
 
 void focusFirstField(QWidget* content) {
-    if (QWidget* field = firstField(content))
-        field->setFocus(Qt::OtherFocusReason);
+    QWidget* field = firstField(content);
+    if (!field)
+        return;
+    // Opened from the keyboard, the sheet shows where the focus is at once, as its opener did;
+    // controls that draw their ring only then (pickers among them) would show none.
+    QWidget* sheet = content->window();
+    const QWidget* opener = sheet->parentWidget();
+    if (opener && opener->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        sheet->setAttribute(Qt::WA_KeyboardFocusChange);
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void keepFieldText(QWidget* sheet) {
@@ -39,6 +48,13 @@ void keepFieldText(QWidget* sheet) {
     if (auto* edit = qobject_cast<QLineEdit*>(focused)) {
         edit->deselect();
         edit->end(false);
+        return;
+    }
+    // A number or date field is selected too (a date field its first part): typing would replace
+    // it at once. Its caret stays where the selection began.
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(focused)) {
+        if (auto* edit = spin->findChild<QLineEdit*>())
+            edit->deselect();
     }
 }
 

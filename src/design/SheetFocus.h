@@ -14,7 +14,7 @@ QWidget* firstField(QWidget* content);
 void focusFirstField(QWidget* content);
 // Once the sheet shows: a text field (or an editable picker's text) that took the focus keeps
 // its text unselected, with the caret at its end, so a first keystroke adds to the text instead
-// of replacing it.
+// of replacing it; a number or date field keeps its text unselected too.
 void keepFieldText(QWidget* sheet);
 
 } // namespace SheetFocus

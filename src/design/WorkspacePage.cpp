@@ -78,7 +78,10 @@ void WorkspacePage::fitToHeight() {
     // under a page that does not scroll; it gets the page's height instead, or its minimum when
     // the window is shorter than that. The page then scrolls after all, and shows its scroll bar
     // so that what lies below is not hidden without a sign.
-    const int minimum = m_canvas->minimumSizeHint().height();
+    int minimum = m_canvas->minimumSizeHint().height();
+    // Texts and rows that wrap at this width need more than their least height at any width.
+    if (const QLayout* layout = m_canvas->layout(); layout && layout->hasHeightForWidth())
+        minimum = std::max(minimum, layout->totalMinimumHeightForWidth(viewport()->width()));
     const int room = maximumViewportSize().height();
     const int height = m_scrollable ? QWIDGETSIZE_MAX : std::max(minimum, room);
     const Qt::ScrollBarPolicy policy =

@@ -143,8 +143,9 @@ WorkspaceSidebar::WorkspaceSidebar(const AppState* appState, QWidget* parent)
         rebuildRows();
         refreshFooter();
     });
-    for (auto signal : {&AppState::packagesChanged, &AppState::keysChanged,
-                        &AppState::devicesChanged, &AppState::adminUsersChanged})
+    for (auto signal :
+         {&AppState::packagesChanged, &AppState::keysChanged, &AppState::devicesChanged,
+          &AppState::adminUsersChanged, &AppState::listArrivalChanged})
         connect(m_appState, signal, this, &WorkspaceSidebar::refreshCounts);
     connect(m_appState, &AppState::usersChanged, this, &WorkspaceSidebar::refreshFooter);
     connect(m_appState, &AppState::currentAvatarDataChanged, this,
@@ -193,15 +194,21 @@ QString WorkspaceSidebar::footerRole() const {
 }
 
 std::optional<int> WorkspaceSidebar::sectionCount(SidebarSection section) const {
+    // A list not here yet has no count: 0 would say the account holds nothing.
+    const auto count = [this](AppState::List list, qsizetype size) -> std::optional<int> {
+        if (m_appState->listArrival(list) != ListArrival::arrived)
+            return std::nullopt;
+        return int(size);
+    };
     switch (section) {
     case SidebarSection::packages:
-        return int(m_appState->packages().size());
+        return count(AppState::List::packages, m_appState->packages().size());
     case SidebarSection::keys:
-        return int(m_appState->keys().size());
+        return count(AppState::List::keys, m_appState->keys().size());
     case SidebarSection::devices:
-        return int(m_appState->devices().size());
+        return count(AppState::List::devices, m_appState->devices().size());
     case SidebarSection::users:
-        return int(m_appState->adminUsers().size());
+        return count(AppState::List::adminUsers, m_appState->adminUsers().size());
     default:
         return std::nullopt;
     }

@@ -40,7 +40,7 @@ public:
     static constexpr int usualColumnWidth = 215;
     static constexpr int maximumColumnWidth = 250;
 
-    // The count of a list section, none for the others.
+    // The count of a list section once its list has arrived; none before, and none for the others.
     std::optional<int> sectionCount(SidebarSection section) const;
 
 Q_SIGNALS:

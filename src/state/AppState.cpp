@@ -122,8 +122,21 @@ void AppState::setCurrentAvatarData(const std::optional<QByteArray>& data) {
 }
 
 void AppState::setIsLoading(bool loading) {
-    if (assign(m_isLoading, loading))
+    if (assign(m_isLoading, loading)) {
         Q_EMIT isLoadingChanged();
+        Q_EMIT listArrivalChanged();
+    }
+}
+
+ListArrival AppState::listArrival(List list) const {
+    if (m_arrived.at(size_t(list)))
+        return ListArrival::arrived;
+    return m_isLoading ? ListArrival::loading : ListArrival::missing;
+}
+
+void AppState::setArrived(List list, bool arrived) {
+    if (assign(m_arrived.at(size_t(list)), arrived))
+        Q_EMIT listArrivalChanged();
 }
 
 void AppState::setErrorMessage(const std::optional<QString>& message) {
@@ -196,6 +209,8 @@ void AppState::logout() {
     setAdminUsers({});
     setCurrentAvatarData(std::nullopt);
     m_currentAvatarURL.clear();
+    for (List list : {List::packages, List::keys, List::devices, List::adminUsers})
+        setArrived(list, false);
     MemoryRelease::afterRefresh();
     // The token goes last: the sign-in screen appears only once the data is gone.
     SessionState session = m_session;
@@ -256,13 +271,15 @@ void AppState::replaceList(QList<T> AppState::*list, QList<T> value, void (AppSt
 
 template <typename T>
 QCoro::Task<> AppState::refreshList(QCoro::Task<ListAnswer<T>> fetch, QString requestToken,
-                                    QList<T> AppState::*list, QByteArray AppState::*digest,
-                                    void (AppState::*changed)()) {
+                                    List which, QList<T> AppState::*list,
+                                    QByteArray AppState::*digest, void (AppState::*changed)()) {
     QPointer<AppState> self(this);
     ListAnswer<T> answer = co_await std::move(fetch);
     // The same bytes as the list shown: nothing to read, compare or publish.
     if (!self || answer.digest == this->*digest) {
         APIClient::releaseListAnswer(std::move(answer));
+        if (self && m_session.bearerToken == requestToken)
+            setArrived(which, true);
         co_return;
     }
     const QByteArray shownDigest = this->*digest;
@@ -279,6 +296,7 @@ QCoro::Task<> AppState::refreshList(QCoro::Task<ListAnswer<T>> fetch, QString re
             Q_EMIT(this->*changed)();
         }
         this->*digest = answerDigest;
+        setArrived(which, true);
     }
     if (read)
         releaseOnWorker(*std::move(read));
@@ -297,21 +315,21 @@ QCoro::Task<bool> AppState::loadAll() {
         co_return false;
     setDashboard(*dashboard.value);
 
-    Attempt<void> packages = co_await attempt(
-        refreshList(m_apiClient.fetchPackagesAnswer(m_session), token, &AppState::m_packages,
-                    &AppState::m_packagesDigest, &AppState::packagesChanged));
+    Attempt<void> packages = co_await attempt(refreshList(
+        m_apiClient.fetchPackagesAnswer(m_session), token, List::packages, &AppState::m_packages,
+        &AppState::m_packagesDigest, &AppState::packagesChanged));
     if (!self || refreshStepFailed(packages.error, token))
         co_return false;
 
-    Attempt<void> keys = co_await attempt(refreshList(m_apiClient.fetchKeysAnswer(m_session), token,
-                                                      &AppState::m_keys, &AppState::m_keysDigest,
-                                                      &AppState::keysChanged));
+    Attempt<void> keys = co_await attempt(
+        refreshList(m_apiClient.fetchKeysAnswer(m_session), token, List::keys, &AppState::m_keys,
+                    &AppState::m_keysDigest, &AppState::keysChanged));
     if (!self || refreshStepFailed(keys.error, token))
         co_return false;
 
     Attempt<void> devices = co_await attempt(
-        refreshList(m_apiClient.fetchDevicesAnswer(m_session), token, &AppState::m_devices,
-                    &AppState::m_devicesDigest, &AppState::devicesChanged));
+        refreshList(m_apiClient.fetchDevicesAnswer(m_session), token, List::devices,
+                    &AppState::m_devices, &AppState::m_devicesDigest, &AppState::devicesChanged));
     if (!self || refreshStepFailed(devices.error, token))
         co_return false;
 
@@ -321,16 +339,20 @@ QCoro::Task<bool> AppState::loadAll() {
     applyCurrentUser(*me.value, std::nullopt);
 
     if (m_session.role == adminRole) {
-        Attempt<void> users = co_await attempt(
-            refreshList(m_apiClient.fetchUsersAnswer(m_session), token, &AppState::m_adminUsers,
-                        &AppState::m_adminUsersDigest, &AppState::adminUsersChanged));
+        Attempt<void> users = co_await attempt(refreshList(
+            m_apiClient.fetchUsersAnswer(m_session), token, List::adminUsers,
+            &AppState::m_adminUsers, &AppState::m_adminUsersDigest, &AppState::adminUsersChanged));
         if (!self || refreshStepFailed(nullptr, token))
             co_return false;
         // The users list is a bonus for admins: its failure is not the refresh's.
-        if (users.error)
+        if (users.error) {
             setAdminUsers({});
+            setArrived(List::adminUsers, false);
+        }
     } else {
+        // Not the admin role: no users list comes, and none is to be shown.
         setAdminUsers({});
+        setArrived(List::adminUsers, true);
     }
 
     setErrorMessage(std::nullopt);

@@ -9,6 +9,7 @@
 #include "DeviceRecord.h"
 #include "KeyFormData.h"
 #include "LicenseKey.h"
+#include "ListArrival.h"
 #include "LoginResult.h"
 #include "PackageFormData.h"
 #include "PackageUpdate.h"
@@ -27,6 +28,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -42,6 +44,9 @@ class AppState : public QObject {
     Q_OBJECT
 
 public:
+    // The lists a refresh brings.
+    enum class List { packages, keys, devices, adminUsers };
+
     // Builds the default client when none is given and keeps the token in the system keychain
     // when no token store is given. Restores the saved session (waiting for the keychain once).
     explicit AppState(std::optional<APIClient> apiClient = std::nullopt,
@@ -61,6 +66,8 @@ public:
     // Picture bytes the user uploaded in this run, while the account still reports that picture.
     const std::optional<QByteArray>& currentAvatarData() const { return m_currentAvatarData; }
     bool isLoading() const { return m_isLoading; }
+    // Whether the list came with a refresh since sign-in, else whether a load is under way.
+    ListArrival listArrival(List list) const;
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     const std::optional<QString>& successMessage() const { return m_successMessage; }
     const std::optional<AccountChallenge>& authChallenge() const { return m_authChallenge; }
@@ -144,6 +151,8 @@ Q_SIGNALS:
     void adminUsersChanged();
     void currentAvatarDataChanged();
     void isLoadingChanged();
+    // listArrival() of some list may have changed (also sent when isLoading changes).
+    void listArrivalChanged();
     void errorMessageChanged();
     void successMessageChanged();
     void authChallengeChanged();
@@ -191,7 +200,7 @@ private:
     // that of the list shown and, when the records differ too, publishes them with the digest
     // (unless the session changed meanwhile). Reading and comparing happen on a worker.
     template <typename T>
-    QCoro::Task<> refreshList(QCoro::Task<ListAnswer<T>> fetch, QString requestToken,
+    QCoro::Task<> refreshList(QCoro::Task<ListAnswer<T>> fetch, QString requestToken, List which,
                               QList<T> AppState::*list, QByteArray AppState::*digest,
                               void (AppState::*changed)());
     // Replaces a list known to differ, tells the views, then lets go of the old one off the GUI
@@ -210,6 +219,7 @@ private:
     void setAdminUsers(const QList<AdminUser>& users);
     void setCurrentAvatarData(const std::optional<QByteArray>& data);
     void setIsLoading(bool loading);
+    void setArrived(List list, bool arrived);
     void setAuthChallenge(const std::optional<AccountChallenge>& challenge);
     void setSecurity(const std::optional<AccountSecurity>& security);
     void setIsSecurityLoading(bool loading);
@@ -229,6 +239,8 @@ private:
     QByteArray m_adminUsersDigest;
     std::optional<QByteArray> m_currentAvatarData;
     bool m_isLoading = false;
+    // Per List: its answer arrived since sign-in.
+    std::array<bool, 4> m_arrived{};
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_successMessage;
     std::optional<AccountChallenge> m_authChallenge;

@@ -1,5 +1,6 @@
 #include "DS.h"
 #include "DSActionButton.h"
+#include "DSAlertBox.h"
 #include "DSAlignedCaptions.h"
 #include "DSBadge.h"
 #include "DSCard.h"
@@ -13,6 +14,7 @@
 #include "WorkspacePage.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
@@ -223,6 +225,49 @@ private Q_SLOTS:
         QVERIFY(!other.showsBadge());
         QVERIFY(other.accessibleName().endsWith(QStringLiteral(": Active")));
         QCOMPARE(other.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    }
+
+    // An alert's title and message start as far from the left edge as its buttons end from the
+    // right one.
+    void alertTextsLineUpWithTheButtons_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("alert") << QStringLiteral("Đã tạo key.") << 1;
+        QTest::newRow("confirmation") << QStringLiteral("Hành động này không thể hoàn tác.") << 2;
+        QTest::newRow("long message")
+            << QStringLiteral("Kết nối tới máy chủ bị ngắt khi đang gửi yêu cầu nên thay đổi có "
+                              "thể chưa được thực hiện. Hãy kiểm tra lại trước khi thử lại.")
+            << 2;
+    }
+    void alertTextsLineUpWithTheButtons() {
+        QFETCH(QString, message);
+        QFETCH(int, buttons);
+        QWidget window;
+        window.resize(700, 500);
+        window.show();
+        auto* box = new DSAlertBox(&window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setTexts(QStringLiteral("Thành công"), message);
+        box->addStyledButton(QStringLiteral("OK"), QMessageBox::AcceptRole,
+                             QStringLiteral("primary"));
+        if (buttons > 1)
+            box->addStyledButton(QStringLiteral("Hủy"), QMessageBox::RejectRole, QString());
+        box->open();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        const auto left = [box](const char* name) {
+            auto* label = box->findChild<QLabel*>(QLatin1String(name));
+            return label && label->isVisible() ? label->mapTo(box, QPoint(0, 0)).x() : -1;
+        };
+        int buttonsEnd = 0;
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->isVisible())
+                buttonsEnd =
+                    std::max(buttonsEnd, button->mapTo(box, QPoint(button->width(), 0)).x());
+        const int rightMargin = box->width() - buttonsEnd;
+        QVERIFY(rightMargin > 0);
+        QCOMPARE(left("qt_msgbox_label"), rightMargin);
+        QCOMPARE(left("qt_msgbox_informativelabel"), rightMargin);
+        box->close();
     }
 
     void actionButtonIgnoresPressesWhileLoading() {

@@ -1,3 +1,4 @@
+#include "DS.h"
 #include "DSAccentButton.h"
 #include "DSActionButton.h"
 #include "DSIconButton.h"
@@ -18,6 +19,7 @@
 #include "WorkspaceSidebar.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
@@ -293,7 +295,12 @@ private Q_SLOTS:
         if (creation) {
             auto* heading = f->window->sectionScreen()->findChild<WorkspaceHeading*>();
             QVERIFY(heading && heading->showsAction());
-            heading->actionButton()->setFocus(Qt::TabFocusReason);
+            // Reached with the keyboard, from the header bar on.
+            QTRY_VERIFY(heading->actionButton()->isVisible());
+            f->window->headerBar()->avatarButton()->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 20 && !heading->actionButton()->hasFocus(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(heading->actionButton()->hasFocus());
             QTest::keyClick(heading->actionButton(), Qt::Key_Return);
         } else {
             QTRY_VERIFY(f->window->sectionScreen()->findChild<ResourceListView*>()->isVisible());
@@ -309,6 +316,33 @@ private Q_SLOTS:
             QVERIFY2(!qobject_cast<DSActionButton*>(focused), qPrintable(describe(focused)));
         } else {
             QVERIFY2(focused && focused->objectName() == firstField, qPrintable(describe(focused)));
+            // Opened from the keyboard, the field shows at once that it holds the focus; a
+            // picker, whose ring the style draws only then, too.
+            QVERIFY2(DSPaint::showsFocus(focused), qPrintable(describe(focused)));
+            if (qobject_cast<QComboBox*>(focused)) {
+                const QImage image = focused->grab().toImage();
+                const QColor accent = DS::accent().color();
+                int ringPixels = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = 0; x < image.width(); ++x) {
+                        const bool edge =
+                            x < 3 || y < 3 || x >= image.width() - 3 || y >= image.height() - 3;
+                        const QColor pixel = image.pixelColor(x, y);
+                        if (edge && std::abs(pixel.red() - accent.red()) <= 24 &&
+                            std::abs(pixel.green() - accent.green()) <= 24 &&
+                            std::abs(pixel.blue() - accent.blue()) <= 24)
+                            ++ringPixels;
+                    }
+                }
+                QVERIFY2(ringPixels > focused->width() + focused->height(),
+                         qPrintable(QString::number(ringPixels)));
+            }
+            // A date or number field opens with none of its text selected, as a text field.
+            if (auto* field = qobject_cast<QAbstractSpinBox*>(focused)) {
+                auto* edit = field->findChild<QLineEdit*>();
+                QVERIFY(edit);
+                QVERIFY2(!edit->hasSelectedText(), qPrintable(edit->selectedText()));
+            }
             // An editable picker shows its text with the caret at the end, as a text field does.
             if (auto* picker = qobject_cast<QComboBox*>(focused); picker && picker->isEditable()) {
                 QLineEdit* edit = picker->lineEdit();

@@ -86,9 +86,11 @@ private Q_SLOTS:
         check("tall window");
     }
 
-    // At the smallest window, in either language, each list screen still shows its whole card
-    // and its count line, and only the list scrolls (with its scroll bar).
-    void theWholeCardShowsAtTheSmallestWindow_data() {
+    // At the smallest window, in either language, each list screen keeps room for two rows of its
+    // list (all of them when it has fewer) rather than a sliver of one; the page scrolls when that
+    // does not fit, so the whole card and the count lines can still be brought into view, and the
+    // list scrolls the rows it cannot show.
+    void theListKeepsTwoRowsAtTheSmallestWindow_data() {
         QTest::addColumn<SidebarSection>("section");
         QTest::addColumn<QString>("language");
         for (const char* language : {"vi", "en"}) {
@@ -102,7 +104,7 @@ private Q_SLOTS:
                 << SidebarSection(SidebarSection::users) << QString::fromLatin1(language);
         }
     }
-    void theWholeCardShowsAtTheSmallestWindow() {
+    void theListKeepsTwoRowsAtTheSmallestWindow() {
         QFETCH(SidebarSection, section);
         QFETCH(QString, language);
         QSettings().setValue("Pelmar.language", language);
@@ -117,17 +119,26 @@ private Q_SLOTS:
                      QSize(PelmarApp::minimumWidth, PelmarApp::minimumHeight));
         QTRY_VERIFY(page->height() < PelmarApp::minimumHeight);
 
-        // Inside the page's visible part: the whole card, and the count lines.
+        const ResourceListView* list = card->view();
+        const int rows = list->model()->rowCount();
+        const int twoRows = list->contentHeight(2);
+        QTRY_VERIFY2(list->viewport()->height() >= twoRows,
+                     qPrintable(QStringLiteral("%1 rows, %2 for two, in %3")
+                                    .arg(rows)
+                                    .arg(twoRows)
+                                    .arg(list->viewport()->height())));
+        QVERIFY(card->height() >= card->minimumSizeHint().height());
+
+        // Inside the page's visible part once scrolled to: the whole card, and the count lines.
         const auto shown = [page](QWidget* widget) {
+            page->ensureWidgetVisible(widget, 0, 0);
             const QRect area = page->viewport()->rect();
             const QRect at(widget->mapTo(page->viewport(), QPoint(0, 0)), widget->size());
             return area.contains(at);
         };
-        QTRY_VERIFY2(
-            shown(card),
-            qPrintable(QStringLiteral("card bottom %1, page %2")
-                           .arg(card->mapTo(page->viewport(), QPoint(0, card->height())).y())
-                           .arg(page->viewport()->height())));
+        QVERIFY2(shown(card), qPrintable(QStringLiteral("card %1 high, page %2")
+                                             .arg(card->height())
+                                             .arg(page->viewport()->height())));
         int countLines = 0;
         for (DSText* text : f->window->sectionScreen()->findChildren<DSText*>()) {
             if (!text->objectName().endsWith(QLatin1String("Count")) || !text->isVisible())
@@ -137,12 +148,12 @@ private Q_SLOTS:
         }
         if (section != SidebarSection::users)
             QVERIFY(countLines > 0);
-        QVERIFY(card->height() >= card->minimumSizeHint().height());
-        // One scroll: the page stands still; the list scrolls what does not fit, visibly.
-        QCOMPARE(page->verticalScrollBar()->maximum(), 0);
+        // A page that scrolls says so with its scroll bar; the list scrolls the rest, visibly.
+        if (page->verticalScrollBar()->maximum() > 0)
+            QTRY_VERIFY(page->verticalScrollBar()->isVisible());
         if (card->height() < card->fullHeight()) {
-            QVERIFY(card->view()->verticalScrollBar()->maximum() > 0);
-            QVERIFY(card->view()->verticalScrollBar()->isVisible());
+            QVERIFY(list->verticalScrollBar()->maximum() > 0);
+            QVERIFY(list->verticalScrollBar()->isVisible());
         }
         QSettings().remove("Pelmar.language");
         PreferenceNotifier::instance()->notifyLanguageChanged();

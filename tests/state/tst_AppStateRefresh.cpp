@@ -5,6 +5,24 @@ using namespace StoreFixture;
 class TestAppStateRefresh : public StoreTest {
     Q_OBJECT
 
+    // Where each list stands, in one line.
+    static QString arrivals(const AppState& state) {
+        QStringList parts;
+        const std::pair<const char*, AppState::List> lists[] = {
+            {"packages", AppState::List::packages},
+            {"keys", AppState::List::keys},
+            {"devices", AppState::List::devices},
+            {"users", AppState::List::adminUsers}};
+        for (const auto& [name, list] : lists) {
+            const ListArrival arrival = state.listArrival(list);
+            parts.append(QLatin1String(name) + QLatin1Char('=') +
+                         (arrival == ListArrival::arrived   ? QLatin1String("arrived")
+                          : arrival == ListArrival::loading ? QLatin1String("loading")
+                                                            : QLatin1String("missing")));
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+
 private Q_SLOTS:
     void withoutTokenNothingHappens() {
         AppState& state = ctx->make();
@@ -104,6 +122,65 @@ private Q_SLOTS:
         QCOMPARE(state.devices().size(), requests > 4 ? 1 : 0);
         QVERIFY(state.users().isEmpty() && state.adminUsers().isEmpty());
         QCOMPARE(ctx->tokens->writeLog.size(), savesBefore);
+    }
+
+    // A list counts as here once its answer came, also when it is empty; until then it is
+    // loading while the refresh runs. Signing out sends every list back.
+    void listsArriveWithTheirAnswers() {
+        storeSignedInSession(*ctx->tokens, "tok-A");
+        scriptRefresh(ctx->service);
+        ctx->service.setAnswer("GET", path("devices"), TestService::json(200, "[]"));
+        TestService::Answer held = TestService::json(200, keysJson);
+        held.hold = true;
+        ctx->service.setAnswer("GET", path("keys"), held);
+        AppState& state = ctx->make();
+        QCOMPARE(arrivals(state),
+                 QStringLiteral("packages=missing keys=missing devices=missing users=missing"));
+        QSignalSpy changes(&state, &AppState::listArrivalChanged);
+        auto refresh = state.loadAll();
+        QTRY_COMPARE(ctx->service.requestCount(), 3);
+        QCOMPARE(arrivals(state),
+                 QStringLiteral("packages=arrived keys=loading devices=loading users=loading"));
+        QVERIFY(changes.count() >= 2);
+        ctx->service.release();
+        QVERIFY(wait(refresh));
+        QVERIFY(state.devices().isEmpty());
+        QCOMPARE(arrivals(state),
+                 QStringLiteral("packages=arrived keys=arrived devices=arrived users=arrived"));
+        // A reload of the same lists keeps them here.
+        ctx->service.setAnswer("GET", path("keys"), TestService::json(200, keysJson));
+        QVERIFY(run(state.loadAll()));
+        QCOMPARE(arrivals(state),
+                 QStringLiteral("packages=arrived keys=arrived devices=arrived users=arrived"));
+        changes.clear();
+        state.logout();
+        QCOMPARE(arrivals(state),
+                 QStringLiteral("packages=missing keys=missing devices=missing users=missing"));
+        QVERIFY(changes.count() >= 1);
+    }
+
+    // A list whose fetch failed, or that the refresh never reached, is missing, not empty.
+    void failedListsAreMissing_data() {
+        QTest::addColumn<QByteArray>("failing");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("keys") << QByteArray("keys")
+                              << "packages=arrived keys=missing devices=missing users=missing";
+        QTest::newRow("devices") << QByteArray("devices")
+                                 << "packages=arrived keys=arrived devices=missing users=missing";
+        QTest::newRow("users") << QByteArray("users")
+                               << "packages=arrived keys=arrived devices=arrived users=missing";
+    }
+    void failedListsAreMissing() {
+        QFETCH(QByteArray, failing);
+        QFETCH(QString, expected);
+        storeSignedInSession(*ctx->tokens, "tok-A");
+        scriptRefresh(ctx->service);
+        ctx->service.setAnswer("GET", adminBase + failing,
+                               TestService::json(500, errorJson("broken " + failing)));
+        AppState& state = ctx->make();
+        run(state.loadAll());
+        QVERIFY(!state.isLoading());
+        QCOMPARE(arrivals(state), expected);
     }
 
     void successfulRefreshSavesTheSession() {

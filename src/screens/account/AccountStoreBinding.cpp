@@ -74,6 +74,11 @@ void follow(AccountDetailView* view, const AppState* store) {
 void follow(UsersView* view, const AppState* store) {
     QObject::connect(store, &AppState::adminUsersChanged, view,
                      [view, store] { view->setUsers(store->adminUsers()); });
+    const auto arrival = [view, store] {
+        view->setArrival(store->listArrival(AppState::List::adminUsers));
+    };
+    arrival();
+    QObject::connect(store, &AppState::listArrivalChanged, view, arrival);
 }
 
 } // namespace AccountStoreBinding

@@ -11,16 +11,20 @@ UserListModel::UserListModel(QObject* parent)
 void UserListModel::setUsers(const QList<AdminUser>& users) {
     const quint64 generation = ++m_generation;
     if (!ListIndexing::inBackground(users.size())) {
+        setIndexing(false);
         adopt(buildIndex(users));
         return;
     }
+    setIndexing(true);
     ListIndexing::run<Index>(
         this, [users] { return buildIndex(users); },
         [this, generation](Index index) {
-            if (generation == m_generation)
+            if (generation == m_generation) {
+                setIndexing(false);
                 adopt(std::move(index));
-            else
+            } else {
                 ListIndexing::release(std::move(index));
+            }
         });
 }
 

@@ -120,6 +120,12 @@ QWidget* UserQuotaRow::buildLimits() {
     m_keyLimit =
         field(QT_TRANSLATE_NOOP("AppLocalizer", "Max Keys"), m_user.max_keys, "userKeyLimit");
     outer->addWidget(row);
+    // An unlimited quota reads "0": the same hint as the creation form's says what that means.
+    auto* hint = new DSText(key(QT_TRANSLATE_NOOP("AppLocalizer", "0 = không giới hạn")),
+                            DSText::Lookup::localized, DSFont::style(DSFont::TextStyle::caption),
+                            DS::textSub());
+    hint->setObjectName(QStringLiteral("userLimitHint"));
+    outer->addWidget(hint);
 
     m_errorRow = new QWidget;
     auto* errorLayout = new QHBoxLayout(m_errorRow);

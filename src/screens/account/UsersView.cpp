@@ -99,10 +99,17 @@ void UsersView::setUsers(const QList<AdminUser>& users) {
     m_model->setUsers(users);
 }
 
+void UsersView::setArrival(ListArrival arrival) {
+    if (arrival == m_arrival)
+        return;
+    m_arrival = arrival;
+    updateEmptyState();
+}
+
 void UsersView::updateEmptyState() {
     if (m_model->rowCount() > 0)
         m_panel->showList();
-    else
+    else if (!m_panel->showPending(m_arrival))
         m_panel->showEmpty(key(QT_TRANSLATE_NOOP("AppLocalizer", "Chưa có user nào.")),
                            key(QT_TRANSLATE_NOOP("AppLocalizer", "Try another search.")));
 }

@@ -3,6 +3,7 @@
 #include "AdminUser.h"
 #include "DSActionButton.h"
 #include "DSSegmentedControl.h"
+#include "ListArrival.h"
 #include "UserFormData.h"
 #include "UserQuotaRow.h"
 #include "UserUpdate.h"
@@ -43,6 +44,9 @@ public:
               QWidget* parent = nullptr);
 
     void setUsers(const QList<AdminUser>& users);
+    // Whether the store's list has arrived: until it has, the screen shows that it is loading (or
+    // that it could not be loaded) instead of an empty list. A screen starts as if it had.
+    void setArrival(ListArrival arrival);
 
     UserListModel* model() const { return m_model; }
     WorkspaceHeading* heading() const { return m_heading; }
@@ -75,6 +79,7 @@ private:
     Actions m_actions;
     QPointer<const AppState> m_appState;
     UserFormData m_form;
+    ListArrival m_arrival = ListArrival::arrived;
 
     UserListModel* m_model;
     WorkspaceHeading* m_heading;

@@ -244,14 +244,20 @@ void DashboardView::fillPackageRows() {
         layout->addWidget(create, 0, Qt::AlignLeft);
         m_createPackage = create;
         m_packageRowsLayout->addWidget(empty);
+        QWidget::setTabOrder(m_packagesViewAll, create);
         return;
     }
     const QList<AdminPackage> shown = DashboardRules::shownPackages(m_packages);
+    // New widgets come last in Tab order, after the cards below: each row takes its place after
+    // the card's "View all" and the rows before it, as on the page.
+    QWidget* previous = m_packagesViewAll;
     for (qsizetype i = 0; i < shown.size(); ++i) {
         auto* row = new DashboardPackageRow(shown.at(i));
+        m_packageRowsLayout->addWidget(row);
+        QWidget::setTabOrder(previous, row);
+        previous = row;
         connect(row, &QAbstractButton::clicked, this,
                 [this] { Q_EMIT navigate(SidebarSection::packages); });
-        m_packageRowsLayout->addWidget(row);
         QWidget* divider = nullptr;
         if (DashboardRules::packageDividerAfter(shown, i)) {
             divider = new DashboardDivider;

@@ -51,17 +51,21 @@ void DeviceListModel::setDevices(const QList<DeviceRecord>& devices) {
     const quint64 generation = ++m_generation;
     const Filters filters = currentFilters();
     if (!ListIndexing::inBackground(devices.size())) {
+        setIndexing(false);
         adopt(build(devices, filters));
         return;
     }
     // The worker also runs the first pass, under the filters of now: the GUI thread only swaps.
+    setIndexing(true);
     ListIndexing::run<Built>(
         this, [devices, filters] { return build(devices, filters); },
         [this, generation](Built built) {
-            if (generation == m_generation)
+            if (generation == m_generation) {
+                setIndexing(false);
                 adopt(std::move(built));
-            else
+            } else {
                 ListIndexing::release(std::move(built));
+            }
         });
 }
 

@@ -123,10 +123,19 @@ void DeviceManagementView::applyFilter() {
     m_model->setFilter(m_search->text(), m_status->status(), m_packageID);
 }
 
+void DeviceManagementView::setArrival(ListArrival arrival) {
+    if (arrival == m_arrival)
+        return;
+    m_arrival = arrival;
+    updateState();
+}
+
 void DeviceManagementView::updateState() {
     const int shown = m_model->rowCount();
     if (shown > 0) {
         m_panel->showList();
+    } else if (m_panel->showPending(m_arrival)) {
+        // Loading: neither an empty list nor a "no match".
     } else if (m_model->devices().isEmpty()) {
         m_panel->showEmpty(
             fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "No devices yet")),

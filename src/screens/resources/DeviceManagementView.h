@@ -3,6 +3,7 @@
 #include "AdminPackage.h"
 #include "DeviceDetailSheet.h"
 #include "DeviceRecord.h"
+#include "ListArrival.h"
 #include "WorkspacePage.h"
 
 #include <QCoro/QCoroTask>
@@ -38,6 +39,9 @@ public:
 
     void setDevices(const QList<DeviceRecord>& devices);
     void setPackages(const QList<AdminPackage>& packages);
+    // Whether the store's list has arrived: until it has, the screen shows that it is loading (or
+    // that it could not be loaded) instead of an empty list. A screen starts as if it had.
+    void setArrival(ListArrival arrival);
 
     DeviceListModel* model() const { return m_model; }
     WorkspaceSearch* search() const { return m_search; }
@@ -56,6 +60,7 @@ private:
 
     Actions m_actions;
     qint64 m_packageID = 0;
+    ListArrival m_arrival = ListArrival::arrived;
     DeviceListModel* m_model;
     PackageChoiceModel* m_choices;
     WorkspaceSearch* m_search;

@@ -34,17 +34,21 @@ void KeyListModel::setKeys(const QList<LicenseKey>& keys) {
     const quint64 generation = ++m_generation;
     const Filters filters{m_search, m_status, m_packageID};
     if (!ListIndexing::inBackground(keys.size())) {
+        setIndexing(false);
         adopt(build(keys, filters));
         return;
     }
     // The worker also runs the first pass, under the filters of now: the GUI thread only swaps.
+    setIndexing(true);
     ListIndexing::run<Built>(
         this, [keys, filters] { return build(keys, filters); },
         [this, generation](Built built) {
-            if (generation == m_generation)
+            if (generation == m_generation) {
+                setIndexing(false);
                 adopt(std::move(built));
-            else
+            } else {
                 ListIndexing::release(std::move(built));
+            }
         });
 }
 

@@ -142,6 +142,13 @@ void KeyManagementView::setPackages(const QList<AdminPackage>& packages) {
     refreshList();
 }
 
+void KeyManagementView::setArrival(ListArrival arrival) {
+    if (arrival == m_arrival)
+        return;
+    m_arrival = arrival;
+    refreshList();
+}
+
 void KeyManagementView::refreshList() {
     const int shown = m_model->rowCount();
     m_count->setVisible(shown > 0);
@@ -151,6 +158,8 @@ void KeyManagementView::refreshList() {
         m_panel->showList();
         return;
     }
+    if (m_panel->showPending(m_arrival))
+        return;
     const bool noKeys = m_model->keys().isEmpty();
     const QString title =
         noKeys ? fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "No keys yet"))

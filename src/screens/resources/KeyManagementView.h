@@ -5,6 +5,7 @@
 #include "KeyDetailSheet.h"
 #include "KeyFormData.h"
 #include "LicenseKey.h"
+#include "ListArrival.h"
 #include "WorkspaceForm.h"
 
 #include <QCoro/QCoroTask>
@@ -50,6 +51,9 @@ public:
 
     void setKeys(const QList<LicenseKey>& keys);
     void setPackages(const QList<AdminPackage>& packages);
+    // Whether the store's list has arrived: until it has, the screen shows that it is loading (or
+    // that it could not be loaded) instead of an empty list. A screen starts as if it had.
+    void setArrival(ListArrival arrival);
 
     KeyListModel* model() const { return m_model; }
     ResourceListPanel* listPanel() const { return m_panel; }
@@ -78,6 +82,7 @@ private:
     Actions m_actions;
 
     QList<AdminPackage> m_packages;
+    ListArrival m_arrival = ListArrival::arrived;
     KeyListModel* m_model;
     PackageChoiceModel* m_packageChoices;
     WorkspaceHeading* m_heading;

@@ -8,16 +8,20 @@
 void PackageListModel::setPackages(const QList<AdminPackage>& packages) {
     const quint64 generation = ++m_generation;
     if (!ListIndexing::inBackground(packages.size())) {
+        setIndexing(false);
         adopt(buildIndex(packages));
         return;
     }
+    setIndexing(true);
     ListIndexing::run<Index>(
         this, [packages] { return buildIndex(packages); },
         [this, generation](Index index) {
-            if (generation == m_generation)
+            if (generation == m_generation) {
+                setIndexing(false);
                 adopt(std::move(index));
-            else
+            } else {
                 ListIndexing::release(std::move(index));
+            }
         });
 }
 

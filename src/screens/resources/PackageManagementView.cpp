@@ -80,6 +80,7 @@ PackageManagementView::PackageManagementView(const AppState* appState, PackageFo
     page->addWidget(m_heading);
 
     auto* counts = new QWidget;
+    m_counts = counts;
     auto* countRow = new QHBoxLayout(counts);
     countRow->setContentsMargins(0, 0, 0, 0);
     countRow->setSpacing(20);
@@ -131,9 +132,19 @@ void PackageManagementView::setPackages(const QList<AdminPackage>& packages) {
     m_model->setPackages(packages);
 }
 
+void PackageManagementView::setArrival(ListArrival arrival) {
+    if (arrival == m_arrival)
+        return;
+    m_arrival = arrival;
+    refreshList();
+    refreshCounts();
+}
+
 void PackageManagementView::refreshList() {
     if (m_model->rowCount() > 0) {
         m_panel->showList();
+    } else if (m_panel->showPending(m_arrival)) {
+        // Loading: neither an empty list nor a "no match".
     } else if (m_model->packages().isEmpty()) {
         m_panel->showEmpty(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Chưa có package nào.")),
                            fixedText(QT_TRANSLATE_NOOP(
@@ -145,6 +156,8 @@ void PackageManagementView::refreshList() {
 }
 
 void PackageManagementView::refreshCounts() {
+    // Counts of zero would say the account is empty while its packages are still coming.
+    m_counts->setVisible(!m_panel->showsLoading() && m_arrival == ListArrival::arrived);
     m_packageCount->setText(AppLocalizer::localizedCount(
         QT_TRANSLATE_N_NOOP("AppLocalizer", "%n Packages"), m_model->packages().size()));
     m_maintenanceCount->setText(AppLocalizer::localizedCount(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdminPackage.h"
+#include "ListArrival.h"
 #include "PackageFormData.h"
 #include "PackageUpdate.h"
 
@@ -48,6 +49,9 @@ public:
     ~PackageManagementView() override;
 
     void setPackages(const QList<AdminPackage>& packages);
+    // Whether the store's list has arrived: until it has, the screen shows that it is loading (or
+    // that it could not be loaded) instead of an empty list. A screen starts as if it had.
+    void setArrival(ListArrival arrival);
 
     PackageListModel* model() const { return m_model; }
     ResourceListPanel* listPanel() const { return m_panel; }
@@ -73,8 +77,10 @@ private:
     PackageFormData* m_form;
     Actions m_actions;
 
+    ListArrival m_arrival = ListArrival::arrived;
     PackageListModel* m_model;
     WorkspaceHeading* m_heading;
+    QWidget* m_counts;
     DSText* m_packageCount;
     DSText* m_maintenanceCount;
     WorkspaceSearch* m_search;

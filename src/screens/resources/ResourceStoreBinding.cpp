@@ -2,6 +2,18 @@
 
 #include "AppState.h"
 
+namespace {
+
+// Keeps a list screen told whether the store's list has arrived, for as long as it lives.
+template <typename Screen>
+void followArrival(const AppState* store, Screen* screen, AppState::List list) {
+    const auto update = [screen, store, list] { screen->setArrival(store->listArrival(list)); };
+    update();
+    QObject::connect(store, &AppState::listArrivalChanged, screen, update);
+}
+
+} // namespace
+
 namespace ResourceStoreBinding {
 
 PackageManagementView::Actions packagesActions(AppState* store) {
@@ -38,6 +50,7 @@ DeviceManagementView::Actions devicesActions(AppState* store) {
 PackageManagementView* packagesScreen(AppState* store, PackageFormData* form) {
     auto* screen = new PackageManagementView(store, form, packagesActions(store));
     screen->setPackages(store->packages());
+    followArrival(store, screen, AppState::List::packages);
     QObject::connect(store, &AppState::packagesChanged, screen,
                      [screen, store] { screen->setPackages(store->packages()); });
     return screen;
@@ -47,6 +60,7 @@ KeyManagementView* keysScreen(AppState* store, KeyFormData* form) {
     auto* screen = new KeyManagementView(store, form, keysActions(store));
     screen->setPackages(store->packages());
     screen->setKeys(store->keys());
+    followArrival(store, screen, AppState::List::keys);
     QObject::connect(store, &AppState::packagesChanged, screen,
                      [screen, store] { screen->setPackages(store->packages()); });
     QObject::connect(store, &AppState::keysChanged, screen,
@@ -57,6 +71,7 @@ KeyManagementView* keysScreen(AppState* store, KeyFormData* form) {
 DeviceManagementView* devicesScreen(AppState* store) {
     auto* screen =
         new DeviceManagementView(store->devices(), store->packages(), devicesActions(store));
+    followArrival(store, screen, AppState::List::devices);
     QObject::connect(store, &AppState::devicesChanged, screen,
                      [screen, store] { screen->setDevices(store->devices()); });
     QObject::connect(store, &AppState::packagesChanged, screen,

@@ -6,6 +6,7 @@
 #include "DSAccentButton.h"
 #include "DSActionButton.h"
 #include "DSSegmentedControl.h"
+#include "DSText.h"
 #include "DSTextButton.h"
 #include "PictureServer.h"
 #include "QuotaEditorButton.h"
@@ -347,6 +348,22 @@ private Q_SLOTS:
             retypeText(editor->packageLimitField(), "3");
         }
         QVERIFY(editor->limitError().isEmpty());
+    }
+
+    // A quota of 0 is no limit: the editor says so beside its fields, as the creation form does.
+    void editorExplainsAZeroLimit() {
+        AppState& state = ctx->makeSignedIn();
+        auto* view = usersScreen(&state);
+        ScreenWindow window(view);
+        clickRow(view->panel()->view(), 1);
+        UserQuotaRow* editor = view->editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->packageLimitField()->text(), QStringLiteral("0"));
+        QStringList shown;
+        for (const DSText* line : editor->findChildren<DSText*>())
+            if (line->isVisible())
+                shown.append(line->shownText());
+        QVERIFY2(shown.contains(text("0 = không giới hạn")), qPrintable(shown.join(" | ")));
     }
 
     // Role toggle and limits are sent; the card waits, disabled, for the request.

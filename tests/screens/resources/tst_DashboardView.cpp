@@ -273,6 +273,63 @@ private Q_SLOTS:
         QCOMPARE(spy.size(), 0);
     }
 
+    // Tab goes through the page as it reads: the package card's "View all", its rows (or its
+    // create button), then the account card and the activations card, also for package rows made
+    // when the data arrives after the page.
+    void tabFollowsThePage_data() {
+        QTest::addColumn<int>("atFirst");  // packages the page is built with
+        QTest::addColumn<int>("arriving"); // packages that arrive afterwards; -1: none arrive
+        QTest::newRow("rows arrive") << 0 << 2;
+        QTest::newRow("rows at first") << 2 << -1;
+        QTest::newRow("no packages") << 0 << -1;
+        QTest::newRow("rows replaced") << 1 << 3;
+    }
+    void tabFollowsThePage() {
+        QFETCH(int, atFirst);
+        QFETCH(int, arriving);
+        const auto packages = [](int count) {
+            QList<AdminPackage> list;
+            for (int i = 0; i < count; ++i)
+                list.append(dashboardPackage(i + 1, QStringLiteral("P%1").arg(i)));
+            return list;
+        };
+        auto* view = new DashboardView({}, packages(atFirst), {}, {}, {}, false);
+        ScreenWindow window(view, QSize(1100, 900));
+        QApplication::setActiveWindow(&window.window);
+        QVERIFY(QTest::qWaitForWindowActive(&window.window));
+        if (arriving >= 0)
+            view->setPackages(packages(arriving));
+        const int shown = arriving >= 0 ? arriving : atFirst;
+        QTRY_COMPARE(view->packageRows().size(), shown);
+        // New rows show once the event loop comes round.
+        QTRY_VERIFY([view] {
+            const QList<DashboardPackageRow*> rows = view->packageRows();
+            return std::all_of(rows.cbegin(), rows.cend(),
+                               [](const DashboardPackageRow* row) { return row->isVisible(); });
+        }());
+
+        const auto linkIn = [view](const char* card) {
+            return view->findChild<QWidget*>(QLatin1String(card))
+                ->findChild<DashboardLinkButton*>();
+        };
+        QList<QWidget*> expected{linkIn("dashboardPackages")};
+        for (DashboardPackageRow* row : view->packageRows())
+            expected.append(row);
+        if (shown == 0)
+            expected.append(view->findChild<QWidget*>("dashboardCreatePackage"));
+        expected.append(linkIn("dashboardAccount"));
+        expected.append(linkIn("dashboardActivations"));
+
+        QList<QWidget*> stops{expected.first()};
+        expected.first()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(expected.first()->hasFocus());
+        while (stops.size() < expected.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            stops.append(QApplication::focusWidget());
+        }
+        QCOMPARE(stops, expected);
+    }
+
     // The focus ring of a "View all" link stands off its words, as other rings do, instead of
     // touching them.
     void viewAllRingStandsOffTheText() {

@@ -42,9 +42,18 @@ class TestPackageScreen : public QObject {
     std::unique_ptr<Context> ctx;
     PackageFormData form;
 
+    // A signed-in store whose refresh brought no package: the screen shows the packages the test
+    // gives it.
     AppState& fresh() {
         form = PackageFormData{};
-        return ctx->make();
+        storeSignedInSession(*ctx->tokens, "tok-A", "admin");
+        scriptRefresh(ctx->service);
+        ctx->service.setAnswer("GET", path("packages"), TestService::json(200, "[]"));
+        AppState& state = ctx->make();
+        const bool loaded = run(state.loadAll());
+        QTest::qVerify(loaded, "loadAll()", "refresh without packages", __FILE__, __LINE__);
+        ctx->service.clearRequests();
+        return state;
     }
 
     AppState& ready() {
