@@ -7,7 +7,10 @@
 #include "AppSettingsContent.h"
 #include "AppSettingsView.h"
 #include "AppState.h"
+#include "AppVersion.h"
 #include "DS.h"
+#include "DSFont.h"
+#include "DSText.h"
 #include "DashboardView.h"
 #include "DeviceManagementView.h"
 #include "KeyManagementView.h"
@@ -379,6 +382,21 @@ QWidget* ContentView::settingsPage() {
     auto* content = new AppSettingsContent;
     content->setMaximumWidth(650);
     page->addWidget(content);
+    // Which build this is, for a report to the service's people.
+    auto* version = new QWidget;
+    version->setObjectName(QStringLiteral("appVersion"));
+    version->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    auto* versionRow = new QHBoxLayout(version);
+    versionRow->setContentsMargins(4, 0, 0, 0);
+    versionRow->setSpacing(6);
+    const QFont caption = DSFont::style(DSFont::TextStyle::caption);
+    versionRow->addWidget(new DSText(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Version")),
+                                     DSText::Lookup::localized, caption, DS::textSub()));
+    auto* number = new DSText(QStringLiteral(PELMAR_APP_VERSION), DSText::Lookup::verbatim, caption,
+                              DS::textSub());
+    number->setObjectName(QStringLiteral("appVersionNumber"));
+    versionRow->addWidget(number);
+    page->addWidget(version);
     return page;
 }
 
