@@ -60,6 +60,7 @@ ContentView* PelmarApp::openWindow() {
     // Like any window group: one more window over the same store.
     auto* newWindow = new QShortcut(QKeySequence::New, window);
     connect(newWindow, &QShortcut::activated, this, [this] { openWindow()->show(); });
+    connect(window, &ContentView::quitRequested, this, [this, window] { quit(window); });
     m_windows.append(window);
     return window;
 }
@@ -71,6 +72,15 @@ QList<ContentView*> PelmarApp::windows() const {
             open.append(window);
     }
     return open;
+}
+
+void PelmarApp::quit(ContentView* last) {
+    for (ContentView* window : windows()) {
+        if (window != last)
+            window->close();
+    }
+    last->close();
+    QCoreApplication::quit();
 }
 
 bool PelmarApp::eventFilter(QObject* watched, QEvent* event) {
