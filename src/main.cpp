@@ -19,7 +19,7 @@ void describe() {
 
 int main(int argc, char* argv[]) {
     // The help and the version need no window: they are answered even where no display is.
-    if (CommandLine::asksForInformation(argc, argv)) {
+    if (CommandLine::answersWithoutWindow(argc, argv)) {
         QCoreApplication app(argc, argv);
         describe();
         return CommandLine::answer(app);
@@ -29,7 +29,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> refused = CommandLine::refusal(app))
         return *refused;
     QApplication::setApplicationDisplayName(QStringLiteral("Pelmar Console"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("pelmar-console"));
+    // The reverse-DNS id: the launcher entry's name, and the keychain item's service.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vesk.Pelmar"));
     // The appearance preference, applied to every window through the palette and the tokens.
     DSStyle::install(app);
 

@@ -29,14 +29,21 @@ QString programName(const QCoreApplication& app) {
 
 } // namespace
 
-bool CommandLine::asksForInformation(int argc, char* argv[]) {
+bool CommandLine::answersWithoutWindow(int argc, char* argv[]) {
+    bool platformNamed = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
     for (int i = 1; i < argc; ++i) {
         for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
             if (std::strcmp(argv[i], option) == 0)
                 return true;
         }
+        platformNamed = platformNamed || std::strcmp(argv[i], "-platform") == 0 ||
+                        std::strcmp(argv[i], "--platform") == 0;
     }
-    return false;
+    // Where no window can open, QApplication would end the program before a wrong option is
+    // read; it is refused here instead.
+    const bool display = platformNamed || qEnvironmentVariableIsSet("DISPLAY") ||
+                         qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    return argc > 1 && !display;
 }
 
 int CommandLine::answer(const QCoreApplication& app) {
@@ -57,6 +64,9 @@ int CommandLine::answer(const QCoreApplication& app) {
         out << help;
         return 0;
     }
+    if (const std::optional<int> refused = refusal(app))
+        return *refused;
+    QTextStream(stderr) << programName(app) << ": no display to open the window on\n";
     return 1;
 }
 

@@ -87,16 +87,24 @@ private Q_SLOTS:
 
     void refusesWhatItDoesNotKnow_data() {
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("display");
         QTest::addColumn<QString>("message");
-        QTest::newRow("long option") << QStringList{"--bogus"} << "Unknown option 'bogus'.";
-        QTest::newRow("short option") << QStringList{"-x"} << "Unknown option 'x'.";
-        QTest::newRow("argument") << QStringList{"licences.json"}
-                                  << "Unexpected argument 'licences.json'";
+        for (const bool display : {true, false}) {
+            const char* where = display ? "" : ", no display";
+            QTest::addRow("long option%s", where)
+                << QStringList{"--bogus"} << display << "Unknown option 'bogus'.";
+            QTest::addRow("short option%s", where)
+                << QStringList{"-x"} << display << "Unknown option 'x'.";
+            QTest::addRow("argument%s", where)
+                << QStringList{"licences.json"} << display << "Unexpected argument 'licences.json'";
+        }
     }
     void refusesWhatItDoesNotKnow() {
         QFETCH(QStringList, arguments);
+        QFETCH(bool, display);
         QFETCH(QString, message);
-        const Run result = run(arguments, QProcessEnvironment::systemEnvironment());
+        const Run result =
+            run(arguments, display ? QProcessEnvironment::systemEnvironment() : withoutDisplay());
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QString());
         // Qt may warn about the environment before it: the message is a line of its own.
