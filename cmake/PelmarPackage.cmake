@@ -1,7 +1,7 @@
 # The Debian package of the console (`cpack -G DEB` in the build folder): what `cmake --install`
 # puts in place under /usr, with the manual page, and the package's changelog and copyright in
-# its documentation folder. dpkg-shlibdeps (dpkg-dev) declares the libraries the console links; what it loads by name
-# at run time is declared below.
+# its documentation folder. dpkg-shlibdeps (dpkg-dev) declares the libraries the console links;
+# what it loads by name at run time is declared below.
 set(PELMAR_PACKAGE_MAINTAINER "Pelmar <console@pelmar.invalid>" CACHE STRING
     "Maintainer of the Debian package: a name and an address in angle brackets")
 
@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELMAR_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The summary above comes first; this is the longer text under it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pelmar Console is the desktop administration console of the Pelmar licence
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Pelmar Console is the desktop administration console of the Pelmar licence
 service: its packages, the licence keys issued for them, the devices activated
 with those keys, and the console users with their quotas.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
