@@ -10,6 +10,7 @@ PELMAR_PACKAGES=(
     fonts-material-design-icons-iconfont fonts-dejavu-core
     dbus dbus-x11 gnome-keyring libsecret-tools
     xvfb xauth openssl desktop-file-utils
+    appstream dpkg-dev # the install test's validator; dpkg-shlibdeps for `cpack -G DEB`
 )
 
 pelmar_install_deps() {

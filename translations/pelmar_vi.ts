@@ -148,6 +148,10 @@
         <translation>Tối</translation>
     </message>
     <message>
+        <source>Version</source>
+        <translation>Phiên bản</translation>
+    </message>
+    <message>
         <source>Preferences</source>
         <translation>Tùy chọn</translation>
     </message>

@@ -50,6 +50,20 @@ void DSButton::setTitleUse(TitleUse use) {
     refresh();
 }
 
+void DSButton::setShortcutHint(const QList<QKeySequence>& keys) {
+    m_shortcutHint = keys;
+    refresh();
+}
+
+QString DSButton::withShortcutHint(const QString& text) const {
+    if (m_shortcutHint.isEmpty())
+        return text;
+    QStringList keys;
+    for (const QKeySequence& key : m_shortcutHint)
+        keys.append(key.toString(QKeySequence::NativeText));
+    return QStringLiteral("%1 (%2)").arg(text, keys.join(QStringLiteral(", ")));
+}
+
 QString DSButton::lookUp(const QString& title) const {
     return AppLocalizer::localized(title);
 }
@@ -59,7 +73,7 @@ void DSButton::applyTitle(const QString& shown) {
         setText(shown);
     setAccessibleName(shown);
     if (m_titleUse == TitleUse::nameAndToolTip)
-        setToolTip(shown);
+        setToolTip(withShortcutHint(shown));
     else if (m_titleUse == TitleUse::name)
         setToolTip(QString());
 }

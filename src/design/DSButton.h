@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeySequence>
+#include <QList>
 
 class QPainter;
 
@@ -38,6 +40,10 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString& title);
 
+    // Keys that do what a click does, named after the title in the tool tip.
+    void setShortcutHint(const QList<QKeySequence>& keys);
+    QList<QKeySequence> shortcutHint() const { return m_shortcutHint; }
+
     // Whether the button shows the focus now, as its focus cue says.
     bool showsFocus() const;
     // Whether the pointer is over the enabled button.
@@ -56,6 +62,10 @@ protected:
     // Draws the focus ring just inside `shape`, at full opacity, when the button shows the focus.
     void paintFocusRing(QPainter* painter, const QRectF& shape, qreal radius) const;
 
+    // `text` followed by the keys of the shortcut hint, "Reload (F5, Ctrl+R)"; `text` alone
+    // without a hint.
+    QString withShortcutHint(const QString& text) const;
+
     // The title in the words shown; a button may look it up in another language.
     virtual QString lookUp(const QString& title) const;
     // Looks the title up again, asks for a new size and repaints; runs on every change of
@@ -66,6 +76,7 @@ private:
     void applyTitle(const QString& shown);
 
     QString m_title;
+    QList<QKeySequence> m_shortcutHint;
     TitleUse m_titleUse = TitleUse::text;
     FocusCue m_focusCue = FocusCue::keyboard;
     FocusRing m_focusRing = FocusRing::accent;

@@ -32,6 +32,10 @@ public:
     static QList<SidebarSection> availableSections(const QString& role);
     // The account group, always shown.
     static QList<SidebarSection> accountSections() { return {account, security, settings}; }
+    // Every row of the sidebar for `role`, top to bottom.
+    static QList<SidebarSection> sidebarOrder(const QString& role) {
+        return availableSections(role) + accountSections();
+    }
 
 private:
     Value m_value;

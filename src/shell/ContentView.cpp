@@ -7,7 +7,10 @@
 #include "AppSettingsContent.h"
 #include "AppSettingsView.h"
 #include "AppState.h"
+#include "AppVersion.h"
 #include "DS.h"
+#include "DSFont.h"
+#include "DSText.h"
 #include "KeyboardNavigation.h"
 #include "LoginView.h"
 #include "MessageAlert.h"
@@ -20,12 +23,14 @@
 #include "WorkspaceHeaderBar.h"
 #include "WorkspaceHeading.h"
 #include "WorkspacePage.h"
+#include "WorkspaceSearch.h"
 #include "WorkspaceSidebar.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -34,7 +39,8 @@
 ContentView::ContentView(AppState* appState, QWidget* parent)
     : QWidget(parent)
     , m_appState(appState)
-    , m_alert(std::make_unique<MessageAlert>(appState, this)) {
+    , m_alert(std::make_unique<MessageAlert>(appState, this))
+    , m_shortcuts(new WindowShortcuts(this)) {
     setObjectName(QStringLiteral("contentView"));
     // The key draft's static expiry is fixed when the window first shows its content.
     m_keyForm.type = LicenseKey::KeyType::Dynamic;
@@ -49,6 +55,8 @@ ContentView::ContentView(AppState* appState, QWidget* parent)
     connect(m_appState, &AppState::sessionChanged, this, &ContentView::onSessionChanged);
     connect(m_appState, &AppState::errorMessageChanged, this, &ContentView::scheduleAlert);
     connect(m_appState, &AppState::successMessageChanged, this, &ContentView::scheduleAlert);
+    connect(m_shortcuts, &WindowShortcuts::triggered, this, &ContentView::runCommand);
+    connect(m_shortcuts, &WindowShortcuts::sectionTriggered, this, &ContentView::chooseSidebarRow);
     updateFace();
     m_alert->update();
 }
@@ -101,6 +109,7 @@ void ContentView::onSessionChanged() {
 
 void ContentView::updateFace() {
     const bool signedIn = !m_appState->session().bearerToken.isEmpty();
+    m_shortcuts->setSignedIn(signedIn);
     if (signedIn && !m_workspace) {
         if (m_loginView) {
             m_faces->removeWidget(m_loginView);
@@ -354,6 +363,21 @@ QWidget* ContentView::settingsPage() {
     auto* content = new AppSettingsContent;
     content->setMaximumWidth(650);
     page->addWidget(content);
+    // Which build this is, for a report to the service's people.
+    auto* version = new QWidget;
+    version->setObjectName(QStringLiteral("appVersion"));
+    version->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    auto* versionRow = new QHBoxLayout(version);
+    versionRow->setContentsMargins(4, 0, 0, 0);
+    versionRow->setSpacing(6);
+    const QFont caption = DSFont::style(DSFont::TextStyle::caption);
+    versionRow->addWidget(new DSText(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Version")),
+                                     DSText::Lookup::localized, caption, DS::textSub()));
+    auto* number = new DSText(QStringLiteral(PELMAR_APP_VERSION), DSText::Lookup::verbatim, caption,
+                              DS::textSub());
+    number->setObjectName(QStringLiteral("appVersionNumber"));
+    versionRow->addWidget(number);
+    page->addWidget(version);
     return page;
 }
 
@@ -368,4 +392,40 @@ QWidget* ContentView::keysScreen() {
 void ContentView::reload() {
     if (!m_appState->isLoading())
         m_appState->loadAll();
+}
+
+void ContentView::runCommand(WindowShortcuts::Command command) {
+    switch (command) {
+    case WindowShortcuts::Command::find:
+        focusSearch();
+        return;
+    case WindowShortcuts::Command::refresh:
+        reload();
+        return;
+    case WindowShortcuts::Command::close:
+        close();
+        return;
+    case WindowShortcuts::Command::quit:
+        Q_EMIT quitRequested();
+        return;
+    case WindowShortcuts::Command::preferences:
+        setSelectedSection(SidebarSection::settings);
+        return;
+    }
+}
+
+void ContentView::chooseSidebarRow(int row) {
+    const QList<SidebarSection> order = SidebarSection::sidebarOrder(m_appState->session().role);
+    if (row < order.size())
+        setSelectedSection(order.at(row));
+}
+
+// The search of the shown screen, its text selected to be typed over; a screen without one
+// ignores Find.
+void ContentView::focusSearch() {
+    auto* search = m_sectionScreen ? m_sectionScreen->findChild<WorkspaceSearch*>() : nullptr;
+    if (!search)
+        return;
+    search->lineEdit()->setFocus(Qt::ShortcutFocusReason);
+    search->lineEdit()->selectAll();
 }

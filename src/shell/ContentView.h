@@ -4,6 +4,7 @@
 #include "KeyFormData.h"
 #include "PackageFormData.h"
 #include "SidebarSection.h"
+#include "WindowShortcuts.h"
 
 #include <QPointer>
 #include <QString>
@@ -55,6 +56,10 @@ public:
     QWidget* sectionScreen() const { return m_sectionScreen; }
     MessageAlert* alert() const { return m_alert.get(); }
 
+Q_SIGNALS:
+    // Quit, from the keyboard: the application closes every window.
+    void quitRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -75,6 +80,9 @@ private:
     QWidget* packagesScreen();
     QWidget* keysScreen();
     void reload();
+    void runCommand(WindowShortcuts::Command command);
+    void chooseSidebarRow(int row);
+    void focusSearch();
     void scheduleAlert();
     void onSessionChanged();
     QSplitter* shellSplitter() const;
@@ -105,4 +113,5 @@ private:
     // The width the sidebar comes back at: the one it had when it was last hidden.
     int m_sidebarWidth = 0;
     std::unique_ptr<MessageAlert> m_alert;
+    WindowShortcuts* m_shortcuts;
 };

@@ -7,6 +7,7 @@
 #include "MemoryRelease.h"
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -49,10 +50,17 @@ ContentView* PelmarApp::openWindow() {
     window->setWindowTitle(QStringLiteral("Pelmar Console"));
     window->setLocale(QLocale());
     window->setMinimumSize(minimumWidth, minimumHeight);
-    window->resize(defaultWidth, defaultHeight);
+    // The first window comes back where the last one closed was left; more windows of the same
+    // run open at the default size, not on top of it.
+    if (m_windows.isEmpty())
+        WindowPlacement::restore(window, QSize(defaultWidth, defaultHeight));
+    else
+        window->resize(defaultWidth, defaultHeight);
+    window->installEventFilter(this);
     // Like any window group: one more window over the same store.
     auto* newWindow = new QShortcut(QKeySequence::New, window);
     connect(newWindow, &QShortcut::activated, this, [this] { openWindow()->show(); });
+    connect(window, &ContentView::quitRequested, this, [this, window] { quit(window); });
     m_windows.append(window);
     return window;
 }
@@ -66,7 +74,20 @@ QList<ContentView*> PelmarApp::windows() const {
     return open;
 }
 
+void PelmarApp::quit(ContentView* last) {
+    for (ContentView* window : windows()) {
+        if (window != last)
+            window->close();
+    }
+    last->close();
+    QCoreApplication::quit();
+}
+
 bool PelmarApp::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        if (auto* window = qobject_cast<ContentView*>(watched))
+            WindowPlacement::remember(window);
+    }
     if (event->type() == QEvent::Paint && !m_windowIconSet) {
         m_windowIconSet = true;
         QCoreApplication::instance()->removeEventFilter(this);

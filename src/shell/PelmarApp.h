@@ -38,6 +38,8 @@ public:
     // Opens one more window of the group, at the default size.
     ContentView* openWindow();
     QList<ContentView*> windows() const;
+    // Closes every window, `last` last (the one the next start restores), and ends the run.
+    void quit(ContentView* last);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

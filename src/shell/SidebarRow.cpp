@@ -77,7 +77,8 @@ bool SidebarRow::isTitleElided() const {
 }
 
 void SidebarRow::refreshToolTip() {
-    setToolTip(isTitleElided() ? text() : QString());
+    // A cut title reads whole in the tool tip, beside the keys that choose the row.
+    setToolTip(isTitleElided() || !shortcutHint().isEmpty() ? withShortcutHint(text()) : QString());
 }
 
 void SidebarRow::resizeEvent(QResizeEvent* event) {

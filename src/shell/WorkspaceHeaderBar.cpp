@@ -11,6 +11,7 @@
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
 #include "ShellStyle.h"
+#include "WindowShortcuts.h"
 
 #include <QHBoxLayout>
 
@@ -37,6 +38,7 @@ WorkspaceHeaderBar::WorkspaceHeaderBar(const AppState* appState, QWidget* parent
     m_toggle->setShowsToolTip(false);
     m_reload->setObjectName(QStringLiteral("reloadButton"));
     m_reload->setHelpText(textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Reload")));
+    m_reload->setShortcutHint(WindowShortcuts::keys(WindowShortcuts::Command::refresh));
     m_spinner->setColor(DS::textSub());
     m_avatarButton->setObjectName(QStringLiteral("headerAvatarButton"));
     // The avatar is the whole button; its focus ring circles the picture's edge.

@@ -14,6 +14,7 @@
 #include "PreferenceNotifier.h"
 #include "ShellStyle.h"
 #include "SidebarRow.h"
+#include "WindowShortcuts.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -164,7 +165,7 @@ void WorkspaceSidebar::setSelectedSection(std::optional<SidebarSection> section)
 }
 
 QList<SidebarSection> WorkspaceSidebar::shownSections() const {
-    return m_shown + SidebarSection::accountSections();
+    return SidebarSection::sidebarOrder(m_appState->session().role);
 }
 
 SidebarRow* WorkspaceSidebar::row(SidebarSection section) const {
@@ -230,6 +231,10 @@ void WorkspaceSidebar::rebuildRows() {
         m_workspaceRows->addWidget(row);
         row->setVisible(true);
     }
+    // The rows' numbers follow the rows shown.
+    const QList<SidebarSection> order = shownSections();
+    for (SidebarSection section : order)
+        m_rows.value(section)->setShortcutHint(WindowShortcuts::sectionKeys(order, section));
 }
 
 void WorkspaceSidebar::refreshCounts() {

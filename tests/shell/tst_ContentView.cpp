@@ -251,14 +251,17 @@ private Q_SLOTS:
             if (row->isHidden())
                 continue;
             QVERIFY2(!row->isTitleElided(), qPrintable(row->shownTitle()));
-            QVERIFY(row->toolTip().isEmpty());
+            // The tool tip names the row's keys only.
+            QVERIFY2(row->toolTip().startsWith(row->shownTitle() + QStringLiteral(" (Ctrl+")),
+                     qPrintable(row->toolTip()));
         }
         QVERIFY(sidebar()->width() <= WorkspaceSidebar::maximumColumnWidth);
         // Squeezed, a cut title shows whole in its tool tip.
         SidebarRow* account = sidebar()->row(SidebarSection::account);
         account->resize(100, account->height());
         QVERIFY(account->isTitleElided());
-        QCOMPARE(account->toolTip(), account->shownTitle());
+        QVERIFY2(account->toolTip().startsWith(account->shownTitle() + QStringLiteral(" (")),
+                 qPrintable(account->toolTip()));
         QSettings().remove("Pelmar.language");
         PreferenceNotifier::instance()->notifyLanguageChanged();
     }
