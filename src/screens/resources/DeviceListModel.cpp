@@ -270,6 +270,7 @@ QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
             .arg(device.deviceName.isEmpty() ? AppLocalizer::localized("Device")
                                              : device.deviceName,
                  AppLocalizer::localized(device.isLocked ? "Locked" : "Active"));
+    case Qt::AccessibleDescriptionRole:
     case PackageNameRole:
         return device.packageName;
     case IsLockedRole:

@@ -278,6 +278,9 @@ QVariant KeyListModel::itemData(int sourceIndex, int role) const {
         // Never the code.
         return QStringLiteral("%1 \u00B7 %2")
             .arg(key.packageName, AppLocalizer::localized(KeyStatus::word(key, nowMSecs())));
+    case Qt::AccessibleDescriptionRole:
+        return AppLocalizer::localized(key.type == LicenseKey::KeyType::Dynamic ? "Dynamic"
+                                                                                : "Static");
     default:
         return {};
     }
