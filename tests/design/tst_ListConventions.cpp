@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -356,8 +357,18 @@ private Q_SLOTS:
 
     // Assistive tools see the rows as list items named by the model, whose first action (what a
     // screen reader's activate command runs) opens the row as a click does, and whose focus
-    // action only makes it current; after a reset they read the rows shown now.
+    // action only makes it current; after a reset they read the rows shown now, whether or not
+    // a tool was listening when the rows changed.
+    void rowsAreHeardAndOpenedAsListItems_data() {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("no tool listening") << false;
+        QTest::newRow("a tool listening") << true;
+    }
     void rowsAreHeardAndOpenedAsListItems() {
+        QFETCH(bool, listening);
+        const bool wasActive = QAccessible::isActive();
+        QAccessible::setActive(listening);
+        const auto restore = qScopeGuard([wasActive] { QAccessible::setActive(wasActive); });
         NumberModel model(200);
         ResourceListView view;
         view.setModel(&model);
