@@ -87,7 +87,6 @@ WorkspaceSidebar::WorkspaceSidebar(const AppState* appState, QWidget* parent)
     ShellStyle::setSlimScrollBar(scroll);
     // The sections are the window's pages: a tab list to assistive tools.
     auto* list = new DSChoiceGroup(DSChoiceButton::Kind::page);
-    list->setObjectName(QStringLiteral("sidebarSections"));
     AccessibleName::follow(list, textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Sections")));
     ShellStyle::setBackground(list, DS::surface());
     auto* listLayout = new QVBoxLayout(list);
