@@ -432,6 +432,14 @@
         <translation>Tải lại</translation>
     </message>
     <message>
+        <source>Sections</source>
+        <translation>Mục</translation>
+    </message>
+    <message>
+        <source>Account sections</source>
+        <translation>Mục tài khoản</translation>
+    </message>
+    <message>
         <source>Workspace</source>
         <translation>Không gian làm việc</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "ResourceListView.h"
 
+#include "ResourceListAccessible.h"
 #include "ResourceListModel.h"
 
 #include <QAccessible>
@@ -16,6 +17,7 @@
 
 ResourceListView::ResourceListView(QWidget* parent)
     : QListView(parent) {
+    ResourceListAccessible::install();
     setUniformItemSizes(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -33,9 +35,22 @@ ResourceListView::ResourceListView(QWidget* parent)
     connect(this, &QAbstractItemView::clicked, this, &ResourceListView::rowActivated);
 }
 
+void ResourceListView::openRow(const QModelIndex& index) {
+    if (!index.isValid() || index.model() != model())
+        return;
+    makeCurrent(index);
+    Q_EMIT rowActivated(index);
+}
+
+void ResourceListView::makeCurrent(const QModelIndex& index) {
+    if (index.isValid() && index.model() == model() && selectionModel())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
 void ResourceListView::setModel(QAbstractItemModel* model) {
     if (QAbstractItemModel* old = this->model())
         disconnect(old, nullptr, this, nullptr);
+    ResourceListAccessible::forgetRows(this);
     QListView::setModel(model);
     if (model) {
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -128,7 +143,7 @@ void ResourceListView::keyPressEvent(QKeyEvent* event) {
             const QModelIndex current = currentIndex();
             if (current.isValid()) {
                 event->accept();
-                Q_EMIT rowActivated(current);
+                openRow(current);
                 return;
             }
         }
@@ -208,6 +223,7 @@ void ResourceListView::doItemsLayout() {
 void ResourceListView::reset() {
     m_rowHeight = 0;
     m_hoverRow = -1;
+    ResourceListAccessible::forgetRows(this);
     QListView::reset();
     // The scroll range follows at once, so that the top row can be restored right after.
     updateGeometries();
@@ -307,6 +323,7 @@ QRegion ResourceListView::visualRegionForSelection(const QItemSelection& selecti
 }
 
 void ResourceListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    ResourceListAccessible::forgetRows(this);
     QListView::rowsInserted(parent, start, end);
     scheduleDelayedItemsLayout();
 }
@@ -314,6 +331,7 @@ void ResourceListView::rowsInserted(const QModelIndex& parent, int start, int en
 void ResourceListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     if (m_hoverRow >= start)
         m_hoverRow = -1;
+    ResourceListAccessible::forgetRows(this);
     QListView::rowsAboutToBeRemoved(parent, start, end);
     scheduleDelayedItemsLayout();
 }

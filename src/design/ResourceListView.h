@@ -19,6 +19,9 @@
 //
 // Tabbing into the list makes a row current at once (the first one shown, unless one already
 // is), so the keyboard user sees where Enter and the arrow keys will act.
+//
+// Assistive tools see a list of rows (ResourceListAccessible): each named by what it shows, and
+// opened by its press action as by a click.
 class ResourceListView : public QListView {
     Q_OBJECT
 
@@ -37,6 +40,11 @@ public:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
     void reset() override;
+
+    // What a click on a row does: makes it the current, selected row and opens it.
+    void openRow(const QModelIndex& index);
+    // Makes a row the current, selected one without opening it.
+    void makeCurrent(const QModelIndex& index);
 
 Q_SIGNALS:
     void rowActivated(const QModelIndex& index);

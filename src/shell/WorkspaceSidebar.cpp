@@ -1,6 +1,7 @@
 #include "WorkspaceSidebar.h"
 #include "TextKey.h"
 
+#include "AccessibleName.h"
 #include "AccountAvatar.h"
 #include "AppLocalizer.h"
 #include "AppState.h"
@@ -87,6 +88,7 @@ WorkspaceSidebar::WorkspaceSidebar(const AppState* appState, QWidget* parent)
     ShellStyle::setSlimScrollBar(scroll);
     // The sections are the window's pages: a tab list to assistive tools.
     auto* list = new DSChoiceGroup(DSChoiceButton::Kind::page);
+    AccessibleName::follow(list, textKey(QT_TRANSLATE_NOOP("AppLocalizer", "Sections")));
     ShellStyle::setBackground(list, DS::surface());
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(listPadding, 0, listPadding, 10);

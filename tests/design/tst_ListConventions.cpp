@@ -14,12 +14,14 @@
 #include "StrictInteger.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QDateTimeEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -351,6 +353,58 @@ private Q_SLOTS:
         QCOMPARE(opened.last().first().toModelIndex().row(), 3);
         QVERIFY(!view.dragEnabled());
         QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsDragEnabled));
+    }
+
+    // Assistive tools see the rows as list items named by the model, whose first action (what a
+    // screen reader's activate command runs) opens the row as a click does, and whose focus
+    // action only makes it current; after a reset they read the rows shown now, whether or not
+    // a tool was listening when the rows changed.
+    void rowsAreHeardAndOpenedAsListItems_data() {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("no tool listening") << false;
+        QTest::newRow("a tool listening") << true;
+    }
+    void rowsAreHeardAndOpenedAsListItems() {
+        QFETCH(bool, listening);
+        const bool wasActive = QAccessible::isActive();
+        QAccessible::setActive(listening);
+        const auto restore = qScopeGuard([wasActive] { QAccessible::setActive(wasActive); });
+        NumberModel model(200);
+        ResourceListView view;
+        view.setModel(&model);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy opened(&view, &ResourceListView::rowActivated);
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 200);
+        QAccessibleInterface* row = list->child(3);
+        QVERIFY(row);
+        QCOMPARE(row->role(), QAccessible::ListItem);
+        QCOMPARE(row->text(QAccessible::Name), QStringLiteral("4"));
+        QCOMPARE(list->indexOfChild(row), 3);
+        QVERIFY(row->state().focusable && !row->state().invisible);
+        QVERIFY(list->child(150)->state().invisible);
+
+        QAccessibleActionInterface* actions = row->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
+        actions->doAction(actions->actionNames().first());
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.last().first().toModelIndex().row(), 3);
+        QCOMPARE(view.currentIndex().row(), 3);
+
+        list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        QCOMPARE(view.currentIndex().row(), 1);
+        QVERIFY(view.selectionModel()->isSelected(model.index(1)));
+        QCOMPARE(opened.count(), 1);
+
+        model.show({4, 0});
+        QCOMPARE(list->childCount(), 2);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QStringLiteral("5"));
+        QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("1"));
+        QVERIFY(!list->child(2));
     }
 
     // Showing, resetting, scrolling and painting a list of 300,000 rows asks for the rows in

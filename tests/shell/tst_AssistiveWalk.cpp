@@ -15,7 +15,8 @@
 // What assistive tools find on every screen, sheet and alert, in both languages and after a live
 // switch between them: every focusable control has a name in the language shown; sections are
 // tabs and segments radio buttons or tabs, never check boxes; and the first action each offers
-// (what a screen reader's activate command runs) opens the section or chooses the segment.
+// (what a screen reader's activate command runs) opens the section or chooses the segment, and a
+// list's row, named by what it shows, opens its sheet.
 class TestAssistiveWalk : public QObject {
     Q_OBJECT
 
@@ -123,6 +124,19 @@ class TestAssistiveWalk : public QObject {
             // A label of an alert says what the store reported, in the words it chose then.
             else if (!qobject_cast<QLabel*>(widget) && untranslated(name, m_language))
                 m_problems.append(at + QStringLiteral(" is named in the other language: ") + name);
+            // A tab is heard with the list it belongs to.
+            QAccessibleInterface* tabs = iface->parent();
+            if (iface->role() == QAccessible::PageTab && tabs &&
+                tabs->role() == QAccessible::PageTabList) {
+                const QString listName = tabs->text(QAccessible::Name).trimmed();
+                if (listName.isEmpty())
+                    m_problems.append(at + QStringLiteral(" lies in a tab list without a name"));
+                else if (untranslated(listName, m_language))
+                    m_problems.append(at +
+                                      QStringLiteral(" lies in a tab list named in the other "
+                                                     "language: ") +
+                                      listName);
+            }
             if (widget && standsForAChoice(widget) && iface->role() != QAccessible::PageTab &&
                 iface->role() != QAccessible::RadioButton)
                 m_problems.append(
@@ -173,6 +187,31 @@ class TestAssistiveWalk : public QObject {
             if (picker->isVisible() && picker->isEnabled())
                 activate(picker->segment(int(values.indexOf(initial))));
         }
+    }
+
+    // Opens the first row of the shown screen's list through the first action it offers, as a
+    // screen reader's activate command does; returns the sheet it opened.
+    QDialog* openFirstRowByItsAction(const QString& where) {
+        auto* view = shell->screen()->findChild<ResourceListPanel*>()->view();
+        QAccessibleInterface* list = accessible(view);
+        QAccessibleInterface* row = list->childCount() > 0 ? list->child(0) : nullptr;
+        if (!row || row->role() != QAccessible::ListItem) {
+            m_problems.append(where + QStringLiteral(": the first row is no list item"));
+            return nullptr;
+        }
+        if (row->text(QAccessible::Name).trimmed().isEmpty())
+            m_problems.append(where + QStringLiteral(": the first row has no name"));
+        QAccessibleActionInterface* actions = row->actionInterface();
+        if (!actions || actions->actionNames().isEmpty()) {
+            m_problems.append(where + QStringLiteral(": the first row offers no action"));
+            return nullptr;
+        }
+        actions->doAction(actions->actionNames().first());
+        if (!shell->openSheet())
+            m_problems.append(where + QStringLiteral(": the first row's action \"%1\" opens no "
+                                                     "sheet")
+                                          .arg(actions->actionNames().first()));
+        return shell->openSheet();
     }
 
     void openSection(SidebarSection section) {
@@ -234,8 +273,12 @@ class TestAssistiveWalk : public QObject {
                     continue;
                 auto* view = shell->screen()->findChild<ResourceListPanel*>()->view();
                 QTRY_VERIFY(view->model()->rowCount() > 0);
-                auditSheet(shell->openFirstRow(), where + QStringLiteral(" detail"),
-                           list.deleteButton);
+                QPointer<QDialog> sheet = openFirstRowByItsAction(where);
+                if (!sheet) {
+                    verifyNoProblems();
+                    return;
+                }
+                auditSheet(sheet, where + QStringLiteral(" detail"), list.deleteButton);
                 if (list.creates) {
                     QTest::mouseClick(
                         shell->screen()->findChild<WorkspaceHeading*>()->actionButton(),

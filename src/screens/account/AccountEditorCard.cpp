@@ -72,6 +72,7 @@ AccountEditorCard::AccountEditorCard(AccountDetailTab tab, const AppState* appSt
     m_picker->setObjectName(QStringLiteral("accountTabPicker"));
     // Its segments switch the card's pages: tabs to assistive tools.
     m_picker->setKind(DSChoiceButton::Kind::page);
+    AccessibleName::follow(m_picker, key(QT_TRANSLATE_NOOP("AppLocalizer", "Account sections")));
     for (AccountDetailTab each : AccountDetailTab::allCases())
         m_picker->addSegment(each.rawValue(),
                              each == AccountDetailTab::security

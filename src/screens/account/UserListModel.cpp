@@ -1,5 +1,6 @@
 #include "UserListModel.h"
 
+#include "AppLocalizer.h"
 #include "ListClock.h"
 #include "ListIndexing.h"
 #include "SearchFold.h"
@@ -79,6 +80,12 @@ QVariant UserListModel::itemData(int sourceIndex, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return user.username;
+    case Qt::AccessibleTextRole:
+        // The name and the row's badge.
+        return QStringLiteral("%1 \u00B7 %2")
+            .arg(user.username, AppLocalizer::localized(UserRules::roleBadgeWord(user.role)));
+    case Qt::AccessibleDescriptionRole:
+        return UserRules::keyUsageText(user);
     case RoleRole:
         return user.role;
     case AvatarURLRole:

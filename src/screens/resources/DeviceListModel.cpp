@@ -1,6 +1,7 @@
 #include "DeviceListModel.h"
 
 #include "AppLocalizer.h"
+#include "DateDisplay.h"
 #include "FoldBlock.h"
 #include "ListClock.h"
 #include "ListIndexing.h"
@@ -274,6 +275,10 @@ QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
             .arg(device.deviceName.isEmpty() ? AppLocalizer::localized("Device")
                                              : device.deviceName,
                  AppLocalizer::localized(device.isLocked ? "Locked" : "Active"));
+    case Qt::AccessibleDescriptionRole:
+        // The rest of what the row shows: its package and when it was activated.
+        return QStringLiteral("%1 \u00B7 %2")
+            .arg(device.packageName, DateDisplay::abbreviated(device.activatedAt));
     case PackageNameRole:
         return device.packageName;
     case IsLockedRole:

@@ -1,10 +1,12 @@
 #include "KeyListModel.h"
 
 #include "AppLocalizer.h"
+#include "DateDisplay.h"
 #include "FoldBlock.h"
 #include "KeyStatus.h"
 #include "ListClock.h"
 #include "ListIndexing.h"
+#include "ResourceCounts.h"
 #include "SearchFold.h"
 
 #include <algorithm>
@@ -282,6 +284,14 @@ QVariant KeyListModel::itemData(int sourceIndex, int role) const {
         // Never the code.
         return QStringLiteral("%1 \u00B7 %2")
             .arg(key.packageName, AppLocalizer::localized(KeyStatus::word(key, nowMSecs())));
+    case Qt::AccessibleDescriptionRole:
+        // The rest of what the row shows: its kind, its devices and when it runs out.
+        return QStringLiteral("%1 \u00B7 %2 \u00B7 %3")
+            .arg(AppLocalizer::localized(key.type == LicenseKey::KeyType::Dynamic ? "Dynamic"
+                                                                                  : "Static"),
+                 ResourceCounts::deviceUsage(key),
+                 key.expiresAt ? DateDisplay::abbreviated(*key.expiresAt)
+                               : AppLocalizer::localized("No time"));
     default:
         return {};
     }

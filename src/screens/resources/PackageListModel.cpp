@@ -81,6 +81,10 @@ QVariant PackageListModel::itemData(int sourceIndex, int role) const {
             .arg(package.name,
                  AppLocalizer::localized(package.maintenanceEnabled ? "Maintenance" : "Active"));
     }
+    case Qt::AccessibleDescriptionRole: {
+        const QString& link = m_packages.at(sourceIndex).contactLink;
+        return link.isEmpty() ? AppLocalizer::localized("No link") : link;
+    }
     default:
         return {};
     }

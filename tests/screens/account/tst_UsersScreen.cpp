@@ -204,6 +204,26 @@ private Q_SLOTS:
     }
 
     // Names and e-mail addresses are searched, in the store's order; the address is never shown.
+    // A row is heard as it reads: the name and the badge's word, then the key usage.
+    void rowIsHeardAsItReads_data() {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("admin") << "admin" << QStringLiteral("an \u00B7 Admin");
+        QTest::newRow("user") << "user" << QStringLiteral("an \u00B7 User");
+    }
+    void rowIsHeardAsItReads() {
+        QFETCH(QString, role);
+        QFETCH(QString, name);
+        UserListModel model;
+        AdminUser u = account(1, "an", role);
+        u.used_keys = 3;
+        u.max_keys = 25;
+        model.setUsers({u});
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleTextRole).toString(), name);
+        QCOMPARE(model.index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("3/25 Key"));
+    }
+
     void search() {
         UserListModel model;
         QAbstractItemModelTester modelTester(

@@ -97,6 +97,12 @@ private Q_SLOTS:
                         .data(Qt::AccessibleTextRole)
                         .toString()
                         .endsWith(shown));
+            // The rest of the row is heard after it, and the code never.
+            const LicenseKey& key = screen->model()->keyAt(row);
+            const QString rest =
+                screen->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+            QVERIFY2(rest.contains(ResourceCounts::deviceUsage(key)), qPrintable(rest));
+            QVERIFY(!key.code.isEmpty() && !rest.contains(key.code.toString()));
             const QPoint centre = (dot.center() * image.devicePixelRatio()).toPoint();
             colours.append(image.pixelColor(centre));
             QVERIFY2(near(colours.last(), DSBadge::dotColor(word).color(), 24),
