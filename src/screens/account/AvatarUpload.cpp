@@ -1,5 +1,6 @@
 #include "AvatarUpload.h"
 
+#include "AvatarForm.h"
 #include "AvatarPictureBytes.h"
 #include "AvatarPictureDecoder.h"
 
@@ -105,8 +106,11 @@ Prepared prepare(const QString& path, int previewSide) {
     if (data.size() > maximumFileBytes)
         return {std::nullopt, Refusal::tooLarge, {}};
     Prepared prepared = normalize(data, QFileInfo(path).fileName());
-    if (prepared.upload && previewSide > 0)
+    if (!prepared.upload)
+        return prepared;
+    if (previewSide > 0)
         prepared.preview = AvatarPictureDecoder::decode(prepared.upload->data, previewSide);
+    prepared.form = AvatarForm::build(prepared.upload->data, prepared.upload->fileName);
     return prepared;
 }
 
