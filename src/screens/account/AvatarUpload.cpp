@@ -75,18 +75,18 @@ Prepared normalize(const QByteArray& data, const QString& fileName) {
     Refusal refusal = Refusal::none;
     QImage image = decode(data, &refusal);
     if (image.isNull())
-        return {std::nullopt, refusal, {}};
+        return {std::nullopt, refusal, {}, {}};
     image = flattenedOnWhite(image);
     QByteArray jpeg;
     QBuffer out(&jpeg);
     if (!out.open(QIODevice::WriteOnly))
-        return {Upload{data, fileName}, Refusal::none, {}};
+        return {Upload{data, fileName}, Refusal::none, {}, {}};
     QImageWriter writer(&out, "jpeg");
     writer.setQuality(jpegQuality);
     if (!writer.write(image))
-        return {Upload{data, fileName}, Refusal::none, {}};
+        return {Upload{data, fileName}, Refusal::none, {}, {}};
     out.close();
-    return {Upload{jpeg, QString::fromLatin1(uploadFileName)}, Refusal::none, {}};
+    return {Upload{jpeg, QString::fromLatin1(uploadFileName)}, Refusal::none, {}, {}};
 }
 
 std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QString& fileName) {
@@ -96,15 +96,15 @@ std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QStri
 Prepared prepare(const QString& path, int previewSide) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, Refusal::unreadable, {}};
+        return {std::nullopt, Refusal::unreadable, {}, {}};
     if (file.size() > maximumFileBytes)
-        return {std::nullopt, Refusal::tooLarge, {}};
+        return {std::nullopt, Refusal::tooLarge, {}, {}};
     // Read one byte past the limit, so that a file without a known size cannot fill memory.
     const QByteArray data = file.read(maximumFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, Refusal::unreadable, {}};
+        return {std::nullopt, Refusal::unreadable, {}, {}};
     if (data.size() > maximumFileBytes)
-        return {std::nullopt, Refusal::tooLarge, {}};
+        return {std::nullopt, Refusal::tooLarge, {}, {}};
     Prepared prepared = normalize(data, QFileInfo(path).fileName());
     if (!prepared.upload)
         return prepared;
