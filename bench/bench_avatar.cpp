@@ -17,9 +17,9 @@
 
 #include "AccountAvatar.h"
 #include "AccountDetailView.h"
-#include "AvatarForm.h"
 #include "AvatarImageLoader.h"
 #include "AvatarUpload.h"
+#include "AvatarUploadForm.h"
 #include "BenchGoal.h"
 
 #include <QApplication>
@@ -242,17 +242,15 @@ Block longestBlock(const QString& path) {
     AccountDetailView* screen = nullptr;
     OtherViews views;
     AccountDetailView::Actions callbacks;
-    // Stands for the store's action: the client writes the multipart form and sends it at once,
-    // then the store publishes the uploaded bytes to every view of the account.
-    callbacks.uploadAvatar = [&called, &screen, &views](QByteArray data,
-                                                        QString fileName) -> QCoro::Task<bool> {
-        const QByteArray form = AvatarForm::body(AvatarForm::makeBoundary(), data, fileName,
-                                                 QStringLiteral("image/jpeg"));
-        benchmark::DoNotOptimize(form.data());
+    // Stands for the store's action: the client hands the finished multipart form to the
+    // request, then the store publishes the uploaded bytes to every view of the account.
+    callbacks.uploadAvatar = [&called, &screen,
+                              &views](AvatarUploadForm form) -> QCoro::Task<bool> {
+        benchmark::DoNotOptimize(form.body.constData());
         AccountDetailView::Data published = screen->data();
-        published.avatarData = data;
+        published.avatarData = form.picture;
         screen->setData(published);
-        views.setAvatarData(data);
+        views.setAvatarData(form.picture);
         called = true;
         co_return true;
     };

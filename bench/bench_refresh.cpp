@@ -21,8 +21,11 @@
 // that after the first load; the loaded console at most its empty-window size plus twice the
 // answers' JSON text.
 //
-// Options: --scale N (default 100000), --reloads N (default 5). Other arguments go to Google
-// Benchmark.
+// With --one-window it is the console as a user starts it instead: one window on the section it
+// opens with, signed in once; it prints the first refresh and its goal only.
+//
+// Options: --scale N (default 100000), --reloads N (default 5), --one-window. Other arguments go
+// to Google Benchmark.
 
 #include "APIClient.h"
 #include "AppState.h"
@@ -256,6 +259,7 @@ struct Bench {
     double parseMs = 0; // sum of the plain parses of one refresh's answers
     double emptyWindowMB = 0;
     int changeRound = 0;
+    bool oneWindow = false;
 
     bool setUp(int scale) {
         if (!service.start(scale)) {
@@ -273,11 +277,15 @@ struct Bench {
         QSettings().setValue(QString::fromLatin1(SessionPersistence::keychainFlagKey), true);
         app = std::make_unique<PelmarApp>(std::make_unique<AppState>(*client, tokens));
         state = app->appState();
-        for (SidebarSection section : {SidebarSection::packages, SidebarSection::keys,
-                                       SidebarSection::devices, SidebarSection::users}) {
-            ContentView* window = app->openWindow();
-            window->setSelectedSection(section);
-            window->show();
+        if (oneWindow) {
+            app->openWindow()->show();
+        } else {
+            for (SidebarSection section : {SidebarSection::packages, SidebarSection::keys,
+                                           SidebarSection::devices, SidebarSection::users}) {
+                ContentView* window = app->openWindow();
+                window->setSelectedSection(section);
+                window->show();
+            }
         }
         settle();
         emptyWindowMB = residentMegabytes();
@@ -468,6 +476,20 @@ void printRefresh(const char* name, int n, const Figures& f) {
                 f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB);
 }
 
+// The console as a user starts it: one window, one sign-in and its refresh.
+int runOneWindow(Bench& setUp, int scale) {
+    const Figures first = setUp.refresh(true);
+    std::printf("\nOne window, sign-in and first refresh of %lld keys:\n",
+                static_cast<long long>(setUp.state->keys().size()));
+    printRefresh("first", 1, first);
+    printGoal((QByteArray("refresh_") + QByteArray::number(scale / 1000) +
+               "k_one_window_first_gui_cpu_stall_frames")
+                  .constData(),
+              first.mostCpuMs / frameMs, 1.0);
+    setUp.app.reset();
+    return first.loaded ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -475,6 +497,15 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int scale = 100'000;
     int reloadCount = 5;
+    bool oneWindow = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--one-window") != 0)
+            continue;
+        oneWindow = true;
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        break;
+    }
     for (int i = 1; i + 1 < argc;) {
         const bool isScale = qstrcmp(argv[i], "--scale") == 0;
         const bool isReloads = qstrcmp(argv[i], "--reloads") == 0;
@@ -498,8 +529,11 @@ int main(int argc, char** argv) {
 
     Bench setUp;
     bench = &setUp;
+    setUp.oneWindow = oneWindow;
     if (!setUp.setUp(scale))
         return 1;
+    if (oneWindow)
+        return runOneWindow(setUp, scale);
     std::printf("Answers of one refresh: %.1f MB; plain QJsonDocument parses of them: %.1f ms; "
                 "console with its four windows before sign-in: %.1f MB resident\n",
                 setUp.answerMegabytes, setUp.parseMs, setUp.emptyWindowMB);

@@ -5,6 +5,7 @@
 #include "AccountSecurity.h"
 #include "AdminPackage.h"
 #include "AdminUser.h"
+#include "AvatarUploadForm.h"
 #include "DashboardSummary.h"
 #include "DeviceRecord.h"
 #include "EmptyResponse.h"
@@ -346,8 +347,5 @@ public:
     QCoro::Task<void> changePassword(SessionState session, PasswordChange change) const;
     // A multipart upload to "me/avatar". Unlike the other calls, a success answer that does not
     // read as an account fails with the reader's own error.
-    QCoro::Task<AdminUser> updateAvatar(SessionState session, QByteArray imageData,
-                                        QString fileName) const;
-    // The picture's type from the last dot-separated piece of its name, without regard to case.
-    static QString mimeType(const QString& fileName);
+    QCoro::Task<AdminUser> updateAvatar(SessionState session, AvatarUploadForm form) const;
 };

@@ -3,7 +3,6 @@
 #include "APIClient.h"
 
 #include "AppLocalizer.h"
-#include "AvatarForm.h"
 #include "ChangePasswordPayload.h"
 #include "CreateKeyPayload.h"
 #include "CreatePackagePayload.h"
@@ -145,8 +144,7 @@ QCoro::Task<void> APIClient::changePassword(SessionState session, PasswordChange
                                                            "POST", payload, true);
 }
 
-QCoro::Task<AdminUser> APIClient::updateAvatar(SessionState session, QByteArray imageData,
-                                               QString fileName) const {
+QCoro::Task<AdminUser> APIClient::updateAvatar(SessionState session, AvatarUploadForm form) const {
     // The base is read as a whole URL and "me/avatar" appended to its path with exactly one "/"
     // (QUrl::resolved would drop the base's last segment).
     QUrl url(m_adminBaseURLString, QUrl::StrictMode);
@@ -166,29 +164,13 @@ QCoro::Task<AdminUser> APIClient::updateAvatar(SessionState session, QByteArray 
     QNetworkRequest prepared =
         prepareRequest(session, QStringLiteral("me/avatar"), false, std::nullopt, true);
     prepared.setUrl(url);
-    const QString boundary = AvatarForm::makeBoundary();
-    prepared.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary.toUtf8());
-    QByteArray form = AvatarForm::body(boundary, imageData, fileName, mimeType(fileName));
-
-    const QByteArray data = co_await send(network(), std::move(prepared), "POST", std::move(form),
-                                          true, m_maxAnswerBytes);
+    prepared.setRawHeader("Content-Type", form.contentType);
+    // The body goes out as built: a picture of many megabytes is not copied on this thread.
+    const QByteArray data = co_await send(network(), std::move(prepared), "POST",
+                                          std::move(form.body), true, m_maxAnswerBytes);
     try {
         co_return decodeJsonBytes<AdminUser>(data);
     } catch (const DecodingError& error) {
         throw APIError::decoding(QString::fromUtf8(error.what()));
     }
-}
-
-QString APIClient::mimeType(const QString& fileName) {
-    const QStringList pieces = fileName.toLower().split(u'.', Qt::SkipEmptyParts);
-    const QString last = pieces.isEmpty() ? QString() : pieces.last();
-    if (last == u"jpg" || last == u"jpeg")
-        return QStringLiteral("image/jpeg");
-    if (last == u"png")
-        return QStringLiteral("image/png");
-    if (last == u"webp")
-        return QStringLiteral("image/webp");
-    if (last == u"gif")
-        return QStringLiteral("image/gif");
-    return QStringLiteral("application/octet-stream");
 }

@@ -1,5 +1,7 @@
 #include "AvatarForm.h"
 
+#include <QStringList>
+
 namespace {
 
 std::function<QUuid()>& uuidSource() {
@@ -34,6 +36,29 @@ QByteArray body(const QString& boundary, const QByteArray& imageData, const QStr
     form += imageData;
     form += "\r\n" + delimiter + "--\r\n";
     return form;
+}
+
+AvatarUploadForm build(QByteArray picture, const QString& fileName) {
+    const QString boundary = makeBoundary();
+    AvatarUploadForm form;
+    form.contentType = "multipart/form-data; boundary=" + boundary.toUtf8();
+    form.body = body(boundary, picture, fileName, mimeType(fileName));
+    form.picture = std::move(picture);
+    return form;
+}
+
+QString mimeType(const QString& fileName) {
+    const QStringList pieces = fileName.toLower().split(u'.', Qt::SkipEmptyParts);
+    const QString last = pieces.isEmpty() ? QString() : pieces.last();
+    if (last == u"jpg" || last == u"jpeg")
+        return QStringLiteral("image/jpeg");
+    if (last == u"png")
+        return QStringLiteral("image/png");
+    if (last == u"webp")
+        return QStringLiteral("image/webp");
+    if (last == u"gif")
+        return QStringLiteral("image/gif");
+    return QStringLiteral("application/octet-stream");
 }
 
 void setUuidSourceForTesting(std::function<QUuid()> source) {

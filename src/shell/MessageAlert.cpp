@@ -14,12 +14,14 @@ MessageAlert::MessageAlert(AppState* appState, QWidget* window)
     , m_window(window) {}
 
 MessageAlert::~MessageAlert() {
-    if (m_box)
+    if (m_box) {
+        m_box->disconnect();
         m_box->deleteLater();
+    }
 }
 
 QMessageBox* MessageAlert::box() const {
-    return m_box;
+    return m_shown ? m_box : nullptr;
 }
 
 QString MessageAlert::title(const std::optional<QString>& errorMessage) {
@@ -42,45 +44,53 @@ QString MessageAlert::message(const std::optional<QString>& errorMessage,
     return text.left(cut) + u'…';
 }
 
+void MessageAlert::prepare() {
+    if (m_box)
+        return;
+    m_shown = false;
+    m_box = new DSAlertBox(m_window);
+    m_box->setObjectName(QStringLiteral("messageAlert"));
+    m_box->setStandardButtons(QMessageBox::Ok);
+    m_box->setEscapeButton(QMessageBox::Ok);
+    QAbstractButton* ok = m_box->button(QMessageBox::Ok);
+    ok->setProperty("dsRole", QStringLiteral("primary"));
+    ok->setText(QStringLiteral("OK"));
+    ok->setIcon(QIcon());
+    // Any way of closing it, the button, Escape or the window's close box, clears both texts.
+    QObject::connect(m_box, &QMessageBox::finished, m_box, [this] {
+        if (m_shown)
+            dismiss();
+    });
+    // The title follows a change of language while the alert is shown (a hidden one is left
+    // alone).
+    QObject::connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, m_box,
+                     [this] {
+                         if (m_shown)
+                             update();
+                     });
+}
+
 void MessageAlert::update() {
     const std::optional<QString> error = m_appState->errorMessage();
     const std::optional<QString> success = m_appState->successMessage();
     if (!error && !success) {
-        if (m_box) {
-            QMessageBox* box = m_box;
-            m_box = nullptr;
-            box->disconnect();
-            box->close();
-            box->deleteLater();
+        // Closed by the texts going (another window's alert, or the store): kept for the next.
+        if (m_shown && m_box) {
+            m_shown = false;
+            m_box->close();
         }
         return;
     }
-    if (!m_box) {
-        m_box = new DSAlertBox(m_window);
-        m_box->setObjectName(QStringLiteral("messageAlert"));
-        m_box->setStandardButtons(QMessageBox::Ok);
-        m_box->setEscapeButton(QMessageBox::Ok);
-        QAbstractButton* ok = m_box->button(QMessageBox::Ok);
-        ok->setProperty("dsRole", QStringLiteral("primary"));
-        ok->setText(QStringLiteral("OK"));
-        ok->setIcon(QIcon());
-
-        // Any way of closing it, the button, Escape or the window's close box, clears both texts.
-        QObject::connect(m_box, &QMessageBox::finished, m_box, [this] { dismiss(); });
-        // The title follows a change of language while the alert is open (a dismissed one is
-        // left alone).
-        QObject::connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged,
-                         m_box, [this, box = m_box] {
-                             if (m_box == box)
-                                 update();
-                         });
+    prepare();
+    m_box->setTexts(title(error), message(error, success));
+    if (!m_shown) {
+        m_shown = true;
         m_box->open();
     }
-    m_box->setTexts(title(error), message(error, success));
 }
 
 void MessageAlert::dismiss() {
-    m_box = nullptr;
+    m_shown = false;
     m_appState->setErrorMessage(std::nullopt);
     m_appState->setSuccessMessage(std::nullopt);
 }

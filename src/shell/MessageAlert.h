@@ -27,13 +27,19 @@ public:
     static QString message(const std::optional<QString>& errorMessage,
                            const std::optional<QString>& successMessage);
 
+    // The alert while it is shown, else null.
     QMessageBox* box() const;
     void update();
+    // Builds the alert, hidden, ahead of its first message: building it costs more than a frame,
+    // which a sign-in's alert would otherwise add to the stall of showing the lists.
+    void prepare();
 
 private:
     void dismiss();
 
     AppState* m_appState;
     QWidget* m_window;
+    // Built once and shown again for every message.
     QPointer<DSAlertBox> m_box;
+    bool m_shown = false;
 };

@@ -3,10 +3,13 @@
 #include "APIClient.h"
 #include "AppState.h"
 #include "ContentView.h"
+#include "FontWarmUp.h"
 #include "FrameworkTranslations.h"
 #include "MemoryRelease.h"
+#include "MessageAlert.h"
 #include "PreferenceNotifier.h"
 #include "ShellPreferences.h"
+#include "TurnQueue.h"
 #include "WindowPlacement.h"
 
 #include <QApplication>
@@ -25,8 +28,9 @@ PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
     , m_frameworkTranslations(std::make_unique<FrameworkTranslations>()) {
     MemoryRelease::configureAllocator();
     // What the first frame does not need waits until the first widget has painted: the window
-    // icon, an SVG whose drawing loads the SVG libraries, and the watch on the desktop's light or
-    // dark choice, which opens the session bus.
+    // icon, an SVG whose drawing loads the SVG libraries, the watch on the desktop's light or
+    // dark choice, which opens the session bus, and what a sign-in would otherwise set up in its
+    // stall (the workspace's fonts, each window's alert).
     QCoreApplication::instance()->installEventFilter(this);
     connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
             &PelmarApp::applyLanguage);
@@ -62,6 +66,8 @@ ContentView* PelmarApp::openWindow() {
     connect(newWindow, &QShortcut::activated, this, [this] { openWindow()->show(); });
     connect(window, &ContentView::quitRequested, this, [this, window] { quit(window); });
     m_windows.append(window);
+    if (m_windowIconSet)
+        prepareAlert(window);
     return window;
 }
 
@@ -93,13 +99,20 @@ bool PelmarApp::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::instance()->removeEventFilter(this);
         QMetaObject::invokeMethod(
             this,
-            [] {
+            [this] {
                 QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/pelmar-console.svg")));
                 PreferenceNotifier::instance()->watchDesktopScheme();
+                FontWarmUp::enqueue(this);
+                for (ContentView* window : windows())
+                    prepareAlert(window);
             },
             Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void PelmarApp::prepareAlert(ContentView* window) {
+    TurnQueue::instance()->enqueue(window, [window] { window->alert()->prepare(); });
 }
 
 void PelmarApp::applyLanguage() {

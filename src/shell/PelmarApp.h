@@ -46,6 +46,8 @@ protected:
 
 private:
     void applyLanguage();
+    // Builds the window's alert in a turn of its own, ahead of its first message.
+    static void prepareAlert(ContentView* window);
 
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<FrameworkTranslations> m_frameworkTranslations;

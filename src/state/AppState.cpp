@@ -587,11 +587,12 @@ QCoro::Task<bool> AppState::changeCurrentPassword(PasswordChange change) {
     co_return true;
 }
 
-QCoro::Task<bool> AppState::updateCurrentAvatar(QByteArray imageData, QString fileName) {
+QCoro::Task<bool> AppState::updateCurrentAvatar(AvatarUploadForm form) {
     QPointer<AppState> self(this);
     const SessionState session = m_session;
+    const QByteArray imageData = form.picture;
     Attempt<AdminUser> outcome =
-        co_await attempt(m_apiClient.updateAvatar(session, imageData, fileName));
+        co_await attempt(m_apiClient.updateAvatar(session, std::move(form)));
     if (!self)
         co_return !outcome.error;
     if (!outcome.error && m_session.bearerToken == session.bearerToken)

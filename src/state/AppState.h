@@ -136,7 +136,7 @@ public:
     QCoro::Task<bool> deleteUser(AdminUser user);
     QCoro::Task<bool> updateCurrentAccount(QString email, QString fullName);
     QCoro::Task<bool> changeCurrentPassword(PasswordChange change);
-    QCoro::Task<bool> updateCurrentAvatar(QByteArray imageData, QString fileName);
+    QCoro::Task<bool> updateCurrentAvatar(AvatarUploadForm form);
 
     // The account that may exceed every quota.
     static constexpr char quotaExemptUsername[] = "VeskNoMap";

@@ -32,8 +32,8 @@ class TestAccountEndpoints : public QObject {
     std::variant<AdminUser, APIError> upload(const APIClient& client, QByteArray imageData,
                                              QString fileName,
                                              SessionState session = signedInSession()) {
-        return outcomeOf(
-            client.updateAvatar(std::move(session), std::move(imageData), std::move(fileName)));
+        return outcomeOf(client.updateAvatar(std::move(session),
+                                             AvatarForm::build(std::move(imageData), fileName)));
     }
 
 private Q_SLOTS:
@@ -202,7 +202,8 @@ private Q_SLOTS:
              }},
             {"updateAvatar",
              [](const APIClient& c, SessionState s) {
-                 return discardResult(c.updateAvatar(std::move(s), "x", QStringLiteral("a.png")));
+                 return discardResult(
+                     c.updateAvatar(std::move(s), AvatarForm::build("x", QStringLiteral("a.png"))));
              }},
         };
         const APIClient broken(QStringLiteral("http://exa mple/api/admin"));
@@ -266,6 +267,21 @@ private Q_SLOTS:
         QCOMPARE(request.body, expected);
         QCOMPARE(request.body.size(), 180 + QByteArray("\xe1\xba\xa2nh.PNG").size() +
                                           QByteArray("image/png").size() + picture.size());
+    }
+
+    // The client sends the form it is given, byte for byte, under its own type: whoever built it
+    // (off the GUI thread) already paid for the copy of the picture.
+    void avatarFormGoesOutAsBuilt() {
+        AvatarUploadForm form;
+        form.picture = "picture";
+        form.contentType = "multipart/form-data; boundary=Zq";
+        form.body = "--Zq\r\nContent-Disposition: form-data; name=\"avatar\"; filename=\"p\"\r\n"
+                    "Content-Type: image/jpeg\r\n\r\nbytes built elsewhere\r\n--Zq--\r\n";
+        const auto outcome = outcomeOf(clientFor(m_service).updateAvatar(signedInSession(), form));
+        QVERIFY2(!errorOf(outcome), errorOf(outcome) ? errorOf(outcome)->what() : "");
+        QCOMPARE(m_service.requestCount(), 1);
+        QCOMPARE(m_service.lastRequest().header("Content-Type"), form.contentType);
+        QCOMPARE(m_service.lastRequest().body, form.body);
     }
 
     void avatarEmptyPictureStillSendsTheForm() {
@@ -365,7 +381,7 @@ private Q_SLOTS:
     void mimeType() {
         QFETCH(QString, fileName);
         QFETCH(QString, mimeType);
-        QCOMPARE(APIClient::mimeType(fileName), mimeType);
+        QCOMPARE(AvatarForm::mimeType(fileName), mimeType);
     }
 };
 

@@ -24,6 +24,32 @@ private Q_SLOTS:
                  QStringLiteral("Boundary-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0"));
     }
 
+    void builtFormCarriesItsBoundaryAndType_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("jpeg") << QStringLiteral("avatar.jpg") << QByteArray("image/jpeg");
+        QTest::newRow("png, any case") << QStringLiteral("Me.PNG") << QByteArray("image/png");
+        QTest::newRow("unknown") << QStringLiteral("me.bmp")
+                                 << QByteArray("application/octet-stream");
+    }
+    void builtFormCarriesItsBoundaryAndType() {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, type);
+        AvatarForm::setUuidSourceForTesting([] {
+            return QUuid::fromString(QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
+        });
+        const QByteArray picture("\xff\xd8--Boundary-\r\n\x00", 16);
+        const AvatarUploadForm form = AvatarForm::build(picture, fileName);
+        const QByteArray boundary = "Boundary-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0";
+        QCOMPARE(form.contentType, "multipart/form-data; boundary=" + boundary);
+        QCOMPARE(form.body, "--" + boundary +
+                                "\r\nContent-Disposition: form-data; name=\"avatar\"; filename=\"" +
+                                fileName.toUtf8() + "\"\r\nContent-Type: " + type + "\r\n\r\n" +
+                                picture + "\r\n--" + boundary + "--\r\n");
+        // The picture rides along as it is, not as a second copy.
+        QCOMPARE(form.picture.constData(), picture.constData());
+    }
+
     void fileNameInHeader_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("written");

@@ -4,7 +4,9 @@
 #include "DSIconButton.h"
 #include "DSPlainButton.h"
 #include "DSSegmentedControl.h"
+#include "DSText.h"
 #include "DashboardView.h"
+#include "FontWarmUp.h"
 #include "KeyManagementView.h"
 #include "MessageAlert.h"
 #include "PickerKeys.h"
@@ -418,6 +420,50 @@ private Q_SLOTS:
 
         QSettings().remove("Pelmar.language");
         PreferenceNotifier::instance()->notifyLanguageChanged();
+    }
+
+    // The alert is built while the window waits, not in the turn of the first message, and every
+    // later message shows that same alert again.
+    void theAlertIsBuiltAheadAndShownAgain() {
+        QTRY_VERIFY(f->window->findChild<QMessageBox*>(QStringLiteral("messageAlert")));
+        const QPointer<QMessageBox> built =
+            f->window->findChild<QMessageBox*>(QStringLiteral("messageAlert"));
+        QVERIFY(!built->isVisible());
+        QVERIFY(!f->window->alert()->box());
+
+        struct Step {
+            std::optional<QString> error;
+            std::optional<QString> success;
+            Qt::Key closeKey;
+        };
+        for (const Step& step : {Step{std::nullopt, QStringLiteral("One."), Qt::Key_Return},
+                                 Step{QStringLiteral("Two."), std::nullopt, Qt::Key_Escape},
+                                 Step{std::nullopt, QStringLiteral("Three."), Qt::Key_Return}}) {
+            f->state()->setErrorMessage(step.error);
+            f->state()->setSuccessMessage(step.success);
+            QTRY_VERIFY(f->window->alert()->box());
+            QCOMPARE(f->window->alert()->box(), built.data());
+            QVERIFY(built->isVisible());
+            QCOMPARE(built->informativeText(), step.error.value_or(step.success.value_or("")));
+            QTest::keyClick(built, step.closeKey);
+            QVERIFY(!f->state()->errorMessage() && !f->state()->successMessage());
+            QTRY_VERIFY(!f->window->alert()->box());
+            QVERIFY(built && !built->isVisible());
+        }
+        QCOMPARE(f->window->findChildren<QMessageBox*>(QStringLiteral("messageAlert")).size(), 1);
+    }
+
+    // The fonts set up before the sign-in are the ones the first sidebar draws its text in.
+    void theSidebarsFontsAreSetUpAhead() {
+        QStringList ahead;
+        for (const QFont& font : FontWarmUp::workspaceFonts())
+            ahead.append(font.key());
+        f->signInAsAdmin();
+        QTRY_VERIFY(sidebar());
+        const QList<DSText*> texts = sidebar()->findChildren<DSText*>();
+        QVERIFY(!texts.isEmpty());
+        for (DSText* text : texts)
+            QVERIFY2(ahead.contains(text->font().key()), qPrintable(text->font().toString()));
     }
 
     void alertShowsTheErrorFirstAndOkClearsBoth() {

@@ -1,3 +1,4 @@
+#include "AvatarForm.h"
 #include "StoreFixture.h"
 
 using namespace StoreFixture;
@@ -81,7 +82,7 @@ QCoro::Task<bool> perform(AppState& state, Action action) {
         return state.changeCurrentPassword(
             {.currentPassword = "old", .newPassword = "new", .retypePassword = "new-typo"});
     case Action::updateCurrentAvatar:
-        return state.updateCurrentAvatar("png-bytes", "me.png");
+        return state.updateCurrentAvatar(AvatarForm::build("png-bytes", QStringLiteral("me.png")));
     }
     Q_UNREACHABLE();
 }
@@ -471,7 +472,8 @@ private Q_SLOTS:
         TestService::Answer held = TestService::json(200, meJson("/avatars/other.png"));
         held.hold = true;
         ctx->service.setAnswer("POST", path("me/avatar"), held);
-        auto upload = state.updateCurrentAvatar("png-bytes", "me.png");
+        auto upload =
+            state.updateCurrentAvatar(AvatarForm::build("png-bytes", QStringLiteral("me.png")));
         QTRY_COMPARE(ctx->service.requestCount(), 1);
         state.logout();
         ctx->service.release();

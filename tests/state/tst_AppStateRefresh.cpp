@@ -1,3 +1,4 @@
+#include "AvatarForm.h"
 #include "StoreFixture.h"
 
 using namespace StoreFixture;
@@ -220,7 +221,8 @@ private Q_SLOTS:
                                TestService::json(200, meJson("/avatars/7-new.png")));
         ctx->service.setAnswer("GET", path("me"),
                                TestService::json(200, meJson("/avatars/7-new.png")));
-        run(state.updateCurrentAvatar("picture-bytes", "me.png"));
+        run(state.updateCurrentAvatar(
+            AvatarForm::build("picture-bytes", QStringLiteral("me.png"))));
         QCOMPARE(state.currentAvatarData(), QByteArray("picture-bytes"));
         QCOMPARE(state.users().first().avatar_url, QStringLiteral("/avatars/7-new.png"));
 
@@ -240,7 +242,8 @@ private Q_SLOTS:
                                TestService::json(200, meJson("/avatars/7-new.png")));
         // The refresh still reports the old picture.
         QSignalSpy avatar(&state, &AppState::currentAvatarDataChanged);
-        run(state.updateCurrentAvatar("picture-bytes", "me.png"));
+        run(state.updateCurrentAvatar(
+            AvatarForm::build("picture-bytes", QStringLiteral("me.png"))));
         QCOMPARE(avatar.count(), 2);
         QVERIFY(!state.currentAvatarData());
         QCOMPARE(state.successMessage(), text("Đã cập nhật avatar."));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AvatarUploadForm.h"
 #include "PasswordChange.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@
 struct AccountActions {
     std::function<QCoro::Task<bool>(QString email, QString fullName)> updateAccount;
     std::function<QCoro::Task<bool>(PasswordChange change)> changePassword;
-    std::function<QCoro::Task<bool>(QByteArray data, QString fileName)> uploadAvatar;
+    std::function<QCoro::Task<bool>(AvatarUploadForm form)> uploadAvatar;
     std::function<void()> logout;
     // Shows a message of the screen's own (a refused picture file) as the window's error.
     std::function<void(QString message)> reportError;

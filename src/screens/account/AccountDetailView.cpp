@@ -371,8 +371,7 @@ QCoro::Task<> AccountDetailView::upload(QString path, QString pickedToken,
         AvatarDecodedPictures::shared().remember(prepared.upload->data, previewSide,
                                                  prepared.preview);
     if (actions.uploadAvatar) {
-        QCoro::Task<bool> sending =
-            actions.uploadAvatar(prepared.upload->data, prepared.upload->fileName);
+        QCoro::Task<bool> sending = actions.uploadAvatar(prepared.form);
         co_await std::move(sending);
     }
     if (view)

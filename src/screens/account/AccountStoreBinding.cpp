@@ -38,8 +38,8 @@ AccountActions accountActions(AppState* store) {
     actions.changePassword = [store](PasswordChange change) {
         return store->changeCurrentPassword(change);
     };
-    actions.uploadAvatar = [store](QByteArray imageData, QString fileName) {
-        return store->updateCurrentAvatar(imageData, fileName);
+    actions.uploadAvatar = [store](AvatarUploadForm form) {
+        return store->updateCurrentAvatar(std::move(form));
     };
     actions.logout = [store] { store->logout(); };
     actions.reportError = [store](QString message) { store->setErrorMessage(message); };

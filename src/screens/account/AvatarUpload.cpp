@@ -1,5 +1,6 @@
 #include "AvatarUpload.h"
 
+#include "AvatarForm.h"
 #include "AvatarPictureBytes.h"
 #include "AvatarPictureDecoder.h"
 
@@ -74,18 +75,18 @@ Prepared normalize(const QByteArray& data, const QString& fileName) {
     Refusal refusal = Refusal::none;
     QImage image = decode(data, &refusal);
     if (image.isNull())
-        return {std::nullopt, refusal, {}};
+        return {std::nullopt, refusal, {}, {}};
     image = flattenedOnWhite(image);
     QByteArray jpeg;
     QBuffer out(&jpeg);
     if (!out.open(QIODevice::WriteOnly))
-        return {Upload{data, fileName}, Refusal::none, {}};
+        return {Upload{data, fileName}, Refusal::none, {}, {}};
     QImageWriter writer(&out, "jpeg");
     writer.setQuality(jpegQuality);
     if (!writer.write(image))
-        return {Upload{data, fileName}, Refusal::none, {}};
+        return {Upload{data, fileName}, Refusal::none, {}, {}};
     out.close();
-    return {Upload{jpeg, QString::fromLatin1(uploadFileName)}, Refusal::none, {}};
+    return {Upload{jpeg, QString::fromLatin1(uploadFileName)}, Refusal::none, {}, {}};
 }
 
 std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QString& fileName) {
@@ -95,18 +96,21 @@ std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QStri
 Prepared prepare(const QString& path, int previewSide) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, Refusal::unreadable, {}};
+        return {std::nullopt, Refusal::unreadable, {}, {}};
     if (file.size() > maximumFileBytes)
-        return {std::nullopt, Refusal::tooLarge, {}};
+        return {std::nullopt, Refusal::tooLarge, {}, {}};
     // Read one byte past the limit, so that a file without a known size cannot fill memory.
     const QByteArray data = file.read(maximumFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, Refusal::unreadable, {}};
+        return {std::nullopt, Refusal::unreadable, {}, {}};
     if (data.size() > maximumFileBytes)
-        return {std::nullopt, Refusal::tooLarge, {}};
+        return {std::nullopt, Refusal::tooLarge, {}, {}};
     Prepared prepared = normalize(data, QFileInfo(path).fileName());
-    if (prepared.upload && previewSide > 0)
+    if (!prepared.upload)
+        return prepared;
+    if (previewSide > 0)
         prepared.preview = AvatarPictureDecoder::decode(prepared.upload->data, previewSide);
+    prepared.form = AvatarForm::build(prepared.upload->data, prepared.upload->fileName);
     return prepared;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AvatarUploadForm.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -41,6 +43,8 @@ struct Prepared {
     Refusal refusal = Refusal::none;
     // The upload as the avatar views draw it, when it was asked for.
     QImage preview;
+    // The request's body for the upload, from prepare().
+    AvatarUploadForm form;
 };
 
 // Lets Qt's image readers take what the largest accepted picture needs (its default stops at
@@ -56,7 +60,8 @@ std::optional<Upload> normalizedAvatarUpload(const QByteArray& data, const QStri
 
 // Reads the file at `path` (refusing one over the size limit without reading it) and
 // normalises it. With a `previewSide` it also decodes the upload for the avatar views at that
-// side (AvatarPictureDecoder), so that they need not decode it on the GUI thread.
+// side (AvatarPictureDecoder), so that they need not decode it on the GUI thread. The request's
+// multipart body is built here too, so that the GUI thread never copies the picture.
 Prepared prepare(const QString& path, int previewSide = 0);
 
 // The fixed text that tells the user why a file was refused; null for none and unreadable,

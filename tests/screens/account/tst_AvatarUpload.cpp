@@ -1,4 +1,5 @@
 #include "../../design/LargePictures.h"
+#include "AvatarForm.h"
 #include "AvatarPictureBytes.h"
 #include "AvatarPictures.h"
 #include "AvatarUpload.h"
@@ -178,6 +179,38 @@ private Q_SLOTS:
         QVERIFY(near(small.pixelColor(small.width() - 10, small.height() - 10), Qt::blue));
         // The views' picture comes along, decoded no larger than they draw it.
         QCOMPARE(std::min(prepared.preview.width(), prepared.preview.height()), 224);
+    }
+
+    // The request's body comes out of the preparation whole, so the GUI thread that sends it
+    // never copies the picture; a refused file has none.
+    void theRequestBodyIsBuiltWithThePicture_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("png") << "me.png" << png() << true;
+        QTest::newRow("jpeg") << "photo.JPG" << rotatedJpeg() << true;
+        QTest::newRow("not a picture") << "notes.png" << QByteArray("plain text") << false;
+    }
+    void theRequestBodyIsBuiltWithThePicture() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, sent);
+        AvatarForm::setUuidSourceForTesting([] {
+            return QUuid::fromString(QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
+        });
+        const AvatarUpload::Prepared prepared = AvatarUpload::prepare(write(name, bytes), 224);
+        AvatarForm::setUuidSourceForTesting({});
+        QCOMPARE(prepared.upload.has_value(), sent);
+        if (!sent) {
+            QVERIFY(prepared.form.body.isEmpty());
+            return;
+        }
+        const QString boundary = QStringLiteral("Boundary-0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0");
+        QCOMPARE(prepared.form.contentType, "multipart/form-data; boundary=" + boundary.toUtf8());
+        QCOMPARE(prepared.form.body,
+                 AvatarForm::body(boundary, prepared.upload->data, QStringLiteral("avatar.jpg"),
+                                  QStringLiteral("image/jpeg")));
+        QCOMPARE(prepared.form.picture.constData(), prepared.upload->data.constData());
     }
 
     void aMissingFileIsDroppedSilently() {
