@@ -81,7 +81,6 @@ private:
                                                {QStringLiteral("language"), QStringLiteral("en")}})
                          .toJson());
     }
-    // Signs a sample account without two-step verification in and returns its token.
     // A list as the console reads it. A failed request or a refused body is a warning and no
     // list, so the test fails instead of the decoder's exception ending the whole program.
     template <typename T> std::optional<T> readList(const char* resource, const QString& token) {
@@ -97,6 +96,7 @@ private:
             return std::nullopt;
         }
     }
+    // Signs a sample account without two-step verification in and returns its token.
     QString tokenFor(const QString& username) {
         const Answer answer = login(username, m_service->passwordFor(username));
         return answer.object().value(QStringLiteral("token")).toString();
