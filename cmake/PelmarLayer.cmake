@@ -55,14 +55,21 @@ set(PELMAR_TEST_TIMEOUT 300 CACHE STRING "Seconds one test may run (before the s
 set(PELMAR_SANITIZE_TIMEOUT_FACTOR 4 CACHE STRING "How much longer a test may run with sanitizers")
 
 # pelmar_test_timeout(<test>...): each test's limit, PELMAR_TEST_TIMEOUT with the sanitizers'
-# factor.
+# factor. Qt Test stops a program whose test function runs longer than its own watchdog (5 minutes
+# unless QTEST_FUNCTION_TIMEOUT says otherwise); that watchdog gets the same limit, or it would
+# stop a slow sanitizer run long before ctest would. Call it after the test's ENVIRONMENT is set.
 function(pelmar_test_timeout)
     set(_seconds ${PELMAR_TEST_TIMEOUT})
     if(PELMAR_SANITIZE)
         math(EXPR _seconds "${_seconds} * ${PELMAR_SANITIZE_TIMEOUT_FACTOR}")
     endif()
+    math(EXPR _milliseconds "${_seconds} * 1000")
     set_tests_properties(${ARGN} PROPERTIES TIMEOUT ${_seconds})
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${_milliseconds}")
 endfunction()
+
+# What Qt Test prints at the end of a class that passed and failed nothing, and skipped.
+set(PELMAR_WHOLE_CLASS_SKIP "Totals: 0 passed, 0 failed, [1-9][0-9]* skipped")
 
 # The tests of the calling folder: one program, <PREFIX>_tests, holds every tst_*.cpp file, each
 # with its test class; ctest runs each class alone as <PREFIX>_tst_<Name>, by
@@ -90,12 +97,48 @@ function(pelmar_add_tests)
         pelmar_precompile(${_program} GROUP "tests_${ARG_PREFIX}"
             HEADERS ${PELMAR_PCH_${ARG_PCH}} ${PELMAR_PCH_TEST})
     endif()
+    if(PELMAR_TEST_PROGRAM_PER_FILE)
+        # At the end of the folder, once its CMakeLists has added its settings to the program.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL pelmar_test_programs_per_file \
+            [[${_program}]] [[${ARG_PREFIX}]])")
+    endif()
     foreach(_file IN LISTS _tests)
         get_filename_component(_name "${_file}" NAME_WE)
         set(_test "${ARG_PREFIX}_${_name}")
         add_test(NAME ${_test} COMMAND ${_program} ${_name})
+        # A class that skipped everything it tests (its initTestCase() skipped, say) shows as skipped,
+        # not as passed.
         set_tests_properties(${_test} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELMAR_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PELMAR_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+            SKIP_REGULAR_EXPRESSION "${PELMAR_WHOLE_CLASS_SKIP}")
         pelmar_test_timeout(${_test})
+    endforeach()
+endfunction()
+
+# The folder programs bend Qt's QTEST_*MAIN macros into registrations. To show that nothing
+# depends on that (nor on the neighbours a file shares its unity batch with), the CI also builds
+# every test file as a program of its own, <PREFIX>_tst_<Name>, with Qt's own macros and the
+# folder program's settings. They are built, never run: unoptimised and without debug
+# information, which makes them cheap.
+option(PELMAR_TEST_PROGRAM_PER_FILE "Also build each test file as a program of its own" OFF)
+
+function(pelmar_test_programs_per_file program prefix)
+    get_target_property(_sources ${program} SOURCES)
+    get_target_property(_definitions ${program} COMPILE_DEFINITIONS)
+    get_target_property(_includes ${program} INCLUDE_DIRECTORIES)
+    get_target_property(_links ${program} LINK_LIBRARIES)
+    list(FILTER _definitions EXCLUDE REGEX "^PELMAR_TEST_FOLDER=")
+    set(_tests ${_sources})
+    list(FILTER _tests INCLUDE REGEX "/tst_[^/]*\\.cpp$")
+    set(_headers ${_sources})
+    list(FILTER _headers INCLUDE REGEX "\\.h$")
+    foreach(_file IN LISTS _tests)
+        get_filename_component(_name "${_file}" NAME_WE)
+        set(_own "${prefix}_${_name}")
+        add_executable(${_own} ${_file} ${_headers})
+        target_include_directories(${_own} PRIVATE ${_includes})
+        target_compile_definitions(${_own} PRIVATE ${_definitions} PELMAR_TEST_OWN_PROGRAM)
+        target_link_libraries(${_own} PRIVATE ${_links})
+        target_compile_options(${_own} PRIVATE -O0 -g0)
     endforeach()
 endfunction()

@@ -1075,10 +1075,6 @@ template <typename T> std::optional<T> readBytes(const QByteArray& json, QString
 
 namespace JsonDecode {
 
-bool directDecodingAvailable() {
-    return true;
-}
-
 template <typename T>
 std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger) {
     return readBytes<T>(json, inexactInteger);

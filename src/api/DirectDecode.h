@@ -28,7 +28,4 @@ std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger 
 // end of a body.
 inline constexpr qsizetype readAheadBytes = 64;
 
-// Whether decodeDirectly() can answer at all; true on every processor.
-bool directDecodingAvailable();
-
 } // namespace JsonDecode

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "AppLocalizer.h"
+#include "TranslationRelease.h"
 
 #include <QFile>
-#include <QLibraryInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -13,7 +12,7 @@
 // looked up in one language from one looked up in the other.
 class TranslationFixture {
 public:
-    // Returns false (with a reason) when lrelease is not available.
+    // Returns false with the reason when the table cannot be made.
     bool install(const QList<std::pair<QString, QString>>& english, QString* reason) {
         if (!m_dir.isValid()) {
             *reason = QStringLiteral("no temporary folder");
@@ -35,14 +34,9 @@ public:
         }
         file.write(ts.toUtf8());
         file.close();
-        QProcess lrelease;
-        lrelease.start(
-            QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease"),
-            {tsPath, QStringLiteral("-qm"), m_dir.filePath(QStringLiteral("pelmar_en.qm"))});
-        if (!lrelease.waitForFinished(30000) || lrelease.exitCode() != 0) {
-            *reason = QStringLiteral("lrelease is not available");
+        *reason = releaseTranslations(tsPath, m_dir.filePath(QStringLiteral("pelmar_en.qm")));
+        if (!reason->isEmpty())
             return false;
-        }
         AppLocalizer::setResourceRootForTesting(m_dir.path());
         return true;
     }

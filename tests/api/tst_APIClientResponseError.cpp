@@ -174,12 +174,12 @@ private Q_SLOTS:
     void messagesAreLookedUpAtTheRightMoment() {
         TranslationFixture translations;
         QString reason;
-        if (!translations.install(
-                {{QStringLiteral("Kiểm tra thông tin đã nhập."),
-                  QStringLiteral("Check what you entered.")},
-                 {QStringLiteral("Bạn chưa đăng nhập."), QStringLiteral("You are not signed in.")}},
-                &reason))
-            QSKIP(qPrintable(reason));
+        QVERIFY2(translations.install({{QStringLiteral("Kiểm tra thông tin đã nhập."),
+                                        QStringLiteral("Check what you entered.")},
+                                       {QStringLiteral("Bạn chưa đăng nhập."),
+                                        QStringLiteral("You are not signed in.")}},
+                                      &reason),
+                 qPrintable(reason));
 
         // The message of a failed status is fixed when the error is built...
         m_service.setAnswer("GET", "/api/admin/thing",

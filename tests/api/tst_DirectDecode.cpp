@@ -144,11 +144,6 @@ class TestDirectDecode : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
-        if (!JsonDecode::directDecodingAvailable())
-            QSKIP("this processor reads every body through the document path");
-    }
-
     // Columns: type, body, whether the direct path reads it (else it leaves it to the document
     // path, which may read it or refuse it).
     void sameAsDocumentPath_data() { addDirectDecodeRows(); }

@@ -3,6 +3,7 @@
 
 #include "AdminPackage.h"
 #include "AdminUser.h"
+#include "DecodingError.h"
 #include "DeviceRecord.h"
 #include "JsonDecode.h"
 #include "LicenseKey.h"
@@ -17,8 +18,8 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -80,6 +81,21 @@ private:
                                                {QStringLiteral("language"), QStringLiteral("en")}})
                          .toJson());
     }
+    // A list as the console reads it. A failed request or a refused body is a warning and no
+    // list, so the test fails instead of the decoder's exception ending the whole program.
+    template <typename T> std::optional<T> readList(const char* resource, const QString& token) {
+        const Answer answer = admin("GET", QString::fromLatin1(resource), {}, token);
+        if (answer.status != 200) {
+            qWarning("%s: status %d", resource, answer.status);
+            return std::nullopt;
+        }
+        try {
+            return decodeJsonBytes<T>(answer.body);
+        } catch (const DecodingError& error) {
+            qWarning("%s: %s", resource, error.what());
+            return std::nullopt;
+        }
+    }
     // Signs a sample account without two-step verification in and returns its token.
     QString tokenFor(const QString& username) {
         const Answer answer = login(username, m_service->passwordFor(username));
@@ -100,9 +116,10 @@ Answer tst_SampleService::send(const QByteArray& method, const QUrl& url, const 
     if (!body.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     QNetworkReply* reply = m_network.sendCustomRequest(request, method, body);
+    // However long a busy machine takes: a service that never answers is stopped by the test's
+    // own limit, a slow one must not fail the test.
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
     Answer answer;
@@ -540,16 +557,16 @@ void tst_SampleService::turningTwoStepOn() {
 void tst_SampleService::largeAccount() {
     m_service->scaleTo(2000);
     const QString token = tokenFor(QStringLiteral("admin"));
-    const auto list = [&](const char* resource) {
-        const Answer answer = admin("GET", QString::fromLatin1(resource), {}, token);
-        QTest::qCompare(answer.status, 200, "status", "200", __FILE__, __LINE__);
-        return answer.body;
-    };
     // The lists read with the console's own decoders.
-    const auto keys = decodeJsonBytes<QList<LicenseKey>>(list("keys"));
-    const auto devices = decodeJsonBytes<QList<DeviceRecord>>(list("devices"));
-    const auto packages = decodeJsonBytes<QList<AdminPackage>>(list("packages"));
-    const auto users = decodeJsonBytes<QList<AdminUser>>(list("users"));
+    const auto keyList = readList<QList<LicenseKey>>("keys", token);
+    const auto deviceList = readList<QList<DeviceRecord>>("devices", token);
+    const auto packageList = readList<QList<AdminPackage>>("packages", token);
+    const auto userList = readList<QList<AdminUser>>("users", token);
+    QVERIFY(keyList && deviceList && packageList && userList);
+    const QList<LicenseKey>& keys = *keyList;
+    const QList<DeviceRecord>& devices = *deviceList;
+    const QList<AdminPackage>& packages = *packageList;
+    const QList<AdminUser>& users = *userList;
     QCOMPARE(keys.size(), 2000);
     QCOMPARE(devices.size(), 2000);
     QCOMPARE(packages.size(), 200);
@@ -589,8 +606,9 @@ void tst_SampleService::largeAccount() {
     // A change shows in the next list.
     QCOMPARE(admin("POST", QStringLiteral("keys/%1/lock").arg(keys.first().id), {}, token).status,
              200);
-    const auto again = decodeJsonBytes<QList<LicenseKey>>(list("keys"));
-    QVERIFY(again.first().isLocked);
+    const auto again = readList<QList<LicenseKey>>("keys", token);
+    QVERIFY(again && !again->isEmpty());
+    QVERIFY(again->first().isLocked);
 }
 
 QTEST_GUILESS_MAIN(tst_SampleService)

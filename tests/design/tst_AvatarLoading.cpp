@@ -348,10 +348,12 @@ private Q_SLOTS:
         const QUrl url = m_server->url(QStringLiteral("/silent.png"));
         loader.load(url);
         QTRY_VERIFY(m_server->requestCount(QStringLiteral("/silent.png")) == 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!loader.isDownloading(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.isDownloading(), 30000);
         QVERIFY(loader.image().isNull());
         QCOMPARE(loader.loadedURL(), std::optional<QUrl>(url));
-        // From the failed state the same URL is fetched again.
+        // From the failed state the same URL is fetched again, with the usual time-out: this
+        // answer must arrive however busy the machine.
+        AvatarImageLoader::setTransferTimeout(std::chrono::milliseconds(60000));
         m_server->setRoute(QStringLiteral("/silent.png"), picture(Qt::cyan));
         loader.load(url);
         QTRY_VERIFY(!loader.image().isNull());

@@ -64,9 +64,21 @@ if [ -n "$ninja" ] && [ -f "$build_dir/build.ninja" ]; then
         "$ninja" -C "$build_dir" -t query "$target" >/dev/null ||
             fail "the build has no target $target"
     done
-    # Every compile step the targets need, built or not; none may be a test's or a benchmark's.
+    # Every compile step the targets need, built or not; none may be a test's or a benchmark's:
+    # a file under tests/, bench/ or fuzz/ of the sources or of the build (where the batches of a
+    # unity build lie). Only the path below those folders counts: the checkout itself may lie in
+    # a folder of any name.
     steps="$("$ninja" -C "$build_dir" -t commands "${targets[@]}")"
-    if grep -E -- ' -c [^ ]*/(tests|bench|fuzz)/' <<<"$steps" | head -3 | grep .; then
+    foreign=()
+    while read -r _ file; do
+        for root in "$build_dir" "$source_dir"; do
+            case "$file" in
+            "$root"/tests/* | "$root"/bench/* | "$root"/fuzz/*) foreign+=("$file") ;;
+            esac
+        done
+    done < <(grep -o -- ' -c [^ ]*' <<<"$steps")
+    if [ ${#foreign[@]} -gt 0 ]; then
+        printf '%s\n' "${foreign[@]:0:3}" >&2
         fail "building the console compiles the files above"
     fi
 fi

@@ -30,14 +30,17 @@ inline QString vi(const char* text) {
 class MemoryTokenStore final : public TokenStore {
 public:
     std::optional<QString> stored;
-    // Each write takes this long, as a keychain's round trips do.
-    std::chrono::milliseconds writeTime{0};
+    // While set, writes wait, as a slow keychain's round trips do; once cleared they finish on a
+    // later turn of the event loop.
+    bool holdWrites = false;
 
     std::optional<QString> readNow() override { return stored; }
     QCoro::Task<std::optional<QString>> read() override { co_return stored; }
     QCoro::Task<bool> write(QString token) override {
-        if (writeTime.count() > 0)
-            co_await QCoro::sleepFor(writeTime);
+        // Polled: a timer's signal awaited from a coroutine upsets the undefined-behaviour
+        // sanitizer (see the state tests' token store).
+        while (holdWrites)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
         if (token.isEmpty())
             stored.reset();
         else

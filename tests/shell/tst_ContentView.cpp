@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <thread>
@@ -495,11 +496,13 @@ private Q_SLOTS:
 
     void quittingRightAfterSigningInKeepsTheSession() {
         // A keychain that takes its time: the session is still being saved when the user quits.
-        f->tokens->writeTime = std::chrono::milliseconds(300);
+        f->tokens->holdWrites = true;
         f->signIn(QStringLiteral("admin"), f->service.passwordFor(QStringLiteral("admin")));
         QTRY_VERIFY(!f->state()->session().bearerToken.isEmpty());
         const QString token = f->state()->session().bearerToken;
         QVERIFY(f->tokens->stored != token);
+        // The keychain answers only once quitting has begun.
+        QTimer::singleShot(0, [tokens = f->tokens] { tokens->holdWrites = false; });
         f->app.reset();
         QCOMPARE(f->tokens->stored, token);
         QSettings settings;
@@ -511,7 +514,6 @@ private Q_SLOTS:
                 .toString(),
             QStringLiteral("admin"));
         // The next launch is signed in.
-        f->tokens->writeTime = std::chrono::milliseconds(0);
         f->start();
         QCOMPARE(f->state()->session().bearerToken, token);
     }

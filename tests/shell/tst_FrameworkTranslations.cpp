@@ -1,15 +1,14 @@
 #include "FrameworkTranslations.h"
 #include "TestRegistry.h"
 #include "TestSettings.h"
+#include "TranslationRelease.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,12 +109,9 @@ private Q_SLOTS:
                    "<message><source>Cancel</source><translation>Thôi</translation></message>"
                    "</context></TS>\n");
         file.close();
-        QProcess lrelease;
-        lrelease.start(
-            QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lrelease"),
-            {ts, QStringLiteral("-qm"), folder.filePath(QStringLiteral("qtbase_vi.qm"))});
-        if (!lrelease.waitForFinished(30000) || lrelease.exitCode() != 0)
-            QSKIP("lrelease is not available");
+        const QString failure =
+            releaseTranslations(ts, folder.filePath(QStringLiteral("qtbase_vi.qm")));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         FrameworkTranslations::setInstalledFolderForTesting(folder.path());
         FrameworkTranslations translations;
         translations.apply(AppLanguage::vi);

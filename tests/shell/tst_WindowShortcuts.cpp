@@ -205,7 +205,9 @@ private Q_SLOTS:
             QCOMPARE(loads.count(), 0);
             QCOMPARE(window->selectedSection(),
                      std::optional<SidebarSection>(SidebarSection::keys));
-            QVERIFY(!window->findChild<QDialog*>());
+            // The message alert is built ahead, hidden; no dialog may show.
+            for (const QDialog* dialog : window->findChildren<QDialog*>())
+                QVERIFY2(!dialog->isVisible(), shortcut.name);
         }
     }
 

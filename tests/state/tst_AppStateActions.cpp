@@ -1,6 +1,9 @@
 #include "AvatarForm.h"
 #include "StoreFixture.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
 using namespace StoreFixture;
 
 namespace {
@@ -31,6 +34,48 @@ const QByteArray keyJson =
     R"({"id":11,"code":"K-11","packageID":1,"packageName":"Alpha","type":"dynamic",)"
     R"("maxDevices":1,"activeDevices":0,"isLocked":false})";
 const QByteArray userJson = R"({"id":8,"username":"binh"})";
+
+// Gives the one request meant to time out a short transfer time-out; every other request keeps
+// the client's, however long a busy machine takes to carry it.
+class OneRequestTimesOut final : public QNetworkAccessManager {
+public:
+    OneRequestTimesOut(QByteArray method, QByteArray path, QObject* parent)
+        : QNetworkAccessManager(parent)
+        , m_method(std::move(method))
+        , m_path(std::move(path)) {
+        setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+
+protected:
+    QNetworkReply* createRequest(Operation operation, const QNetworkRequest& original,
+                                 QIODevice* body) override {
+        QNetworkRequest request = original;
+        if (verb(operation, request) == m_method && request.url().path().toUtf8() == m_path)
+            request.setTransferTimeout(400);
+        return QNetworkAccessManager::createRequest(operation, request, body);
+    }
+
+private:
+    static QByteArray verb(Operation operation, const QNetworkRequest& request) {
+        switch (operation) {
+        case GetOperation:
+            return "GET";
+        case PostOperation:
+            return "POST";
+        case PutOperation:
+            return "PUT";
+        case DeleteOperation:
+            return "DELETE";
+        case HeadOperation:
+            return "HEAD";
+        default:
+            return request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+        }
+    }
+
+    QByteArray m_method;
+    QByteArray m_path;
+};
 
 QCoro::Task<bool> perform(AppState& state, Action action) {
     LicenseKey key = state.keys().first();
@@ -260,16 +305,19 @@ private Q_SLOTS:
         QFETCH(Action, action);
         QFETCH(QString, request);
         QFETCH(bool, refreshes);
+        const QStringList parts = request.split(' ');
         storeSignedInSession(*ctx->tokens, "tok-A");
         scriptRefresh(ctx->service);
-        APIClient client = ctx->client();
-        client.setTransferTimeoutMs(400);
-        ctx->state = std::make_unique<AppState>(client, ctx->tokens);
+        // Owned by the service, which outlives the store.
+        auto* network = new OneRequestTimesOut(parts[0].toUtf8(), parts[1].toUtf8(), &ctx->service);
+        ctx->state =
+            std::make_unique<AppState>(APIClient(ctx->service.url("/api/admin"),
+                                                 ctx->service.url("/api/app/index.php"), network),
+                                       ctx->tokens);
         AppState& state = *ctx->state;
         QVERIFY(run(state.loadAll()));
         scriptActions();
         ctx->service.clearRequests();
-        const QStringList parts = request.split(' ');
         TestService::Answer held = TestService::json(200, "{}");
         held.hold = true;
         ctx->service.setAnswer(parts[0].toUtf8(), parts[1].toUtf8(), held);

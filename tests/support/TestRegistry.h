@@ -24,6 +24,19 @@ int runNamedTest(const char* folder, int argc, char* argv[]);
 
 } // namespace PelmarTests
 
+#if defined(PELMAR_TEST_OWN_PROGRAM)
+
+// A test file built as a program of its own (PELMAR_TEST_PROGRAM_PER_FILE): the runner is its
+// main(), and Qt's QTEST_*MAIN macros keep their own meaning.
+#define PELMAR_TEST_RUNNER(TestClass)                                                              \
+    static int pelmarRunTest##TestClass(int argc, char* argv[]);                                   \
+    int main(int argc, char* argv[]) {                                                             \
+        return pelmarRunTest##TestClass(argc, argv);                                               \
+    }                                                                                              \
+    static int pelmarRunTest##TestClass(int argc, char* argv[])
+
+#else
+
 // Defines and registers the runner of `TestClass`; the body that follows gets argc and argv.
 #define PELMAR_TEST_RUNNER(TestClass)                                                              \
     static int pelmarRunTest##TestClass(int argc, char* argv[]);                                   \
@@ -48,3 +61,5 @@ int runNamedTest(const char* folder, int argc, char* argv[]);
 #undef QTEST_GUILESS_MAIN
 #define QTEST_GUILESS_MAIN(TestClass)                                                              \
     PELMAR_QTEST_RUNNER(TestClass, QTEST_QAPP_SETUP(QCoreApplication))
+
+#endif
