@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -946,6 +947,14 @@ template <typename T> struct Body {
 constexpr qsizetype smallestRecordBytes = 32;
 constexpr qsizetype maxReservedBytesPerByte = 2;
 
+// The records of a list take at most as many bytes as its body, past a first 32 MiB: a record as
+// the service writes it is longer in JSON than in memory (a key takes about 190 bytes of JSON
+// for about 100 bytes of record), while "{}" would ask for a whole record for 3 bytes. A list
+// beyond that is refused as one whose memory cannot be had, on every path: the document path
+// would need more.
+constexpr qsizetype recordBytesPerBodyByte = 1;
+constexpr qsizetype recordBytesAllowance = qsizetype(32) << 20;
+
 // Memory fresh from the system costs a page fault for each 4 KiB page the first time it is
 // written, and a long list writes thousands of them. Its block asks for huge pages where the
 // system gives them on request, so that it faults once per 2 MiB instead; untouched room stays
@@ -975,8 +984,13 @@ template <typename T> struct Body<QList<T>> {
             return records;
         }
         const T* block = nullptr;
+        const qsizetype bodyBytes = reader.offset() + reader.remaining();
+        const qsizetype mostRecords =
+            (recordBytesAllowance + recordBytesPerBodyByte * bodyBytes) / qsizetype(sizeof(T));
         for (;;) {
             const qsizetype start = reader.offset();
+            if (records.size() >= mostRecords)
+                throw std::bad_alloc();
             T record = element(reader, pool, records.size());
             if (records.isEmpty()) {
                 // Reserved while the list is empty: should the room not be had, the list stays
@@ -985,7 +999,7 @@ template <typename T> struct Body<QList<T>> {
                 const qsizetype estimate = reader.remaining() / first;
                 const qsizetype most =
                     maxReservedBytesPerByte * reader.remaining() / qsizetype(sizeof(T));
-                records.reserve(1 + std::min(estimate + estimate / 8, most));
+                records.reserve(1 + std::min({estimate + estimate / 8, most, mostRecords}));
             }
             if (records.constData() != block) {
                 // Before the records are written into it.
