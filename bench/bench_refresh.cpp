@@ -20,8 +20,8 @@
 // at 300,000 rows or more, three at 1,000,000), first refresh, later ones and the reordering one;
 // resident memory after the reloads at most 1.15x that after the first load; the loaded console
 // at most its empty-window size plus twice the answers' JSON text. At 1,000,000 rows also: after
-// the first load at most the empty window plus 1.2x the JSON, and at its peak during that load
-// plus 2.5x.
+// the first load at most the empty window plus 1.2x the JSON, and at its peak during that load,
+// and during any refresh, plus 2.5x.
 //
 // Options: --scale N (default 100000), --reloads N (default 5). Other arguments go to Google
 // Benchmark.
@@ -587,9 +587,15 @@ int main(int argc, char** argv) {
         printGoal(goal("first_memory_over_empty_window_vs_json").constData(),
                   (firstLoads.front().residentMB - setUp.emptyWindowMB) / setUp.answerMegabytes,
                   1.2);
+        double peak = firstLoads.front().peakResidentMB;
+        for (const std::vector<Figures>* loads : {&reloads, &reorderedReloads})
+            for (const Figures& f : *loads)
+                peak = std::max(peak, f.peakResidentMB);
         printGoal(goal("first_peak_memory_over_empty_window_vs_json").constData(),
                   (firstLoads.front().peakResidentMB - setUp.emptyWindowMB) / setUp.answerMegabytes,
                   2.5);
+        printGoal(goal("peak_memory_over_empty_window_vs_json").constData(),
+                  (peak - setUp.emptyWindowMB) / setUp.answerMegabytes, 2.5);
     }
 
     setUp.app.reset();
