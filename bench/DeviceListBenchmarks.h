@@ -51,8 +51,9 @@ inline void waitForIndex() {
     QCoreApplication::processEvents();
 }
 
-constexpr int deviceCount = 100'000;
-constexpr int keyCount = 100'000;
+// bench_lists --scale sets both before the data is first made.
+inline int deviceCount = 100'000;
+inline int keyCount = 100'000;
 constexpr int userCount = 10'000;
 constexpr int packageCount = 10'000;
 

@@ -180,7 +180,8 @@ struct Figures {
     double swapModel = 0; // of which the model's swap and reset, before layout and paint
 };
 
-inline void print(const char* list, int count, const Figures& f, int keystrokeCount) {
+inline void print(const char* list, const QByteArray& name, int count, const Figures& f,
+                  int keystrokeCount) {
     std::printf("%s list on %d rows, view attached and painted (GUI thread CPU):\n", list, count);
     std::printf("  keystroke %.3f ms, memmem pass over the folded bytes %.3f ms (%d edits: typed, "
                 "backspaced, fresh, pasted)\n",
@@ -190,7 +191,6 @@ inline void print(const char* list, int count, const Figures& f, int keystrokeCo
     std::printf("  swap of the index onto the GUI thread with layout and paint %.3f ms (model and "
                 "reset %.3f ms)\n",
                 f.swap * 1e3, f.swapModel * 1e3);
-    const QByteArray name(list);
     printGoal((name + "_keystroke_vs_memmem").constData(), f.keystroke / f.floor, 3.0);
     printGoal((name + "_rebuild_vs_decode").constData(), f.rebuild / f.decode, 0.5);
     printGoal((name + "_swap_frames").constData(), f.swap / frameSeconds, 0.25);
@@ -249,7 +249,8 @@ template <typename SetList> void measureSwaps(Figures& f, ShownList& shown, SetL
 }
 
 // The keys list over `keys`, whose JSON is `json`.
-inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
+inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json,
+                      const QByteArray& goalName = "keys") {
     Figures f;
     const QStringList typed = editingSession(QString::fromUtf8("việt"));
 
@@ -282,11 +283,12 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json) {
 
     reset();
     measureSwaps(f, shown, [&](bool odd) { model.setKeys(odd ? other : keys); });
-    print("keys", int(keys.size()), f, int(typed.size()));
+    print("keys", goalName, int(keys.size()), f, int(typed.size()));
 }
 
 // The devices list over `devices`, whose JSON is `json`.
-inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& json) {
+inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& json,
+                         const QByteArray& goalName = "devices") {
     Figures f;
     const QStringList typed = editingSession(QString::fromUtf8("của"));
 
@@ -322,7 +324,7 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
 
     reset();
     measureSwaps(f, shown, [&](bool odd) { model.setDevices(odd ? other : devices); });
-    print("devices", int(devices.size()), f, int(typed.size()));
+    print("devices", goalName, int(devices.size()), f, int(typed.size()));
 }
 
 } // namespace ScreenGoals

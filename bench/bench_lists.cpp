@@ -8,6 +8,8 @@
 // against decoding the same list from JSON (target <= 0.25), and showing the key form's package
 // picker with 10,000 packages. Last, the goals of the keys and devices lists with their views
 // attached (ListScreenGoals.h), one printGoal line each.
+//
+// With --scale N, only those goals, on N keys and N devices (goal names "keys_<N/1000>k_…").
 
 #include "AdminPackage.h"
 #include "DeviceListBenchmarks.h"
@@ -40,7 +42,7 @@
 
 namespace {
 
-constexpr int keyCount = 100'000;
+int keyCount = 100'000; // --scale sets it before the data is first made
 constexpr int packageCount = 10'000;
 
 struct Data {
@@ -355,8 +357,28 @@ void printRatios() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    int scale = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--scale") != 0)
+            continue;
+        scale = std::max(1, atoi(argv[i + 1]));
+        for (int j = i; j + 2 <= argc; ++j)
+            argv[j] = argv[j + 2];
+        argc -= 2;
+        break;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (scale > 0) {
+        // Only the lists' goals, on `scale` keys and as many devices; the scale is part of each
+        // goal's name, so that the runs at two scales stay apart.
+        keyCount = DeviceBench::keyCount = DeviceBench::deviceCount = scale;
+        const QByteArray suffix = '_' + QByteArray::number(scale / 1000) + 'k';
+        ScreenGoals::keysGoals(data().keys, data().keysJson, "keys" + suffix);
+        ScreenGoals::devicesGoals(DeviceBench::data().devices, DeviceBench::data().devicesJson,
+                                  "devices" + suffix);
+        return 0;
+    }
     printRatios();
     DeviceBench::printRatios();
     ScreenGoals::keysGoals(data().keys, data().keysJson);

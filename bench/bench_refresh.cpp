@@ -16,10 +16,12 @@
 //
 // Prints per refresh: its wall time and the GUI thread's CPU time in it, the longest stall (wall
 // and GUI CPU), the most GUI CPU spent in any one stall, and the resident memory once it has
-// settled. Goals: GUI CPU in any stall at most one frame (two at 300,000 rows or more), first
-// refresh, later ones and the reordering one; resident memory after the reloads at most 1.15x
-// that after the first load; the loaded console at most its empty-window size plus twice the
-// answers' JSON text.
+// settled, and its peak during the refresh. Goals: GUI CPU in any stall at most one frame (two
+// at 300,000 rows or more, three at 1,000,000), first refresh, later ones and the reordering one;
+// resident memory after the reloads at most 1.15x that after the first load; the loaded console
+// at most its empty-window size plus twice the answers' JSON text. At 1,000,000 rows also: after
+// the first load at most the empty window plus 1.2x the JSON, and at its peak during that load,
+// and during any refresh, plus 2.5x.
 //
 // With --one-window it is the console as a user starts it instead: one window on the section it
 // opens with, signed in once; it prints the first refresh and its goal only.
@@ -89,6 +91,13 @@ double statusMegabytes(const char* field) {
 
 double residentMegabytes() {
     return statusMegabytes("VmRSS");
+}
+
+// The peak resident memory ("VmHWM") counts again from the present size.
+void resetPeakResident() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 // The allocator's view of the heap, in MB: what is in use (large mapped blocks included), and what
@@ -243,6 +252,7 @@ struct Figures {
     double cpuInLongestMs = 0;
     double mostCpuMs = 0; // the most GUI CPU in any one stall
     double residentMB = 0;
+    double peakResidentMB = 0; // the most resident memory at any moment of the refresh
     HeapFigures heap;
     bool loaded = false;
 };
@@ -390,6 +400,7 @@ struct Bench {
     Figures refresh(bool first) {
         Figures figures;
         QElapsedTimer clock;
+        resetPeakResident();
         meter.start();
         const double cpuAtStart = threadCpuMs();
         clock.start();
@@ -411,6 +422,7 @@ struct Bench {
         figures.cpuInLongestMs = meter.cpuInLongestMs();
         figures.mostCpuMs = meter.mostCpuMs();
         figures.residentMB = residentMegabytes();
+        figures.peakResidentMB = statusMegabytes("VmHWM");
         figures.heap = heapFigures();
         if (!figures.loaded)
             std::fprintf(stderr, "bench_refresh: the refresh failed: %s\n",
@@ -471,9 +483,10 @@ void reorderedReload(benchmark::State& run) {
 void printRefresh(const char* name, int n, const Figures& f) {
     std::printf("%-8s %d  %8.1f ms, GUI CPU %6.1f ms  stall %6.1f ms wall, %6.1f ms GUI CPU; most "
                 "GUI CPU in a stall %6.1f ms = %.2f frames; resident %7.1f MB (heap in use %.1f "
-                "MB, held free %.1f MB)\n",
+                "MB, held free %.1f MB), peak %7.1f MB\n",
                 name, n, f.refreshMs, f.guiCpuMs, f.longestWallMs, f.cpuInLongestMs, f.mostCpuMs,
-                f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB);
+                f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB,
+                f.peakResidentMB);
 }
 
 // The console as a user starts it: one window, one sign-in and its refresh.
@@ -587,7 +600,7 @@ int main(int argc, char** argv) {
                 firstLoads.front().longestWallMs, firstLoads.front().longestWallMs / frameMs,
                 laterWall, laterWall / frameMs);
 
-    const double frameLimit = scale >= 300'000 ? 2.0 : 1.0;
+    const double frameLimit = scale >= 1'000'000 ? 3.0 : scale >= 300'000 ? 2.0 : 1.0;
     // The scale is part of each goal's name, so that the runs at two scales stay apart.
     const auto goal = [scale](const char* what) {
         return QByteArray("refresh_") + QByteArray::number(scale / 1000) + "k_" + what;
@@ -602,6 +615,22 @@ int main(int argc, char** argv) {
               reloads.back().residentMB / firstLoads.front().residentMB, 1.15);
     printGoal(goal("memory_over_empty_window_vs_json").constData(),
               (peakResident - setUp.emptyWindowMB) / setUp.answerMegabytes, 2.0);
+    if (scale >= 1'000'000) {
+        // On the largest accounts memory is the bound: what the first load leaves, and the most
+        // it holds at any moment while it loads, past the empty window, against the JSON.
+        printGoal(goal("first_memory_over_empty_window_vs_json").constData(),
+                  (firstLoads.front().residentMB - setUp.emptyWindowMB) / setUp.answerMegabytes,
+                  1.2);
+        double peak = firstLoads.front().peakResidentMB;
+        for (const std::vector<Figures>* loads : {&reloads, &reorderedReloads})
+            for (const Figures& f : *loads)
+                peak = std::max(peak, f.peakResidentMB);
+        printGoal(goal("first_peak_memory_over_empty_window_vs_json").constData(),
+                  (firstLoads.front().peakResidentMB - setUp.emptyWindowMB) / setUp.answerMegabytes,
+                  2.5);
+        printGoal(goal("peak_memory_over_empty_window_vs_json").constData(),
+                  (peak - setUp.emptyWindowMB) / setUp.answerMegabytes, 2.5);
+    }
 
     setUp.app.reset();
     return 0;

@@ -73,6 +73,12 @@ public:
     // A success answer may be this large (lists of 100,000 records take tens of MB); a larger one
     // is refused before it fills the memory.
     static constexpr qint64 defaultMaxAnswerBytes = 128 * 1024 * 1024;
+    // The lists' reads of a refresh may be larger: a million keys take about 190 MB of JSON and
+    // a million devices about 215 MB, so this leaves room for records with texts several times
+    // as long. What the records of a list may take is bounded by the reader, relative to the
+    // answer's bytes, so a larger bound does not let an answer ask for more than a multiple of
+    // what it sends.
+    static constexpr qint64 defaultMaxListAnswerBytes = qint64(1) << 30;
     // Of an error answer only this much is read: its message is meant for an alert.
     static constexpr qint64 maxErrorBodyBytes = 16 * 1024;
     // Same-origin redirects followed for one request.
@@ -86,6 +92,9 @@ public:
     qint64 maxAnswerBytes() const { return m_maxAnswerBytes; }
     // Tests lower it.
     void setMaxAnswerBytes(qint64 bytes) { m_maxAnswerBytes = bytes; }
+    // The bound of the refresh's list reads (fetch…Answer); tests lower it.
+    qint64 maxListAnswerBytes() const { return m_maxListAnswerBytes; }
+    void setMaxListAnswerBytes(qint64 bytes) { m_maxListAnswerBytes = bytes; }
 
     // Ends every request still waiting for its answer as cancelled, so that the tasks awaiting
     // them finish. Called when the application quits.
@@ -247,7 +256,7 @@ private:
         QNetworkRequest prepared =
             prepareRequest(session, path, false, std::nullopt, /*requiresAuthorization=*/true);
         QByteArray data = co_await send(m_network, std::move(prepared), "GET", std::nullopt,
-                                        /*requiresAuthorization=*/true, m_maxAnswerBytes);
+                                        /*requiresAuthorization=*/true, m_maxListAnswerBytes);
         co_return co_await takeWhenFinished(QtConcurrent::run(
             decodingPool(),
             [](QByteArray bytes) {
@@ -314,6 +323,7 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     int m_transferTimeoutMs = defaultTransferTimeoutMs;
     qint64 m_maxAnswerBytes = defaultMaxAnswerBytes;
+    qint64 m_maxListAnswerBytes = defaultMaxListAnswerBytes;
 
 public:
     // --- Packages, keys and devices ---

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -978,6 +979,16 @@ std::optional<std::pair<uintptr_t, uintptr_t>> mappingHolding(uintptr_t begin, u
 }
 #endif
 
+// The records of a list take at most as many bytes as its body, past a first 32 MiB: a record as
+// the service writes it is longer in JSON than in memory (a key takes about 190 bytes of JSON
+// for about 100 bytes of record), while "{}" would ask for a whole record for 3 bytes. A list
+// beyond that is refused as one whose memory cannot be had, on every path: the document path
+// would need more, so it is not asked.
+constexpr qsizetype recordBytesPerBodyByte = 1;
+std::atomic<qsizetype> recordBytesAllowance{qsizetype(32) << 20};
+
+struct ListTooLong : std::bad_alloc {};
+
 // Memory fresh from the system costs a page fault for each 4 KiB page the first time it is
 // written, and a long list writes thousands of them. Its block asks for huge pages where the
 // system gives them on request, so that it faults once per 2 MiB instead; untouched room stays
@@ -1011,8 +1022,14 @@ template <typename T> struct Body<QList<T>> {
             return records;
         }
         const T* block = nullptr;
+        const qsizetype bodyBytes = reader.offset() + reader.remaining();
+        const qsizetype mostRecords = (recordBytesAllowance.load(std::memory_order_relaxed) +
+                                       recordBytesPerBodyByte * bodyBytes) /
+                                      qsizetype(sizeof(T));
         for (;;) {
             const qsizetype start = reader.offset();
+            if (records.size() >= mostRecords)
+                throw ListTooLong();
             T record = element(reader, pool, records.size());
             if (records.isEmpty()) {
                 // Reserved while the list is empty: should the room not be had, the list stays
@@ -1021,7 +1038,7 @@ template <typename T> struct Body<QList<T>> {
                 const qsizetype estimate = reader.remaining() / first;
                 const qsizetype most =
                     maxReservedBytesPerByte * reader.remaining() / qsizetype(sizeof(T));
-                records.reserve(1 + std::min(estimate + estimate / 8, most));
+                records.reserve(1 + std::min({estimate + estimate / 8, most, mostRecords}));
             }
             if (records.constData() != block) {
                 // Before the records are written into it.
@@ -1064,6 +1081,8 @@ template <typename T> std::optional<T> readBytes(const QByteArray& json, QString
         if (inexactInteger)
             *inexactInteger = failure.inexactInteger;
         return std::nullopt;
+    } catch (const ListTooLong&) {
+        throw;
     } catch (const std::bad_alloc&) {
         // A list's block doubles as it grows, where the document path's list is exact: the
         // document path may still fit, and decides.
@@ -1074,6 +1093,14 @@ template <typename T> std::optional<T> readBytes(const QByteArray& json, QString
 } // namespace
 
 namespace JsonDecode {
+
+qsizetype listRecordAllowance() {
+    return recordBytesAllowance.load(std::memory_order_relaxed);
+}
+
+void setListRecordAllowance(qsizetype bytes) {
+    recordBytesAllowance.store(bytes, std::memory_order_relaxed);
+}
 
 template <typename T>
 std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger) {

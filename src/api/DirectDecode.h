@@ -21,8 +21,16 @@ namespace JsonDecode {
 //
 // No value either when the memory for the records cannot be had: a list's room doubles as it
 // grows, where the document path reserves its list exactly, so the document path may still fit.
+// But a list whose records would take more than listRecordAllowance() past its body's size is
+// refused outright, with std::bad_alloc: a few bytes of "{}" must not ask for gigabytes on
+// either path.
 template <typename T>
 std::optional<T> decodeDirectly(const QByteArray& json, QString* inexactInteger = nullptr);
+
+// What the records of one list may take past the size of their body, in bytes (32 MiB). Tests
+// that read long lists of tiny records under other limits raise it.
+qsizetype listRecordAllowance();
+void setListRecordAllowance(qsizetype bytes);
 
 // Room the client leaves after a body it reserves for; the reader itself reads nothing past the
 // end of a body.

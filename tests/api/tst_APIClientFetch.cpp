@@ -287,13 +287,69 @@ private Q_SLOTS:
         endless.keepAlive = true;
         m_service.setAnswer("GET", "/api/admin/devices", endless);
         APIClient client = this->client();
-        client.setMaxAnswerBytes(part.size() / 2);
+        client.setMaxListAnswerBytes(part.size() / 2);
         client.setTransferTimeoutMs(60000);
         const auto outcome = devicesAnswer(session(), client);
         QVERIFY(errorOf(outcome));
         QCOMPARE(errorOf(outcome)->kind(), APIError::Kind::decoding);
         QCOMPARE(errorOf(outcome)->errorDescription(),
                  AppLocalizer::localized("Dữ liệu máy chủ trả về quá lớn."));
+    }
+
+    // The refresh's four list reads may be as large as a million records need; every other read
+    // keeps the general bound. The answer announces its length and then stalls: one past its
+    // bound is refused at once, one within it is read until the transfer times out.
+    void eachReadHasItsBound_data() {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<qint64>("announced");
+        QTest::addColumn<bool>("tooLarge");
+        const qint64 general = APIClient::defaultMaxAnswerBytes;
+        const qint64 list = APIClient::defaultMaxListAnswerBytes;
+        QVERIFY(list > general);
+        for (const char* read : {"packages", "keys", "devices", "users"}) {
+            QTest::addRow("%s answer past the general bound", read)
+                << QString::fromLatin1(read) + QStringLiteral(" answer") << general + 1 << false;
+            QTest::addRow("%s answer at the list bound", read)
+                << QString::fromLatin1(read) + QStringLiteral(" answer") << list << false;
+            QTest::addRow("%s answer past the list bound", read)
+                << QString::fromLatin1(read) + QStringLiteral(" answer") << list + 1 << true;
+        }
+        for (const char* read : {"dashboard", "keys", "devices", "me"})
+            QTest::addRow("%s past the general bound", read)
+                << QString::fromLatin1(read) << general + 1 << true;
+        QTest::newRow("me at the general bound") << QStringLiteral("me") << general << false;
+    }
+    void eachReadHasItsBound() {
+        QFETCH(QString, operation);
+        QFETCH(qint64, announced);
+        QFETCH(bool, tooLarge);
+        const QString path = operation.section(u' ', 0, 0);
+        TestService::Answer stalled = TestService::json(200, "[");
+        stalled.headers.append({"Content-Length", QByteArray::number(announced)});
+        stalled.keepAlive = true;
+        m_service.setAnswer("GET", "/api/admin/" + path.toLatin1(), stalled);
+        APIClient client = this->client();
+        // Meant to time out: a read within its bound waits for the rest until then.
+        client.setTransferTimeoutMs(300);
+        std::optional<APIError> error;
+        if (operation == u"packages answer")
+            error = errorOf(outcomeOf(client.fetchPackagesAnswer(session())));
+        else if (operation == u"keys answer")
+            error = errorOf(outcomeOf(client.fetchKeysAnswer(session())));
+        else if (operation == u"devices answer")
+            error = errorOf(outcomeOf(client.fetchDevicesAnswer(session())));
+        else if (operation == u"users answer")
+            error = errorOf(outcomeOf(client.fetchUsersAnswer(session())));
+        else
+            error = runOperation(operation, session(), client).first;
+        QVERIFY(error);
+        const bool refused =
+            error->kind() == APIError::Kind::decoding &&
+            error->errorDescription() == AppLocalizer::localized("Dữ liệu máy chủ trả về quá lớn.");
+        QVERIFY2(refused == tooLarge, error->what());
+        // Within its bound the read waits for the rest and ends as a failed transfer.
+        if (!tooLarge)
+            QVERIFY2(error->isURLLoadingError(), error->what());
     }
 
     // A list read that gets no data in time ends as a failed transfer, not as a write that may

@@ -1,6 +1,7 @@
 // The bodies read straight from their bytes must come out exactly as the document path reads
 // them, and leave to it everything it would refuse.
 
+#include "APIClient.h"
 #include "AdminPackage.h"
 #include "AdminUser.h"
 #include "DashboardSummary.h"
@@ -13,6 +14,8 @@
 #include "LicenseKey.h"
 
 #include <QTest>
+
+#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -124,6 +127,87 @@ Ending decodeUsersUnderLimit(const QByteArray& body, qint64 budget, qsizetype ex
     if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return Ending::crash;
     return Ending(WEXITSTATUS(status));
+}
+
+// A kilobyte figure of the process's status ("VmRSS", "VmHWM"), in bytes.
+qint64 statusBytes(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+struct MeasuredReading {
+    Ending ending = Ending::crash;
+    qint64 peakGrowth = -1; // peak resident memory during the read, past that before it
+};
+
+// Reads a users answer in a child process and measures its peak resident memory; the child's
+// address space is limited to `ceiling` bytes past what it holds, so that a reader that would
+// take far more fails there rather than fill the machine.
+MeasuredReading readUsersMeasured(const QByteArray& body, qint64 ceiling) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        QFile status(QStringLiteral("/proc/self/statm"));
+        QFile resetPeak(QStringLiteral("/proc/self/clear_refs"));
+        if (!status.open(QIODevice::ReadOnly) || !resetPeak.open(QIODevice::WriteOnly))
+            _exit(int(Ending::otherError));
+        const qint64 pages = status.readAll().split(' ').value(0).toLongLong();
+        const rlim_t limit = rlim_t(pages * sysconf(_SC_PAGESIZE) + ceiling);
+        const rlimit addressSpace{limit, limit};
+        if (setrlimit(RLIMIT_AS, &addressSpace) != 0)
+            _exit(int(Ending::otherError));
+        resetPeak.write("5"); // the peak starts again from here
+        resetPeak.close();
+        const qint64 before = statusBytes("VmRSS");
+        Ending ending = Ending::otherError;
+        try {
+            ending = decodeJsonBytes<QList<AdminUser>>(body).isEmpty() ? Ending::otherError
+                                                                       : Ending::records;
+        } catch (const DecodingError&) {
+            ending = Ending::decodingError;
+        } catch (...) {
+        }
+        const qint64 growth = statusBytes("VmHWM") - before;
+        if (write(channel[1], &growth, sizeof growth) != sizeof growth)
+            _exit(int(Ending::otherError));
+        _exit(int(ending));
+    }
+    close(channel[1]);
+    MeasuredReading reading;
+    if (child < 0 || read(channel[0], &reading.peakGrowth, sizeof reading.peakGrowth) !=
+                         sizeof reading.peakGrowth)
+        reading.peakGrowth = -1;
+    close(channel[0]);
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        reading.ending = Ending(WEXITSTATUS(status));
+    return reading;
+}
+
+// A users answer of exactly `bytes` bytes: `first` as the first record, then as many empty
+// objects as fit, padded with white space.
+QByteArray emptyUsersOfSize(qsizetype bytes, const QByteArray& first = "{}") {
+    QByteArray json(bytes, ' ');
+    char* at = json.data();
+    *at++ = '[';
+    std::memcpy(at, first.constData(), size_t(first.size()));
+    at += first.size();
+    char* const end = json.data() + bytes - 1;
+    while (end - at >= 3) {
+        std::memcpy(at, ",{}", 3);
+        at += 3;
+    }
+    *(json.data() + bytes - 1) = ']';
+    return json;
 }
 
 QByteArray emptyUsers(qsizetype count) {
@@ -366,7 +450,49 @@ private Q_SLOTS:
         QFETCH(qsizetype, count);
         QFETCH(qint64, budgetMiB);
         QFETCH(Ending, ending);
-        QCOMPARE(decodeUsersUnderLimit(emptyUsers(count), budgetMiB << 20, count, reading), ending);
+        // Lists of "{}" as long as these are refused on their bytes alone; here the memory is
+        // the question.
+        const qsizetype allowance = JsonDecode::listRecordAllowance();
+        JsonDecode::setListRecordAllowance(qsizetype(1) << 40);
+        const Ending read =
+            decodeUsersUnderLimit(emptyUsers(count), budgetMiB << 20, count, reading);
+        JsonDecode::setListRecordAllowance(allowance);
+        QCOMPARE(read, ending);
+    }
+
+    // A list answer may be as large as a million records need, yet what reading it takes stays
+    // within a multiple of its bytes: the records at most the body's size past 32 MiB, also
+    // where the direct path gives up on the first record and leaves the rest to the document
+    // path. Measured as peak resident memory, with room for the allocator.
+    void memoryStaysWithinAMultipleOfTheBody_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<Ending>("ending");
+        const qint64 listBound = APIClient::defaultMaxListAnswerBytes;
+        QTest::newRow("empty objects, as large as a list answer may be")
+            << emptyUsersOfSize(listBound) << Ending::decodingError;
+        QTest::newRow("empty objects, 64 MiB")
+            << emptyUsersOfSize(64 << 20) << Ending::decodingError;
+        QTest::newRow("empty objects past 128 MiB, first one unusual")
+            << emptyUsersOfSize((qint64(128) << 20) + (1 << 20), R"({"id":1e400})")
+            << Ending::decodingError;
+        QTest::newRow("empty objects within the allowance")
+            << emptyUsers(100'000) << Ending::records;
+    }
+    void memoryStaysWithinAMultipleOfTheBody() {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer's own memory would be measured too");
+#endif
+        QFETCH(QByteArray, json);
+        QFETCH(Ending, ending);
+        const qint64 bytes = json.size();
+        const qint64 allowed = (qint64(48) << 20) + bytes + bytes / 16;
+        const MeasuredReading reading = readUsersMeasured(json, 2 * bytes + (qint64(256) << 20));
+        QCOMPARE(reading.ending, ending);
+        QVERIFY(reading.peakGrowth >= 0);
+        QVERIFY2(reading.peakGrowth <= allowed,
+                 qPrintable(QStringLiteral("%1 MiB for %2 MiB of body")
+                                .arg(reading.peakGrowth >> 20)
+                                .arg(bytes >> 20)));
     }
 };
 

@@ -60,6 +60,7 @@ private slots:
     void registrationAndVerification();
     void turningTwoStepOn();
     void largeAccount();
+    void recordAnswersCountAsTheLists();
 
 private:
     Answer send(const QByteArray& method, const QUrl& url, const QByteArray& body = {},
@@ -609,6 +610,53 @@ void tst_SampleService::largeAccount() {
     const auto again = readList<QList<LicenseKey>>("keys", token);
     QVERIFY(again && !again->isEmpty());
     QVERIFY(again->first().isLocked);
+}
+
+// The answer about one key, package or account carries the same counts as that record in its
+// list, on an account large enough that every count has many records behind it.
+void tst_SampleService::recordAnswersCountAsTheLists() {
+    m_service->scaleTo(2000);
+    const QString token = tokenFor(QStringLiteral("admin"));
+    const auto entry = [&](const char* resource, const QJsonValue& id) {
+        const QJsonArray list = admin("GET", QString::fromLatin1(resource), {}, token).array();
+        for (const QJsonValue& record : list) {
+            if (record.toObject().value("id") == id)
+                return record.toObject();
+        }
+        return QJsonObject();
+    };
+    const auto same = [](const QJsonObject& a, const QJsonObject& b, const char* member) {
+        return !a.isEmpty() && a.value(QLatin1String(member)) == b.value(QLatin1String(member));
+    };
+
+    // A key with active devices, answered by its unlock.
+    const QJsonArray keys = admin("GET", QStringLiteral("keys"), {}, token).array();
+    const auto used = std::find_if(keys.begin(), keys.end(), [](const QJsonValue& k) {
+        return k.toObject().value("activeDevices").toInt() > 1;
+    });
+    QVERIFY(used != keys.end());
+    const QJsonObject key = used->toObject();
+    const QJsonObject unlocked =
+        admin("POST", QStringLiteral("keys/%1/unlock").arg(key.value("id").toInt()), {}, token)
+            .object();
+    QVERIFY(same(unlocked, key, "activeDevices"));
+
+    // That key's package, answered by a change of its guest mode.
+    const QJsonObject package = entry("packages", key.value("packageID"));
+    QVERIFY(package.value("totalKeys").toInt() > 0 && package.value("deviceCount").toInt() > 0);
+    const QJsonObject changed =
+        admin("PATCH", QStringLiteral("packages/%1").arg(key.value("packageID").toInt()),
+              json({{"guest_mode_enabled", !package.value("guestModeEnabled").toBool()}}), token)
+            .object();
+    QVERIFY(same(changed, package, "totalKeys"));
+    QVERIFY(same(changed, package, "deviceCount"));
+
+    // The signed-in account.
+    const QJsonObject me = admin("GET", QStringLiteral("me"), {}, token).object();
+    const QJsonObject listed = entry("users", me.value("id"));
+    QVERIFY(listed.value("used_keys").toInt() > 0);
+    for (const char* member : {"used_packages", "used_keys", "used_devices"})
+        QVERIFY2(same(me, listed, member), member);
 }
 
 QTEST_GUILESS_MAIN(tst_SampleService)

@@ -22,7 +22,7 @@ QString avatarUrl(const SampleData& data, const Account& account) {
 } // namespace
 
 QJsonObject userJson(const SampleData& data, const Account& account) {
-    return userJson(data, account, SampleTally::count(data));
+    return userJson(data, account, SampleTally::forAccount(data, account.id));
 }
 
 QJsonObject userJson(const SampleData& data, const Account& account, const SampleTally& tally) {
@@ -45,7 +45,7 @@ QJsonObject userJson(const SampleData& data, const Account& account, const Sampl
 }
 
 QJsonObject packageJson(const SampleData& data, const Package& package) {
-    return packageJson(package, SampleTally::count(data));
+    return packageJson(package, SampleTally::forPackage(data, package.id));
 }
 
 QJsonObject packageJson(const Package& package, const SampleTally& tally) {
@@ -64,7 +64,7 @@ QJsonObject packageJson(const Package& package, const SampleTally& tally) {
 }
 
 QJsonObject keyJson(const SampleData& data, const Key& key) {
-    return keyJson(data, key, SampleTally::count(data));
+    return keyJson(data, key, SampleTally::forKey(data, key.id));
 }
 
 QJsonObject keyJson(const SampleData& data, const Key& key, const SampleTally& tally) {

@@ -17,4 +17,11 @@ struct SampleTally {
     QHash<qint64, qint64> devicesOfOwner;
 
     static SampleTally count(const SampleData& data);
+
+    // The counts of one key, package or account only: what the answer about that one record
+    // needs, in a pass or two over the data without a table per record, so that a change to a
+    // large account does not cost a count of everything.
+    static SampleTally forKey(const SampleData& data, qint64 keyId);
+    static SampleTally forPackage(const SampleData& data, qint64 packageId);
+    static SampleTally forAccount(const SampleData& data, qint64 accountId);
 };
