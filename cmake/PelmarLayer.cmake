@@ -22,19 +22,26 @@ function(pelmar_unity target)
     endif()
 endfunction()
 
-# Each layer is one static library built from every source in its folder; it links only the
-# layers below it, so a header from a higher layer is not even on its include path.
+# Each layer is one static library built from every source in its folder and in the subfolders
+# SUBDIRS names (each on the include path, so a header is included by its name alone); it links
+# only the layers below it, so a header from a higher layer is not even on its include path.
 # PCH CORE or WIDGETS picks the precompiled headers (cmake/PelmarPrecompiled.cmake).
 function(pelmar_add_layer target)
-    cmake_parse_arguments(ARG "" "PCH" "LINKS" ${ARGN})
-    file(GLOB _sources CONFIGURE_DEPENDS
-        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    cmake_parse_arguments(ARG "" "PCH" "LINKS;SUBDIRS" ${ARGN})
+    set(_dirs "${CMAKE_CURRENT_SOURCE_DIR}")
+    foreach(_subdir IN LISTS ARG_SUBDIRS)
+        list(APPEND _dirs "${CMAKE_CURRENT_SOURCE_DIR}/${_subdir}")
+    endforeach()
+    set(_all)
+    foreach(_dir IN LISTS _dirs)
+        file(GLOB _found CONFIGURE_DEPENDS "${_dir}/*.cpp" "${_dir}/*.h")
+        list(APPEND _all ${_found})
+    endforeach()
+    set(_sources ${_all})
     list(FILTER _sources INCLUDE REGEX "\\.cpp$")
     if(_sources)
-        file(GLOB _all CONFIGURE_DEPENDS
-            "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
         add_library(${target} STATIC ${_all})
-        target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+        target_include_directories(${target} PUBLIC ${_dirs})
         target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE pelmar_warnings)
         pelmar_unity(${target})
         if(ARG_PCH)
@@ -43,7 +50,7 @@ function(pelmar_add_layer target)
         endif()
     else()
         add_library(${target} INTERFACE)
-        target_include_directories(${target} INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
+        target_include_directories(${target} INTERFACE ${_dirs})
         target_link_libraries(${target} INTERFACE ${ARG_LINKS})
     endif()
 endfunction()
