@@ -1,5 +1,6 @@
 #include "ScriptedShell.h"
 
+#include "DSAccentButton.h"
 #include "TestMain.h"
 #include "WorkspaceHeading.h"
 
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimeZone>
 
 // Every action of the packages, keys and devices sections, driven in the window as the shell binds
 // it to the store, reaches the service as the one write it stands for, with the values the sheet
