@@ -1,4 +1,5 @@
 #include "DSIconButton.h"
+#include "MessageAlert.h"
 #include "ShellFixture.h"
 #include "SidebarRow.h"
 #include "TestMain.h"
