@@ -1,3 +1,4 @@
+#include "DSAccentButton.h"
 #include "DSIconButton.h"
 #include "MessageAlert.h"
 #include "ShellFixture.h"
