@@ -53,6 +53,7 @@ ContentView::ContentView(AppState* appState, QWidget* parent)
     m_lastUsername = m_appState->session().username;
 
     connect(m_appState, &AppState::sessionChanged, this, &ContentView::onSessionChanged);
+    connect(m_appState, &AppState::isRestoringSessionChanged, this, &ContentView::updateFace);
     connect(m_appState, &AppState::errorMessageChanged, this, &ContentView::scheduleAlert);
     connect(m_appState, &AppState::successMessageChanged, this, &ContentView::scheduleAlert);
     connect(m_shortcuts, &WindowShortcuts::triggered, this, &ContentView::runCommand);
@@ -110,6 +111,10 @@ void ContentView::onSessionChanged() {
 void ContentView::updateFace() {
     const bool signedIn = !m_appState->session().bearerToken.isEmpty();
     m_shortcuts->setSignedIn(signedIn);
+    // Until the saved session's token is read the window shows its background only: neither
+    // face may show before it is known which one the session has.
+    if (m_appState->isRestoringSession())
+        return;
     if (signedIn && !m_workspace) {
         if (m_loginView) {
             m_faces->removeWidget(m_loginView);

@@ -13,6 +13,7 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QEvent>
 #include <QIcon>
 #include <QKeySequence>
@@ -20,17 +21,20 @@
 #include <QShortcut>
 
 PelmarApp::PelmarApp(QObject* parent)
-    : PelmarApp(std::make_unique<AppState>(), parent) {}
+    : PelmarApp(std::make_unique<AppState>(std::nullopt, nullptr, nullptr,
+                                           AppState::TokenRestore::whenAsked),
+                parent) {}
 
 PelmarApp::PelmarApp(std::unique_ptr<AppState> appState, QObject* parent)
     : QObject(parent)
     , m_appState(std::move(appState))
     , m_frameworkTranslations(std::make_unique<FrameworkTranslations>()) {
     MemoryRelease::configureAllocator();
-    // What the first frame does not need waits until the first widget has painted: the window
-    // icon, an SVG whose drawing loads the SVG libraries, the watch on the desktop's light or
-    // dark choice, which opens the session bus, and what a sign-in would otherwise set up in its
-    // stall (the workspace's fonts, each window's alert).
+    // What the first frame does not need waits until the first widget has painted: the saved
+    // session's token, whose keychain read opens the session bus and may wait for the keyring,
+    // the window icon, an SVG whose drawing loads the SVG libraries, the watch on the desktop's
+    // light or dark choice, which opens the session bus too, and what a sign-in would otherwise
+    // set up in its stall (the workspace's fonts, each window's alert).
     QCoreApplication::instance()->installEventFilter(this);
     connect(PreferenceNotifier::instance(), &PreferenceNotifier::languageChanged, this,
             &PelmarApp::applyLanguage);
@@ -100,6 +104,12 @@ bool PelmarApp::eventFilter(QObject* watched, QEvent* event) {
         QMetaObject::invokeMethod(
             this,
             [this] {
+                QCoro::connect(m_appState->finishRestoringSession(), this, [this](bool signedIn) {
+                    // Loaded once restored, as a session restored at once is when its window
+                    // first shows.
+                    if (signedIn)
+                        m_appState->loadAll();
+                });
                 QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/shell/pelmar-console.svg")));
                 PreferenceNotifier::instance()->watchDesktopScheme();
                 FontWarmUp::enqueue(this);

@@ -25,9 +25,11 @@ public:
     // How long quitting waits for a session save still on its way to the keychain.
     static constexpr std::chrono::seconds quitSaveLimit{10};
 
-    // Builds the store with its default client (which restores the saved session).
+    // Builds the store with its default client. The saved session's token is read from the
+    // keychain once a window has painted; until then the windows show no face.
     explicit PelmarApp(QObject* parent = nullptr);
-    // Takes a store made elsewhere, as the tests do.
+    // Takes a store made elsewhere, as the tests do. A store still restoring its session
+    // (AppState::TokenRestore::whenAsked) finishes once a window has painted.
     explicit PelmarApp(std::unique_ptr<AppState> appState, QObject* parent = nullptr);
     // Quitting: closes the windows, ends the requests still waiting, and lets the session saves
     // still pending finish (for quitSaveLimit at most) before the store goes.

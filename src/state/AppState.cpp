@@ -53,12 +53,12 @@ bool quotaFull(qint64 limit, qint64 used) {
 } // namespace
 
 AppState::AppState(std::optional<APIClient> apiClient, std::shared_ptr<TokenStore> tokenStore,
-                   QObject* parent)
+                   QObject* parent, TokenRestore tokenRestore)
     : QObject(parent)
     , m_apiClient(apiClient ? std::move(*apiClient) : APIClient())
     , m_persistence(new SessionPersistence(
           tokenStore ? std::move(tokenStore) : std::make_shared<KeychainTokenStore>(), this)) {
-    restoreSession();
+    restoreSession(tokenRestore);
 }
 
 AppState::~AppState() = default;
@@ -176,12 +176,45 @@ void AppState::setIsSecurityLoading(bool loading) {
 
 // --- Session ---------------------------------------------------------------------------------
 
-void AppState::restoreSession() {
-    if (const std::optional<SessionState> restored = m_persistence->restore()) {
-        setSession(*restored);
-        // Moves a token found in an older record into the keychain.
-        persistSession();
+void AppState::restoreSession(TokenRestore tokenRestore) {
+    if (tokenRestore == TokenRestore::atOnce) {
+        if (const std::optional<SessionState> restored = m_persistence->restore())
+            adoptRestoredSession(*restored);
+        return;
     }
+    bool tokenPending = false;
+    const std::optional<SessionState> record = m_persistence->restoreRecord(&tokenPending);
+    if (!record)
+        return;
+    if (!tokenPending) {
+        adoptRestoredSession(*record);
+        return;
+    }
+    // Nothing is saved until the token is known: a save now would take the session for
+    // signed out.
+    setSession(*record);
+    m_isRestoringSession = true;
+}
+
+void AppState::adoptRestoredSession(const SessionState& restored) {
+    setSession(restored);
+    // Moves a token found in an older record into the keychain.
+    persistSession();
+}
+
+QCoro::Task<bool> AppState::finishRestoringSession() {
+    if (!m_isRestoringSession)
+        co_return false;
+    const QPointer<AppState> self(this);
+    const SessionState restored = co_await m_persistence->restoreToken(m_session);
+    if (!self || !m_isRestoringSession)
+        co_return false;
+    // The flag goes first: the views take a session with a token for signed in only once
+    // nothing is being restored any more.
+    m_isRestoringSession = false;
+    adoptRestoredSession(restored);
+    Q_EMIT isRestoringSessionChanged();
+    co_return !m_session.bearerToken.isEmpty();
 }
 
 void AppState::persistSession() {

@@ -47,10 +47,15 @@ public:
     // The lists a refresh brings.
     enum class List { packages, keys, devices, adminUsers };
 
+    // When the saved session's token is read from the token store: while the store is built
+    // (waiting for the keychain), or only when finishRestoringSession() asks for it.
+    enum class TokenRestore { atOnce, whenAsked };
+
     // Builds the default client when none is given and keeps the token in the system keychain
-    // when no token store is given. Restores the saved session (waiting for the keychain once).
+    // when no token store is given. Restores the saved session.
     explicit AppState(std::optional<APIClient> apiClient = std::nullopt,
-                      std::shared_ptr<TokenStore> tokenStore = nullptr, QObject* parent = nullptr);
+                      std::shared_ptr<TokenStore> tokenStore = nullptr, QObject* parent = nullptr,
+                      TokenRestore tokenRestore = TokenRestore::atOnce);
     ~AppState() override;
 
     // --- Published state ---
@@ -74,6 +79,9 @@ public:
     const std::optional<AccountSecurity>& security() const { return m_security; }
     const std::optional<AccountChallenge>& securityChallenge() const { return m_securityChallenge; }
     bool isSecurityLoading() const { return m_isSecurityLoading; }
+    // The saved session's token is still to be read (TokenRestore::whenAsked): the session holds
+    // the saved user name and role, and no token yet.
+    bool isRestoringSession() const { return m_isRestoringSession; }
 
     // --- What views edit directly ---
     // The sign-in form's fields. The shell saves the session when the user name changes.
@@ -92,6 +100,9 @@ public:
     QCoro::Task<> waitUntilSessionSaved();
     // For quitting: writes the saves still pending, waiting `limit` at most; true when done.
     bool finishSavingSession(std::chrono::milliseconds limit);
+    // Reads the saved session's token when it is still to be read, and restores the session
+    // with it. True when that signed the session in.
+    QCoro::Task<bool> finishRestoringSession();
     // Clears the loaded data, the challenges and the token; keeps user name, role and messages.
     void logout();
 
@@ -159,9 +170,12 @@ Q_SIGNALS:
     void securityChanged();
     void securityChallengeChanged();
     void isSecurityLoadingChanged();
+    void isRestoringSessionChanged();
 
 private:
-    void restoreSession();
+    void restoreSession(TokenRestore tokenRestore);
+    // Takes the restored session and moves a token found in an older record into the keychain.
+    void adoptRestoredSession(const SessionState& restored);
     // Turns a failed request into the error message. Signs out on an expired session, but only
     // when the request was made with the session's current token.
     void handleError(std::exception_ptr error, const QString& requestToken);
@@ -247,6 +261,7 @@ private:
     std::optional<AccountSecurity> m_security;
     std::optional<AccountChallenge> m_securityChallenge;
     bool m_isSecurityLoading = false;
+    bool m_isRestoringSession = false;
 
     APIClient m_apiClient;
     SessionPersistence* m_persistence;

@@ -93,6 +93,15 @@ std::optional<SessionState> SessionPersistence::decodeRecord(const QByteArray& b
 }
 
 std::optional<SessionState> SessionPersistence::restore() {
+    bool tokenPending = false;
+    const std::optional<SessionState> record = restoreRecord(&tokenPending);
+    if (!record || !tokenPending)
+        return record;
+    return withStoredToken(*record, m_tokens->readNow());
+}
+
+std::optional<SessionState> SessionPersistence::restoreRecord(bool* tokenPending) {
+    *tokenPending = false;
     QSettings settings;
     const QVariant stored = settings.value(QString::fromLatin1(recordKey));
     std::optional<SessionState> session;
@@ -104,20 +113,36 @@ std::optional<SessionState> SessionPersistence::restore() {
         return std::nullopt;
     }
     session->password.clear();
-    const bool recordAsWritten = stored.toByteArray() == encodeRecord(*session);
+    m_recordAsWritten = stored.toByteArray() == encodeRecord(*session);
     if (settings.value(QString::fromLatin1(keychainFlagKey)).toBool()) {
-        session->bearerToken = m_tokens->readNow().value_or(QString());
-        // Everything is where a save would put it: writing it back would change nothing.
-        if (!session->bearerToken.isEmpty() && recordAsWritten)
-            m_queue->stored = *session;
+        session->bearerToken.clear();
+        *tokenPending = true;
     } else if (session->bearerToken.isEmpty()) {
         // Signed out, or the run that signed in ended before the flag was written: a token in
         // the store is an orphan either way.
-        if (recordAsWritten)
+        if (m_recordAsWritten)
             m_queue->stored = *session;
         schedulePurge();
     }
     return session;
+}
+
+QCoro::Task<SessionState> SessionPersistence::restoreToken(SessionState record) {
+    const QPointer<SessionPersistence> self(this);
+    const std::shared_ptr<TokenStore> tokens = m_tokens;
+    const std::optional<QString> token = co_await tokens->read();
+    if (!self)
+        co_return record;
+    co_return self->withStoredToken(std::move(record), token);
+}
+
+SessionState SessionPersistence::withStoredToken(SessionState record,
+                                                 const std::optional<QString>& token) {
+    record.bearerToken = token.value_or(QString());
+    // Everything is where a save would put it: writing it back would change nothing.
+    if (!record.bearerToken.isEmpty() && m_recordAsWritten)
+        m_queue->stored = record;
+    return record;
 }
 
 void SessionPersistence::save(const SessionState& session) {

@@ -33,6 +33,13 @@ public:
     // later.
     std::optional<SessionState> restore();
 
+    // restore() in two steps, so that the start need not wait for the token store. The first
+    // reads the preferences only: the saved session with an empty token, and whether its token
+    // is to be read from the token store (`tokenPending`). The second reads that token: the
+    // session as restore() would have given it.
+    std::optional<SessionState> restoreRecord(bool* tokenPending);
+    QCoro::Task<SessionState> restoreToken(SessionState record);
+
     // Saves the session in the background: token first, then the flag, then the record. Saves
     // run one at a time in the order asked; one still waiting is replaced by a newer one. A save
     // of what is already stored (or on its way there) does nothing. A save under way finishes
@@ -61,6 +68,8 @@ private:
     struct Queue;
 
     void schedulePurge();
+    // The end of restoring a session whose token the token store was asked for.
+    SessionState withStoredToken(SessionState record, const std::optional<QString>& token);
     // Starts the writer unless it runs already.
     void startDrain();
     // Outlives this object while a save is under way: everything it needs is its own.
@@ -69,4 +78,6 @@ private:
 
     std::shared_ptr<TokenStore> m_tokens;
     std::shared_ptr<Queue> m_queue;
+    // Whether the preferences held the restored record exactly as a save writes it.
+    bool m_recordAsWritten = false;
 };

@@ -33,9 +33,13 @@ public:
     // While set, writes wait, as a slow keychain's round trips do; once cleared they finish on a
     // later turn of the event loop.
     bool holdWrites = false;
+    int reads = 0;
 
-    std::optional<QString> readNow() override { return stored; }
-    QCoro::Task<std::optional<QString>> read() override { co_return stored; }
+    std::optional<QString> readNow() override {
+        ++reads;
+        return stored;
+    }
+    QCoro::Task<std::optional<QString>> read() override { co_return readNow(); }
     QCoro::Task<bool> write(QString token) override {
         // Polled: a timer's signal awaited from a coroutine upsets the undefined-behaviour
         // sanitizer (see the state tests' token store).
@@ -65,10 +69,11 @@ struct ShellFixture {
     }
 
     // A new application over the same service and preferences, as after a restart.
-    void start() {
+    void start(AppState::TokenRestore tokenRestore = AppState::TokenRestore::atOnce) {
         app.reset();
         auto state = std::make_unique<AppState>(
-            APIClient(service.adminBaseUrl().toString(), service.appRouteUrl().toString()), tokens);
+            APIClient(service.adminBaseUrl().toString(), service.appRouteUrl().toString()), tokens,
+            nullptr, tokenRestore);
         app = std::make_unique<PelmarApp>(std::move(state));
         window = app->openWindow();
         window->show();

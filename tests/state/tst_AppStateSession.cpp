@@ -28,6 +28,41 @@ private Q_SLOTS:
         QCOMPARE(ctx->service.requestCount(), 0);
     }
 
+    // Restoring may leave the keychain for later: the store then starts with the saved name
+    // and role, reads the token only when asked, and saves nothing before it knows the token.
+    void restoresTheTokenOnlyWhenAsked_data() {
+        QTest::addColumn<bool>("itemStored");
+        QTest::addColumn<QString>("expectedToken");
+        QTest::newRow("token in the keychain") << true << QStringLiteral("tok-A");
+        QTest::newRow("keychain item gone") << false << QString();
+    }
+    void restoresTheTokenOnlyWhenAsked() {
+        QFETCH(bool, itemStored);
+        QFETCH(QString, expectedToken);
+        storeSignedInSession(*ctx->tokens, "tok-A", "admin", "an");
+        if (!itemStored)
+            ctx->tokens->stored.reset();
+        AppState state(ctx->client(), ctx->tokens, nullptr, AppState::TokenRestore::whenAsked);
+        QVERIFY(state.isRestoringSession());
+        QCOMPARE(state.session(), (SessionState{"an", "", "", "admin"}));
+        QCOMPARE(ctx->tokens->reads, 0);
+        QVERIFY(ctx->tokens->writeLog.isEmpty());
+        QCOMPARE(QSettings().value(SessionPersistence::keychainFlagKey).toBool(), true);
+
+        QSignalSpy restored(&state, &AppState::isRestoringSessionChanged);
+        QCOMPARE(run(state.finishRestoringSession()), itemStored);
+        QCOMPARE(restored.count(), 1);
+        QVERIFY(!state.isRestoringSession());
+        QCOMPARE(state.session(), (SessionState{"an", "", expectedToken, "admin"}));
+        QCOMPARE(ctx->tokens->reads, 1);
+        run(state.waitUntilSessionSaved());
+        // A token found is not written back; a missing one leaves the session signed out.
+        QCOMPARE(QSettings().value(SessionPersistence::keychainFlagKey).toBool(), itemStored);
+        QVERIFY(!run(state.finishRestoringSession()));
+        QCOMPARE(ctx->tokens->reads, 1);
+        QCOMPARE(ctx->service.requestCount(), 0);
+    }
+
     void olderRecordMovesItsTokenToTheKeychain() {
         QSettings().setValue(SessionPersistence::recordKey,
                              QByteArray(R"({"username":"an","password":"old-pass",)"
