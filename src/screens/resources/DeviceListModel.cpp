@@ -67,27 +67,32 @@ public:
         , m_places(fewestPlaces) {}
     Package find(const QString& name) {
         for (size_t slot = slotOf(name.constData()); m_places[slot].text;
-             slot = (slot + 1) % m_places.size()) {
+             slot = (slot + 1) & (m_places.size() - 1)) {
             const Place& place = m_places[slot];
             if (place.text == name.constData() && place.size == name.size())
                 return {place.number, foldedOf(place.number)};
         }
         return firstMet(name);
     }
+    // Fetches into the cache where `name` will be looked up.
+    void prefetch(const QString& name) const {
+        __builtin_prefetch(&m_places[slotOf(name.constData())]);
+    }
 
 private:
     // Within one build every name lives on, so a place with its length is always the same text.
+    // (A name of more than 2^31 characters is never met: a list answer is far shorter.)
     struct Place {
         const QChar* text = nullptr;
-        qsizetype size = 0;
+        int size = 0;
         int number = 0;
     };
-    // The table doubles while it is at most half full, up to a bound.
+    // The table, a power of two in size, doubles while it is at most half full, up to a bound.
     static constexpr size_t fewestPlaces = 1024;
     static constexpr size_t mostPlaces = size_t(1) << 16;
 
     size_t slotOf(const QChar* text) const {
-        return size_t((quintptr(text) >> 4) * 0x9E3779B97F4A7C15ull >> 32) % m_places.size();
+        return size_t((quintptr(text) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (m_places.size() - 1);
     }
     QByteArrayView foldedOf(int number) const {
         const qsizetype from = m_foldedStart[size_t(number)];
@@ -99,7 +104,7 @@ private:
         int number = 0;
         if (2 * (m_placeCount + 1) <= m_places.size()) {
             number = added(name);
-            insert({name.constData(), name.size(), number});
+            insert({name.constData(), int(name.size()), number});
         } else {
             const auto known = m_byName.constFind(name);
             number = known != m_byName.cend() ? *known : *m_byName.insert(name, added(name));
@@ -115,7 +120,7 @@ private:
     void insert(const Place& place) {
         size_t slot = slotOf(place.text);
         while (m_places[slot].text)
-            slot = (slot + 1) % m_places.size();
+            slot = (slot + 1) & (m_places.size() - 1);
         m_places[slot] = place;
         ++m_placeCount;
     }
@@ -233,8 +238,11 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     for (size_t i = 0; i < count; ++i) {
         const DeviceRecord& device = records[i];
         index.offsets[i] = block.size();
-        appendDeviceTexts(block, device,
-                          i + prefetchDistance < count ? &records[i + prefetchDistance] : nullptr);
+        const DeviceRecord* const ahead =
+            i + prefetchDistance < count ? &records[i + prefetchDistance] : nullptr;
+        appendDeviceTexts(block, device, ahead);
+        if (ahead)
+            packages.prefetch(ahead->packageName);
         const PackageNumbers::Package package = packages.find(device.packageName);
         block.appendFolded(package.folded);
         block.append(deviceTextSeparator);
