@@ -1,3 +1,4 @@
+#include "CompactText.h"
 #include "DSActionButton.h"
 #include "DSAlertBox.h"
 #include "DateDisplay.h"
@@ -273,6 +274,32 @@ private Q_SLOTS:
             SearchFold::appendFolded(bytes, text);
             QCOMPARE(bytes, SearchFold::fold(text).toUtf8());
         }
+    }
+
+    // Compact texts of every length, inline and not, one after another in one block: each is
+    // lower-cased exactly, and nothing of its inline room shows past its end.
+    void foldBlockTakesCompactTextsOfEveryLength() {
+        const QString letters = QStringLiteral("AZaz09-{}@[`");
+        QRandomGenerator random(3);
+        FoldBlock block(1);
+        QByteArray expected;
+        for (int round = 0; round < 400; ++round) {
+            QString text;
+            const int length = random.bounded(UuidText::capacity + 3);
+            for (int i = 0; i < length; ++i)
+                text += letters.at(random.bounded(int(letters.size())));
+            if (round % 7 == 0 && !text.isEmpty())
+                text[0] = QChar(0x0110); // Đ: kept as a QString
+            const UuidText uuid(text);
+            const KeyCodeText code(text.left(round % (KeyCodeText::capacity + 1)));
+            block.append(uuid);
+            block.append('\n');
+            block.append(code);
+            block.append('\x01');
+            expected += SearchFold::foldToUtf8(uuid.toString()) + '\n' +
+                        SearchFold::foldToUtf8(code.toString()) + '\x01';
+        }
+        QCOMPARE(block.take(), expected);
     }
 
     // The search of folded bytes finds what a plain search finds, for every short needle.

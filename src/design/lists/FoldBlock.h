@@ -6,7 +6,12 @@
 #include <QByteArrayView>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A list's search index in the making: texts folded (SearchFold's UTF-8) one after the other into
 // one block of bytes, written through a pointer into room that grows by doubling, so that a
@@ -18,14 +23,15 @@ public:
 
     // The text, folded.
     void append(QStringView text);
-    // A compact text held inline is ASCII: lower-cased straight into the block.
+    // A compact text held inline is ASCII: lower-cased straight into the block, its whole inline
+    // room at once (what lies past its end is overwritten by what comes next).
     template <int Capacity> void append(const CompactText<Capacity>& text) {
         if (!text.isInline()) {
             append(QStringView(text.toString()));
             return;
         }
         const QLatin1StringView ascii = text.inlineAscii();
-        appendAscii(ascii.data(), ascii.size());
+        appendAscii(ascii.data(), ascii.size(), Capacity);
     }
     // Bytes that are folded already (a text that many rows share, folded once).
     void appendFolded(QByteArrayView folded) {
@@ -45,7 +51,29 @@ public:
     QByteArray take();
 
 private:
-    void appendAscii(const char* ascii, qsizetype size) {
+    // `size` ASCII characters at `ascii`, where `readable` bytes may be read.
+    void appendAscii(const char* ascii, qsizetype size, qsizetype readable) {
+#if defined(__SSE2__)
+        if (readable >= 16) {
+            char* const to = room(readable);
+            const auto lowerSixteen = [ascii, to](qsizetype at) {
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ascii + at));
+                const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                                                    _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                                 _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+            };
+            // The last sixteen overlap those before: the same bytes again.
+            qsizetype at = 0;
+            for (; at + 16 <= size; at += 16)
+                lowerSixteen(at);
+            if (at < size)
+                lowerSixteen(std::min(at, readable - 16));
+            m_size += size;
+            return;
+        }
+#endif
+        Q_UNUSED(readable);
         char* const to = room(size);
         for (qsizetype i = 0; i < size; ++i) {
             const char c = ascii[i];

@@ -9,11 +9,18 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
 constexpr char deviceTextSeparator = '\n';
-// How many devices ahead the index build fetches texts.
-constexpr size_t prefetchDistance = 8;
+// How many devices ahead the index build fetches names.
+constexpr size_t prefetchDistance = 16;
+// A grown query is tried on the rows it showed only when they are at most this share of the
+// list: their texts lie in list order, not in the order shown, and past that share one pass over
+// the whole text is quicker.
+constexpr int narrowingShare = 16;
 
 // The only reader of a device's name, UDID and key code for the index: each folded and ended,
 // before the package name. The UDID and the key code normally lie in the record itself; the name
@@ -41,6 +48,141 @@ qsizetype expectedBytesPerDevice(const QList<DeviceRecord>& devices) {
                  device.packageName.size() + 4;
     }
     return sample == 0 ? 0 : units * 5 / 4 / sample + 8;
+}
+
+// Numbers the package names the devices carry and folds each once into one block. The devices
+// of one list normally share each name's text, so a name is numbered by where its text lies: a
+// table of the places met so far says its number and where its folded bytes lie, and the text is
+// read only at a place new to the table. Past the table's bound, names are numbered by their
+// text. A name may so come under two numbers; the package filter judges each number by its name.
+class PackageNumbers {
+public:
+    struct Package {
+        int number = 0;
+        QByteArrayView folded;
+    };
+
+    explicit PackageNumbers(std::vector<QString>& names)
+        : m_names(names)
+        , m_places(fewestPlaces) {}
+    Package find(const QString& name) {
+        for (size_t slot = slotOf(name.constData()); m_places[slot].text;
+             slot = (slot + 1) & (m_places.size() - 1)) {
+            const Place& place = m_places[slot];
+            if (place.text == name.constData() && place.size == name.size())
+                return {place.number, foldedOf(place.number)};
+        }
+        return firstMet(name);
+    }
+    // Fetches into the cache where `name` will be looked up.
+    void prefetch(const QString& name) const {
+        __builtin_prefetch(&m_places[slotOf(name.constData())]);
+    }
+
+private:
+    // Within one build every name lives on, so a place with its length is always the same text.
+    // (A name of more than 2^31 characters is never met: a list answer is far shorter.)
+    struct Place {
+        const QChar* text = nullptr;
+        int size = 0;
+        int number = 0;
+    };
+    // The table, a power of two in size, doubles while it is at most half full, up to a bound.
+    static constexpr size_t fewestPlaces = 1024;
+    static constexpr size_t mostPlaces = size_t(1) << 16;
+
+    size_t slotOf(const QChar* text) const {
+        return size_t((quintptr(text) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & (m_places.size() - 1);
+    }
+    QByteArrayView foldedOf(int number) const {
+        const qsizetype from = m_foldedStart[size_t(number)];
+        return QByteArrayView(m_folded).sliced(from, m_foldedStart[size_t(number) + 1] - from);
+    }
+    Package firstMet(const QString& name) {
+        if (2 * (m_placeCount + 1) > m_places.size() && m_places.size() < mostPlaces)
+            rehash(m_places.size() * 2);
+        int number = 0;
+        if (2 * (m_placeCount + 1) <= m_places.size()) {
+            number = added(name);
+            insert({name.constData(), int(name.size()), number});
+        } else {
+            const auto known = m_byName.constFind(name);
+            number = known != m_byName.cend() ? *known : *m_byName.insert(name, added(name));
+        }
+        return {number, foldedOf(number)};
+    }
+    int added(const QString& name) {
+        m_names.push_back(name);
+        SearchFold::appendFolded(m_folded, name);
+        m_foldedStart.push_back(m_folded.size());
+        return int(m_names.size() - 1);
+    }
+    void insert(const Place& place) {
+        size_t slot = slotOf(place.text);
+        while (m_places[slot].text)
+            slot = (slot + 1) & (m_places.size() - 1);
+        m_places[slot] = place;
+        ++m_placeCount;
+    }
+    void rehash(size_t size) {
+        std::vector<Place> old(size);
+        old.swap(m_places);
+        m_placeCount = 0;
+        for (const Place& place : old)
+            if (place.text)
+                insert(place);
+    }
+
+    std::vector<QString>& m_names;
+    std::vector<Place> m_places;
+    size_t m_placeCount = 0;
+    QHash<QString, int> m_byName;
+    // Name n's folded bytes lie in `m_folded` from m_foldedStart[n] to m_foldedStart[n + 1].
+    QByteArray m_folded;
+    std::vector<qsizetype> m_foldedStart{0};
+};
+
+// One bit per device, by index into the list.
+class DeviceSet {
+public:
+    explicit DeviceSet(size_t count)
+        : m_words((count + 63) / 64, 0) {}
+    void insert(int device) { m_words[size_t(device) / 64] |= quint64(1) << (device % 64); }
+    bool contains(int device) const {
+        return (m_words[size_t(device) / 64] >> (device % 64) & 1) != 0;
+    }
+
+private:
+    std::vector<quint64> m_words;
+};
+
+// The devices whose folded texts hold `bytes`, a query with no separator: one pass over the whole
+// text, since every hit lies within one device's texts; after a hit the search goes on at the
+// next device.
+DeviceSet devicesHolding(QByteArrayView text, const std::vector<qsizetype>& offsets,
+                         QByteArrayView bytes) {
+    const size_t count = offsets.size() - 1;
+    DeviceSet holding(count);
+    qsizetype from = 0;
+    size_t device = 0;
+    qsizetype hit = 0;
+    while (device < count && (hit = SearchFold::indexOf(text, bytes, from)) >= 0) {
+        // Hits only move forward: a few steps to a near device, a binary search to a far one.
+        for (int steps = 0; offsets[device + 1] <= hit; ++steps) {
+            if (steps == 8) {
+                device = size_t(std::upper_bound(offsets.cbegin() + qsizetype(device) + 1,
+                                                 offsets.cend(), hit) -
+                                offsets.cbegin()) -
+                         1;
+                break;
+            }
+            ++device;
+        }
+        holding.insert(int(device));
+        from = offsets[device + 1];
+        ++device;
+    }
+    return holding;
 }
 
 } // namespace
@@ -82,46 +224,35 @@ DeviceListModel::Built DeviceListModel::build(QList<DeviceRecord> devices, Filte
 
 DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) {
     Index index;
-    index.order = DeviceListRules::newestFirstOrder(devices);
     const size_t count = size_t(devices.size());
-    const int* const order = index.order.constData();
     const DeviceRecord* const records = devices.constData();
-    // The index is written once, in newest-first order, where it stays. That is not the order
-    // the records lie in memory, so the record two steps of the prefetch distance ahead, and the
-    // name of the one a step ahead, are fetched into the cache meanwhile.
+    // The index is written once, in list order, where it stays: the records are read as they lie
+    // in memory, and only the names, which lie anywhere, are fetched ahead. The newest-first order
+    // is applied to the rows a search finds, not to the text.
     FoldBlock block(qsizetype(count) * expectedBytesPerDevice(devices));
     index.offsets.resize(count + 1);
     index.locked.resize(count);
     index.packageNumber.resize(count);
-    // Devices share their package's name: each name is folded once.
-    QHash<QString, int> packageNumbers;
-    std::vector<QByteArray> foldedPackages;
-    for (size_t position = 0; position < count; ++position) {
-        if (position + 2 * prefetchDistance < count)
-            __builtin_prefetch(&records[order[position + 2 * prefetchDistance]]);
-        const DeviceRecord* const ahead = position + prefetchDistance < count
-                                              ? &records[order[position + prefetchDistance]]
-                                              : nullptr;
-        const DeviceRecord& device = records[order[position]];
-        index.offsets[position] = block.size();
+    std::vector<qint64> instants(count);
+    PackageNumbers packages(index.packageNames);
+    for (size_t i = 0; i < count; ++i) {
+        const DeviceRecord& device = records[i];
+        index.offsets[i] = block.size();
+        const DeviceRecord* const ahead =
+            i + prefetchDistance < count ? &records[i + prefetchDistance] : nullptr;
         appendDeviceTexts(block, device, ahead);
-        int number = 0;
-        const auto known = packageNumbers.constFind(device.packageName);
-        if (known != packageNumbers.cend()) {
-            number = *known;
-        } else {
-            number = int(index.packageNames.size());
-            packageNumbers.insert(device.packageName, number);
-            index.packageNames.push_back(device.packageName);
-            foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName));
-        }
-        block.appendFolded(foldedPackages[size_t(number)]);
+        if (ahead)
+            packages.prefetch(ahead->packageName);
+        const PackageNumbers::Package package = packages.find(device.packageName);
+        block.appendFolded(package.folded);
         block.append(deviceTextSeparator);
-        index.locked[position] = device.isLocked;
-        index.packageNumber[position] = number;
+        index.locked[i] = device.isLocked;
+        index.packageNumber[i] = package.number;
+        instants[i] = device.activatedAt.toMSecsSinceEpoch();
     }
     index.offsets[count] = block.size();
     index.text = block.take();
+    index.order = DeviceListRules::newestFirstOrder(std::move(instants));
     index.devices = std::move(devices);
     return index;
 }
@@ -180,25 +311,32 @@ std::vector<int> DeviceListModel::positionsOf(const Index& index, const Filters&
     // matches an unpaired surrogate as it always did: such queries are compared text by text.
     const bool byTexts =
         folded.contains(QChar(deviceTextSeparator)) || SearchFold::hasUnpairedSurrogate(folded);
-    const auto matchesAt = [&](int position) {
-        if (byTexts) {
-            const DeviceListRules::FoldedDevice device =
-                DeviceListRules::fold(index.devices.at(index.order.at(position)));
-            return DeviceListRules::matchesSearch(device, folded);
-        }
-        const QByteArrayView text =
-            QByteArrayView(index.text)
-                .sliced(index.offsets[position],
-                        index.offsets[position + 1] - index.offsets[position]);
-        return SearchFold::contains(text, bytes);
+    const int* const order = index.order.constData();
+    const int count = int(index.order.size());
+    const auto matches = [&](int device) {
+        if (byTexts)
+            return DeviceListRules::matchesSearch(DeviceListRules::fold(index.devices.at(device)),
+                                                  folded);
+        const qsizetype from = index.offsets[size_t(device)];
+        return SearchFold::contains(
+            QByteArrayView(index.text).sliced(from, index.offsets[size_t(device) + 1] - from),
+            bytes);
     };
+    const auto holding = [&] { return devicesHolding(index.text, index.offsets, bytes); };
     std::vector<int> positions;
     if (previous) {
         // The same status and package as the pass that showed them.
         positions.reserve(previous->size());
-        for (const int position : *previous)
-            if (matchesAt(position))
-                positions.push_back(position);
+        if (bytes.isEmpty() || byTexts || previous->size() <= size_t(count / narrowingShare)) {
+            for (const int position : *previous)
+                if (matches(order[position]))
+                    positions.push_back(position);
+        } else {
+            const DeviceSet found = holding();
+            for (const int position : *previous)
+                if (found.contains(order[position]))
+                    positions.push_back(position);
+        }
         return positions;
     }
     // The rules, asked once per pass for each lock and each package name rather than per device.
@@ -206,45 +344,45 @@ std::vector<int> DeviceListModel::positionsOf(const Index& index, const Filters&
                                   DeviceListRules::passesStatus(filters.status, true)};
     std::vector<char> passesByPackage(index.packageNames.size(), 0);
     bool anyPackage = false;
+    bool everyPackage = true;
     for (size_t number = 0; number < index.packageNames.size(); ++number) {
         const bool passes = DeviceListRules::passesPackage(filters.packageID, filters.packageName,
                                                            index.packageNames[number]);
         passesByPackage[number] = passes ? 1 : 0;
         anyPackage = anyPackage || passes;
+        everyPackage = everyPackage && passes;
     }
-    const auto passesLists = [&](int position) {
-        return passesByLock[index.locked[position] ? 1 : 0] &&
-               passesByPackage[size_t(index.packageNumber[position])];
+    const auto passesLists = [&](int device) {
+        return passesByLock[index.locked[size_t(device)] ? 1 : 0] &&
+               passesByPackage[size_t(index.packageNumber[size_t(device)])];
     };
-    const int count = int(index.order.size());
     if (!anyPackage || (!passesByLock[0] && !passesByLock[1])) {
         // No device can pass: a chosen package that no longer exists, or that no device names.
+    } else if (bytes.isEmpty() && everyPackage && passesByLock[0] && passesByLock[1]) {
+        // Every device, as a new list first shows.
+        positions.resize(size_t(count));
+        std::iota(positions.begin(), positions.end(), 0);
     } else if (bytes.isEmpty() || byTexts) {
-        positions.reserve(count);
+        positions.reserve(size_t(count));
         for (int position = 0; position < count; ++position)
-            if (passesLists(position) && matchesAt(position))
+            if (passesLists(order[position]) && matches(order[position]))
                 positions.push_back(position);
     } else {
-        // One pass over the whole index: every hit lies within one device's texts, since the
-        // query holds no separator; after a hit the search goes on at the next device.
-        qsizetype from = 0;
-        int position = 0;
-        while (position < count) {
-            const qsizetype hit = SearchFold::indexOf(index.text, bytes, from);
-            if (hit < 0)
-                break;
-            while (index.offsets[position + 1] <= hit)
-                ++position;
-            if (passesLists(position))
+        const DeviceSet found = holding();
+        for (int position = 0; position < count; ++position) {
+            const int device = order[position];
+            if (found.contains(device) && passesLists(device))
                 positions.push_back(position);
-            from = index.offsets[position + 1];
-            ++position;
         }
     }
     return positions;
 }
 
 QList<int> DeviceListModel::rowsAt(const Index& index, const std::vector<int>& positions) {
+    // Positions only rise: as many as there are devices are all of them, and the rows are the
+    // order itself, shared.
+    if (positions.size() == size_t(index.order.size()))
+        return index.order;
     QList<int> rows;
     rows.reserve(qsizetype(positions.size()));
     for (const int position : positions)

@@ -10,10 +10,10 @@
 
 // The devices list: its own copy of the store's devices and, worked out once per change of the
 // devices, their newest-first order and one search index: the four searched texts of every
-// device, folded, in that order, in one block of text. A keystroke searches the block at once
-// (or, when the query grew, only the rows it showed) and keeps the rows that also pass the
-// status and package filters. The UDID and the key code are searched but never handed out
-// through a role.
+// device, folded, in list order, in one block of text. A keystroke searches the block at once
+// (or, when the query grew and few rows showed, only those rows) and keeps, newest first, the
+// rows that also pass the status and package filters. The UDID and the key code are searched but
+// never handed out through a role.
 class DeviceListModel : public ResourceListModel {
     Q_OBJECT
 
@@ -43,15 +43,15 @@ private:
     // Everything worked out once per list: built from plain values, on a worker for long lists.
     struct Index {
         QList<DeviceRecord> devices;
+        // The newest-first order: the index into `devices` of each position.
         QList<int> order;
-        // By position in the newest-first order: where the device's folded texts (SearchFold's
-        // UTF-8) start in `text` (one more entry marks the end), its lock and the number of its
-        // package name.
+        // By index into `devices`: where the device's folded texts (SearchFold's UTF-8) start in
+        // `text` (one more entry marks the end), its lock and the number of its package name.
         QByteArray text;
         std::vector<qsizetype> offsets;
         std::vector<char> locked;
         std::vector<int> packageNumber;
-        // The package names the devices carry, by number.
+        // The package names the devices carry, by number; the same name may have two numbers.
         std::vector<QString> packageNames;
     };
     // The filters of one pass: the search as typed, the status, the chosen package and its name.

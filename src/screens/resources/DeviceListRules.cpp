@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -12,21 +13,27 @@ namespace DeviceListRules {
 
 namespace {
 
-// Sorts `keys` by their low `bits` bits (the others are zero), eleven bits a pass.
-void sortByDigits(std::vector<quint64>& keys, int bits) {
-    constexpr int digitBits = 11;
-    constexpr size_t digits = size_t(1) << digitBits;
-    std::vector<quint64> sorted(keys.size());
-    std::vector<size_t> starts(digits);
-    for (int shift = 0; shift < bits; shift += digitBits) {
+// Sorts `keys` by their `bits` bits from `fromBit` up (those above are zero), in as few passes of
+// at most eleven bits as they need, each pass of as many bits; keys equal in those bits keep
+// their order.
+void sortByDigits(std::vector<qint64>& keys, int fromBit, int bits) {
+    constexpr int widestDigit = 11;
+    const int passes = (bits + widestDigit - 1) / widestDigit;
+    if (passes == 0)
+        return;
+    const int digitBits = (bits + passes - 1) / passes;
+    const quint64 digitMask = (quint64(1) << digitBits) - 1;
+    std::vector<qint64> sorted(keys.size());
+    std::vector<size_t> starts(size_t(1) << digitBits);
+    for (int shift = fromBit; shift < fromBit + bits; shift += digitBits) {
         std::fill(starts.begin(), starts.end(), 0);
-        for (const quint64 key : keys)
-            ++starts[(key >> shift) & (digits - 1)];
+        for (const qint64 key : keys)
+            ++starts[(quint64(key) >> shift) & digitMask];
         size_t start = 0;
         for (size_t& bucket : starts)
             start += std::exchange(bucket, start);
-        for (const quint64 key : keys)
-            sorted[starts[(key >> shift) & (digits - 1)]++] = key;
+        for (const qint64 key : keys)
+            sorted[starts[(quint64(key) >> shift) & digitMask]++] = key;
         keys.swap(sorted);
     }
 }
@@ -34,40 +41,69 @@ void sortByDigits(std::vector<quint64>& keys, int bits) {
 } // namespace
 
 QList<int> newestFirstOrder(const QList<DeviceRecord>& devices) {
-    const size_t count = size_t(devices.size());
-    QList<int> order;
+    std::vector<qint64> instants(size_t(devices.size()));
+    for (size_t i = 0; i < instants.size(); ++i)
+        instants[i] = devices.at(qsizetype(i)).activatedAt.toMSecsSinceEpoch();
+    return newestFirstOrder(std::move(instants));
+}
+
+QList<int> newestFirstOrder(std::vector<qint64> instants) {
+    const size_t count = instants.size();
+    QList<int> order(qsizetype(count), 0);
     if (count == 0)
         return order;
-    std::vector<qint64> instants(count);
-    for (size_t i = 0; i < count; ++i)
-        instants[i] = devices.at(qsizetype(i)).activatedAt.toMSecsSinceEpoch();
-    const auto [oldest, newest] = std::minmax_element(instants.cbegin(), instants.cend());
-    const quint64 span = quint64(*newest) - quint64(*oldest);
+    // Lists often come sorted by activation: newest first they keep their order; oldest first
+    // they are read backwards, a run of equal instants at a time, each run in list order.
+    if (std::is_sorted(instants.cbegin(), instants.cend(), std::greater<>())) {
+        std::iota(order.begin(), order.end(), 0);
+        return order;
+    }
+    if (std::is_sorted(instants.cbegin(), instants.cend())) {
+        qsizetype at = 0;
+        for (size_t end = count; end > 0;) {
+            size_t start = end - 1;
+            while (start > 0 && instants[start - 1] == instants[end - 1])
+                --start;
+            for (size_t i = start; i < end; ++i)
+                order[at++] = int(i);
+            end = start;
+        }
+        return order;
+    }
+    qint64 oldest = instants.front();
+    qint64 newest = oldest;
+    bool wholeSeconds = true;
+    for (const qint64 instant : instants) {
+        oldest = std::min(oldest, instant);
+        newest = std::max(newest, instant);
+        wholeSeconds = wholeSeconds && instant % 1000 == 0;
+    }
+    // Services mostly give whole seconds: sorted by the second, ages need ten bits less.
+    const quint64 unit = wholeSeconds ? 1000 : 1;
+    const quint64 span = (quint64(newest) - quint64(oldest)) / unit;
     const int indexBits = std::bit_width(quint64(count - 1));
     const int ageBits = std::bit_width(span);
-    order.resize(qsizetype(count));
     if (ageBits + indexBits <= 64) {
-        // Each device as one number, its age behind the newest and then its index, sorted by
-        // digits: newest first and, among equal instants, in list order.
-        std::vector<quint64> keys(count);
+        // Each device as one number in the place of its instant, its age behind the newest and
+        // then its index, sorted by the digits of the age only: the keys start in list order and
+        // a sort by digits keeps the order of equal ones, so equal instants stay in list order.
+        std::vector<qint64>& keys = instants;
         for (size_t i = 0; i < count; ++i)
-            keys[i] = (quint64(*newest) - quint64(instants[i])) << indexBits | i;
-        sortByDigits(keys, ageBits + indexBits);
+            keys[i] = qint64((quint64(newest) - quint64(instants[i])) / unit << indexBits | i);
+        sortByDigits(keys, indexBits, ageBits);
         const quint64 indexMask = (quint64(1) << indexBits) - 1;
         for (size_t i = 0; i < count; ++i)
-            order[qsizetype(i)] = int(keys[i] & indexMask);
+            order[qsizetype(i)] = int(quint64(keys[i]) & indexMask);
         return order;
     }
     // Instants further apart than 64 bits leave for the index: ordering by the index among
     // equal instants gives the stable order with a plain sort.
-    std::vector<int> indices(count);
-    std::iota(indices.begin(), indices.end(), 0);
-    std::sort(indices.begin(), indices.end(), [&](int a, int b) {
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
         return instants[size_t(a)] != instants[size_t(b)]
                    ? instants[size_t(a)] > instants[size_t(b)]
                    : a < b;
     });
-    std::copy(indices.cbegin(), indices.cend(), order.begin());
     return order;
 }
 

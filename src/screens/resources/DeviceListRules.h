@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The devices list's order and filter, as plain functions.
 namespace DeviceListRules {
@@ -14,6 +15,8 @@ namespace DeviceListRules {
 // The devices' indices, newest activation first; devices activated at the same instant keep
 // their order. Instants are compared in milliseconds, not as shown dates.
 QList<int> newestFirstOrder(const QList<DeviceRecord>& devices);
+// The same order from the devices' activation instants, in milliseconds and in list order.
+QList<int> newestFirstOrder(std::vector<qint64> instants);
 
 // The name the package filter matches: that of the first package with `selectedPackageID`, none
 // when no package has it. 0 stands for every package and needs no name.

@@ -214,7 +214,15 @@ private Q_SLOTS:
         QTest::newRow("none") << QList<qint64>{};
         QTest::newRow("one") << QList<qint64>{5};
         QTest::newRow("ties and seconds") << QList<qint64>{3000, 1000, 3000, 2000, 1000, 3000, 0};
+        QTest::newRow("milliseconds") << QList<qint64>{1500, 1001, 1500, 999, 2000, 1001};
         QTest::newRow("before 1970") << QList<qint64>{-5000, 7000, -5000, 0, -1};
+        // Lists often come sorted already, either way.
+        QTest::newRow("newest first, with ties")
+            << QList<qint64>{9000, 9000, 7000, 5000, 5000, 5000};
+        QTest::newRow("oldest first, with ties")
+            << QList<qint64>{-4000, 1000, 1000, 2000, 3000, 3000, 3000, 8000};
+        QTest::newRow("one instant") << QList<qint64>{4000, 4000, 4000};
+        QTest::newRow("sorted but for the last") << QList<qint64>{1000, 2000, 2000, 3000, 1500};
         QTest::newRow("far apart")
             << QList<qint64>{-8'000'000'000'000'000'000, 8'000'000'000'000'000'000, 0,
                              8'000'000'000'000'000'000, -8'000'000'000'000'000'000};

@@ -10,6 +10,9 @@
 #include <QThreadPool>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <numeric>
+
 // Lists long enough to be indexed on a worker thread: the models show their previous rows until
 // the new index is swapped in, end up with the rows the same filters pick from the whole list,
 // and drop an index built for a list that a newer one replaced.
@@ -48,6 +51,42 @@ QList<DeviceRecord> devices(int count) {
         list.append(device);
     }
     return list;
+}
+
+// Devices of four packages, a text shared by many devices, the same name in texts of their own,
+// and names that differ from it only in case, and names beyond ASCII; out of order, with ties.
+QList<DeviceRecord> mixedDevices(int count) {
+    const QString shared = QStringLiteral("Alpha");
+    QList<DeviceRecord> list = devices(count);
+    for (int i = 0; i < count; ++i) {
+        DeviceRecord& device = list[i];
+        switch (i % 5) {
+        case 0:
+        case 1:
+            device.packageName = shared;
+            break;
+        case 2:
+            device.packageName = QStringLiteral("Al") + QStringLiteral("pha");
+            break;
+        case 3:
+            device.packageName = QStringLiteral("ALPHA");
+            break;
+        default:
+            device.packageName = QString::fromUtf8("Gói Đặc Biệt");
+        }
+        if (i % 3 == 0)
+            device.deviceName = QString::fromUtf8("MÁY ĐẾM %1").arg(i);
+    }
+    return list;
+}
+
+// The indices of `list`, newest first, equal instants in list order.
+QList<int> newestFirst(const QList<DeviceRecord>& list) {
+    QList<int> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return list.at(a).activatedAt > list.at(b).activatedAt; });
+    return order;
 }
 
 // The rows of `list` whose fields, lower-cased, hold `query`, in list order.
@@ -140,6 +179,60 @@ private slots:
         for (const QString& search : typed) {
             model.setFilters(search, status, packageID);
             QCOMPARE(model.shownRows(), shownKeys(list, search, status, packageID));
+        }
+    }
+
+    // Typing forward and back over a long list, under each status and package: every keystroke
+    // shows, newest first, what a search of the whole list shows, however the model narrows the
+    // last result.
+    void devicesFollowTyping_data() {
+        QTest::addColumn<StatusFilter>("status");
+        QTest::addColumn<qint64>("packageID");
+        QTest::newRow("all") << StatusFilter::all << qint64(0);
+        QTest::newRow("active") << StatusFilter::active << qint64(0);
+        QTest::newRow("package") << StatusFilter::all << qint64(1);
+        QTest::newRow("locked of a package") << StatusFilter::locked << qint64(2);
+    }
+    void devicesFollowTyping() {
+        QFETCH(StatusFilter, status);
+        QFETCH(qint64, packageID);
+        const QList<DeviceRecord> list = mixedDevices(large);
+        AdminPackage alpha;
+        alpha.id = 1;
+        alpha.name = QStringLiteral("Alpha");
+        AdminPackage special;
+        special.id = 2;
+        special.name = QString::fromUtf8("Gói Đặc Biệt");
+        DeviceListModel model;
+        model.setPackages({alpha, special});
+        model.setDevices(list);
+        QTRY_COMPARE(model.devices().size(), list.size());
+        const QString packageName = packageID == 1 ? alpha.name : special.name;
+        // Each device's four texts, lower-cased once.
+        QList<QStringList> texts;
+        for (const DeviceRecord& device : list)
+            texts.append({device.deviceName.toLower(), device.uuid.toString().toLower(),
+                          device.keyCode.toString().toLower(), device.packageName.toLower()});
+        const QList<int> order = newestFirst(list);
+        const QStringList typed{"m",       "má",    "máy",   "máy 1",  "máy 12", "máy 1",
+                                "đ",       "đế",    "đếm 3", "udid-7", "key-4",  "k",
+                                "alpha",   "alp",   "gói đ", "biệt",   "1",      "12",
+                                "máy đếm", "MÁY Đ", "x",     QString()};
+        for (const QString& search : typed) {
+            model.setFilter(search, status, packageID);
+            const QString lower = search.toLower();
+            QList<int> expected;
+            for (const int i : order) {
+                const DeviceRecord& device = list.at(i);
+                const bool found =
+                    std::any_of(texts.at(i).cbegin(), texts.at(i).cend(),
+                                [&](const QString& text) { return text.contains(lower); });
+                if (found && (packageID == 0 || device.packageName == packageName) &&
+                    (status == StatusFilter::all ||
+                     device.isLocked == (status == StatusFilter::locked)))
+                    expected.append(i);
+            }
+            QCOMPARE(model.shownRows(), expected);
         }
     }
 
