@@ -229,7 +229,8 @@ enum class Kept {
     Text,    // a QString of its own
     Uuid,    // an inline text of up to 39 ASCII characters (UuidText)
     KeyCode, // an inline text of up to 23 ASCII characters (KeyCodeText)
-    Read,    // read only: a date the decoder parses, or a name of one of a few values
+    Read,    // read only: a date the decoder parses, a name of one of a few values, or a text
+             // the records share through their list's table (SharedText)
     Number,
     Flag,
 };
@@ -246,7 +247,7 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
          {{"id", Kept::Number},
           {"code", Kept::KeyCode},
           {"packageID", Kept::Number},
-          {"packageName", Kept::Text},
+          {"packageName", Kept::Read},
           {"type", Kept::Read},
           {"maxDevices", Kept::Number},
           {"activeDevices", Kept::Number},
@@ -256,7 +257,7 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
          {{"id", Kept::Number},
           {"uuid", Kept::Uuid},
           {"deviceName", Kept::Text},
-          {"packageName", Kept::Text},
+          {"packageName", Kept::Read},
           {"keyCode", Kept::KeyCode},
           {"isLocked", Kept::Flag},
           {"activatedAt", Kept::Read}}},
@@ -295,8 +296,10 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
 // The floor: a simdjson on-demand walk over every record that builds exactly what the records
 // keep and no records: a QString for each member a record keeps as a QString, the fixed-form
 // texts copied into their inline room, numbers and flags read. Dates are read as text and not
-// parsed (the decoder's own parse is part of what it is measured on); every package name is a
-// QString of its own, where the decoder shares one per name.
+// parsed (the decoder's own parse is part of what it is measured on). A package name is read
+// and nothing is built of it: a record keeps only an index into its list's table of distinct
+// names, and finding that index (the table's lookup, and its one string per name) is the
+// decoder's own work, measured against this floor.
 class OnDemandWalk {
 public:
     explicit OnDemandWalk(const std::vector<KeptMember>& members)

@@ -106,14 +106,14 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         index.offsets[position] = block.size();
         appendDeviceTexts(block, device, ahead);
         int number = 0;
-        const auto known = packageNumbers.constFind(device.packageName);
+        const auto known = packageNumbers.constFind(device.packageName.text());
         if (known != packageNumbers.cend()) {
             number = *known;
         } else {
             number = int(index.packageNames.size());
-            packageNumbers.insert(device.packageName, number);
-            index.packageNames.push_back(device.packageName);
-            foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName));
+            packageNumbers.insert(device.packageName.text(), number);
+            index.packageNames.push_back(device.packageName.text());
+            foldedPackages.push_back(SearchFold::foldToUtf8(device.packageName.text()));
         }
         block.appendFolded(foldedPackages[size_t(number)]);
         block.append(deviceTextSeparator);
@@ -278,9 +278,9 @@ QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
     case Qt::AccessibleDescriptionRole:
         // The rest of what the row shows: its package and when it was activated.
         return QStringLiteral("%1 \u00B7 %2")
-            .arg(device.packageName, DateDisplay::abbreviated(device.activatedAt));
+            .arg(device.packageName.text(), DateDisplay::abbreviated(device.activatedAt));
     case PackageNameRole:
-        return device.packageName;
+        return device.packageName.text();
     case IsLockedRole:
         return device.isLocked;
     case ActivatedAtRole:

@@ -70,7 +70,7 @@ QList<int> shownKeys(const QList<LicenseKey>& list, const QString& search, Statu
                      qint64 packageID) {
     QList<int> shown;
     for (const int i : matching(list, search, [](const LicenseKey& key) {
-             return QStringList{key.code.toString(), key.packageName};
+             return QStringList{key.code.toString(), key.packageName.text()};
          })) {
         const LicenseKey& key = list.at(i);
         if ((packageID == 0 || key.packageID == packageID) &&
