@@ -699,15 +699,14 @@ public:
             resolveFirst();
     }
 
-    SharedText shared(const Text& text) {
-        const std::string_view raw = text.raw;
-        return shared(text, qHash(QByteArrayView(raw.data(), qsizetype(raw.size())), m_seed));
-    }
+    // The most shared texts one record may ask for: the ring holds them besides those trailing.
+    static constexpr size_t mostTextsPerRecord = 8;
 
 private:
-    // How many records a lookup trails the reading by; room for the texts of a few records.
+    // How many texts a lookup trails the reading by: with one per record, two records.
     static constexpr size_t lookahead = 2;
     static constexpr size_t pendingRoom = 16;
+    static_assert(lookahead + mostTextsPerRecord <= pendingRoom);
 
     struct Pending {
         Text text;
@@ -940,6 +939,18 @@ template <typename T> struct Record {
         return all;
     }
     static constexpr auto names = memberNames();
+
+    static constexpr size_t sharedTextCount() {
+        return std::apply(
+            [](const auto&... field) {
+                return (size_t(std::remove_cvref_t<decltype(field)>::rule ==
+                               FieldMap::Rule::sharedText) +
+                        ... + 0);
+            },
+            fields);
+    }
+    static_assert(sharedTextCount() <= TextPool::mostTextsPerRecord,
+                  "more shared texts in a record than the pool holds while it is read");
     // readObject() gives every name one slot: a name read by two fields would fill only one.
     static_assert(allDistinct(names), "a member name appears twice in a field map");
 
