@@ -75,9 +75,13 @@ inline const Data& data() {
     static const Data d = [] {
         Data made;
         QRandomGenerator random(7);
-        for (int i = 0; i < packageCount; ++i)
+        // Each package's name is shared by its devices, as after a decode.
+        QList<SharedText> names;
+        for (int i = 0; i < packageCount; ++i) {
             made.packages.append(AdminPackage{i + 1, packageName(i), QStringLiteral("t"), QString(),
                                               false, false, 10, 5});
+            names.append(made.packages.last().name);
+        }
         static const char* deviceNames[] = {"iPhone 15",   "MacBook Pro của An", "Pixel 8",
                                             "ThinkPad X1", "Máy bán hàng",       "iPad Air",
                                             "Galaxy S24",  "Surface Go"};
@@ -98,7 +102,7 @@ inline const Data& data() {
                                 QString::number(random.bounded(1000));
             const int package =
                 random.bounded(100) < 80 ? random.bounded(50) : random.bounded(packageCount);
-            device.packageName = made.packages.at(package).name;
+            device.packageName = names.at(package);
             device.keyCode = QStringLiteral("PM-%1-%2")
                                  .arg(random.bounded(10000), 4, 10, QLatin1Char('0'))
                                  .arg(random.bounded(10000), 4, 10, QLatin1Char('0'));
@@ -110,7 +114,7 @@ inline const Data& data() {
             array.append(QJsonObject{{"id", device.id},
                                      {"uuid", device.uuid.toString()},
                                      {"deviceName", device.deviceName},
-                                     {"packageName", device.packageName},
+                                     {"packageName", device.packageName.text()},
                                      {"keyCode", device.keyCode.toString()},
                                      {"isLocked", device.isLocked},
                                      {"activatedAt", Iso8601::format(device.activatedAt)}});
@@ -192,7 +196,7 @@ inline bool passes(const AllDevicesModel& all, int position, const Filter& filte
     const DeviceRecord& device = all.m_devices.at(all.m_order.at(position));
     return DeviceListRules::passesStatus(filter.status, device.isLocked) &&
            DeviceListRules::passesPackage(filter.packageID, filter.packageName,
-                                          device.packageName) &&
+                                          device.packageName.text()) &&
            SearchFold::contains(all.textAt(position), filter.query);
 }
 

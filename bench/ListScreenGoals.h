@@ -267,7 +267,7 @@ inline void keysGoals(const QList<LicenseKey>& keys, const QByteArray& json,
     for (const LicenseKey& key : keys) {
         SearchFold::appendFolded(text, key.code.toString());
         text += '\x01';
-        SearchFold::appendFolded(text, key.packageName);
+        SearchFold::appendFolded(text, key.packageName.text());
         text += '\x01';
     }
     measureKeystrokes(f, shown, typed, text,
@@ -310,7 +310,7 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
         appendField(device.deviceName);
         appendField(device.uuid.toString());
         appendField(device.keyCode.toString());
-        appendField(device.packageName);
+        appendField(device.packageName.text());
     }
     measureKeystrokes(f, shown, typed, text,
                       [&](const QString& query) { model.setFilter(query, StatusFilter::all, 0); });

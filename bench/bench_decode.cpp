@@ -1,16 +1,19 @@
 // Decoding the service's lists into records, against parsing the same bytes alone and against
 // the practical floor.
 //
-// Builds the JSON of 100,000 keys, 100,000 devices, 10,000 packages and 10,000 users (and of
-// 300,000 devices with the 30,000 package names the service has at that scale, to see the time
-// per record stay flat), times QJsonDocument::fromJson on each, a simdjson on-demand walk over
-// the same bytes that builds what the records keep without records (the floor: what reading the
-// bytes costs at least), and the full decode (parse plus records, as the client reads a body, on
-// the client's decoding thread), interleaved in every iteration. Goals, each printed as a goal
-// line: every list decodes in at most half the time of the QJsonDocument parse and at most twice
-// the walk, and 300,000 devices take at most 1.3 times as long per record as 100,000. Then the heap
-// held by the 100,000 decoded devices against their JSON text (target: at most 2x). Times are
-// the thread's CPU time, which other work on a loaded machine does not inflate.
+// Builds the JSON of every list (keys, devices, packages, users) at 10,000, 100,000, 300,000 and
+// 1,000,000 rows, the keys and devices naming one package per ten rows as the sample service
+// does at every scale, and times a simdjson on-demand walk over the same bytes that builds what
+// the records keep without records (the floor: what reading the bytes costs at least) and the
+// full decode (parse plus records, as the client reads a body, on the client's decoding thread),
+// interleaved in every iteration; at the sizes the document goals are kept for (keys and devices
+// at 100,000, packages and users at 10,000) QJsonDocument::fromJson too. Goals, each printed as a
+// goal line: every list at every size decodes in at most twice the walk, and per record takes at
+// most 1.3 times as long at 1,000,000 rows as at 10,000; the lists at their document sizes decode
+// in at most half the time of the QJsonDocument parse. Then the heap held by the 100,000 decoded
+// devices against their JSON text (target: at most 2x). Times are the thread's CPU time, which
+// other work on a loaded machine does not inflate. One list is held at a time: the 1,000,000-row
+// lists take up to about 300 MB of JSON each.
 
 #include "APIClient.h"
 #include "AdminPackage.h"
@@ -38,6 +41,7 @@
 #include <malloc.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,11 +49,8 @@
 
 namespace {
 
-constexpr int keyCount = 100'000;
-constexpr int deviceCount = 100'000;
-constexpr int largeDeviceCount = 300'000;
-constexpr int packageCount = 10'000;
-constexpr int userCount = 10'000;
+// The row counts every list is measured at.
+constexpr int rowCounts[] = {10'000, 100'000, 300'000, 1'000'000};
 
 QString keyCode(QRandomGenerator& random) {
     static constexpr char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -74,15 +75,33 @@ QString packageName(int index) {
     return QString::fromUtf8(names[index % 5]) + u' ' + QString::number(index);
 }
 
-QByteArray compact(const QJsonArray& array) {
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+// A list's JSON, one compact record at a time, as QJsonDocument writes it (members in name
+// order, as the service's own QJsonObjects write them) without a document of the whole list.
+template <typename Record> QByteArray compactList(int count, Record record) {
+    QByteArray json;
+    json.reserve(qsizetype(count) * 256);
+    json.append('[');
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            json.append(',');
+        json.append(QJsonDocument(record(i)).toJson(QJsonDocument::Compact));
+    }
+    json.append(']');
+    json.squeeze();
+    return json;
 }
 
-QByteArray keysJson() {
+// The service names one package per ten keys or devices at every scale; the keys' and devices'
+// package names are drawn from as many.
+int packagesFor(int rows) {
+    return rows / 10;
+}
+
+QByteArray keysJson(int count) {
     QRandomGenerator random(1);
-    QJsonArray array;
-    for (int i = 0; i < keyCount; ++i) {
-        const int package = random.bounded(packageCount);
+    const int packages = packagesFor(count);
+    return compactList(count, [&](int i) {
+        const int package = random.bounded(packages);
         const bool isStatic = i % 3 != 0;
         QJsonObject key{{"id", qint64(i) + 1},
                         {"code", keyCode(random)},
@@ -93,69 +112,60 @@ QByteArray keysJson() {
                         {"activeDevices", random.bounded(3)},
                         {"isLocked", random.bounded(10) == 0}};
         key.insert("expiresAt", isStatic ? QJsonValue(dateText(random)) : QJsonValue());
-        array.append(key);
-    }
-    return compact(array);
+        return key;
+    });
 }
 
-// The service names `count / 10` packages at every scale; the devices' package names are drawn
-// from as many.
-QByteArray devicesJson(int count = deviceCount, int packages = packageCount) {
+QByteArray devicesJson(int count) {
     QRandomGenerator random(2);
+    const int packages = packagesFor(count);
     static const char* models[] = {"iPhone 15 Pro", "iPad Air", "MacBook Pro của Lan", "Galaxy S24",
                                    "Kiosk quầy 3"};
-    QJsonArray array;
-    for (int i = 0; i < count; ++i) {
+    return compactList(count, [&](int i) {
         const int package = random.bounded(packages);
-        array.append(
-            QJsonObject{{"id", qint64(i) + 1},
-                        {"uuid", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
-                        // Names are the owners' own, so mostly distinct.
-                        {"deviceName", QString::fromUtf8(models[random.bounded(5)]) + u' ' +
-                                           QString::number(random.bounded(100000))},
-                        {"packageName", packageName(package)},
-                        {"keyCode", keyCode(random)},
-                        {"isLocked", random.bounded(20) == 0},
-                        {"activatedAt", dateText(random)}});
-    }
-    return compact(array);
+        return QJsonObject{{"id", qint64(i) + 1},
+                           {"uuid", QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()},
+                           // Names are the owners' own, so mostly distinct.
+                           {"deviceName", QString::fromUtf8(models[random.bounded(5)]) + u' ' +
+                                              QString::number(random.bounded(100000))},
+                           {"packageName", packageName(package)},
+                           {"keyCode", keyCode(random)},
+                           {"isLocked", random.bounded(20) == 0},
+                           {"activatedAt", dateText(random)}};
+    });
 }
 
 // The service names package members in camel case; older builds send snake case.
-QByteArray packagesJson() {
+QByteArray packagesJson(int count) {
     QRandomGenerator random(3);
-    QJsonArray array;
-    for (int i = 0; i < packageCount; ++i) {
+    return compactList(count, [&](int i) {
         const QString token = QUuid::createUuid().toString(QUuid::Id128);
         if (i % 2 == 0) {
-            array.append(QJsonObject{{"id", i + 1},
-                                     {"name", packageName(i)},
-                                     {"projectToken", token},
-                                     {"contactLink", "https://t.me/pelmar_support"},
-                                     {"maintenanceEnabled", random.bounded(10) == 0},
-                                     {"guestModeEnabled", random.bounded(2) == 0},
-                                     {"totalKeys", random.bounded(500)},
-                                     {"deviceCount", random.bounded(900)}});
-        } else {
-            array.append(QJsonObject{{"id", i + 1},
-                                     {"name", packageName(i)},
-                                     {"project_token", token},
-                                     {"contact_link", "https://t.me/pelmar_support"},
-                                     {"is_maintenance", random.bounded(10) == 0 ? 1 : 0},
-                                     {"guest_mode", random.bounded(2)},
-                                     {"key_count", random.bounded(500)},
-                                     {"device_count", random.bounded(900)}});
+            return QJsonObject{{"id", i + 1},
+                               {"name", packageName(i)},
+                               {"projectToken", token},
+                               {"contactLink", "https://t.me/pelmar_support"},
+                               {"maintenanceEnabled", random.bounded(10) == 0},
+                               {"guestModeEnabled", random.bounded(2) == 0},
+                               {"totalKeys", random.bounded(500)},
+                               {"deviceCount", random.bounded(900)}};
         }
-    }
-    return compact(array);
+        return QJsonObject{{"id", i + 1},
+                           {"name", packageName(i)},
+                           {"project_token", token},
+                           {"contact_link", "https://t.me/pelmar_support"},
+                           {"is_maintenance", random.bounded(10) == 0 ? 1 : 0},
+                           {"guest_mode", random.bounded(2)},
+                           {"key_count", random.bounded(500)},
+                           {"device_count", random.bounded(900)}};
+    });
 }
 
-QByteArray usersJson() {
+QByteArray usersJson(int count) {
     QRandomGenerator random(4);
-    QJsonArray array;
-    for (int i = 0; i < userCount; ++i) {
+    return compactList(count, [&](int i) {
         const QString name = QStringLiteral("user%1").arg(i);
-        array.append(QJsonObject{
+        return QJsonObject{
             {"id", i + 1},
             {"username", name},
             {"role", i % 50 == 0 ? "admin" : "user"},
@@ -168,20 +178,45 @@ QByteArray usersJson() {
             {"full_name", QString::fromUtf8("Nguyễn Văn ") + QString::number(i)},
             {"avatar_url", i % 3 == 0 ? QJsonValue() : QJsonValue("/uploads/avatars/a.jpg")},
             {"created_at", "2025-01-31 08:00:00"},
-            {"last_login_at", i % 5 == 0 ? QJsonValue() : QJsonValue("2025-06-01 12:00:00")}});
-    }
-    return compact(array);
+            {"last_login_at", i % 5 == 0 ? QJsonValue() : QJsonValue("2025-06-01 12:00:00")}};
+    });
 }
 
-const QByteArray& dataset(const std::string& name) {
-    static const std::map<std::string, QByteArray> sets{
-        {"keys", keysJson()},
-        {"devices", devicesJson()},
-        {"devices300k", devicesJson(largeDeviceCount, largeDeviceCount / 10)},
-        {"packages", packagesJson()},
-        {"users", usersJson()}};
-    return sets.at(name);
+// One list at one size: "keys" at 100,000 rows is "keys_100k".
+struct ListSize {
+    std::string list;
+    int rows = 0;
+
+    std::string name() const {
+        return list + '_' +
+               (rows >= 1'000'000 ? std::to_string(rows / 1'000'000) + 'm'
+                                  : std::to_string(rows / 1000) + 'k');
+    }
+};
+
+QByteArray listJson(const ListSize& size) {
+    if (size.list == "keys")
+        return keysJson(size.rows);
+    if (size.list == "devices")
+        return devicesJson(size.rows);
+    if (size.list == "packages")
+        return packagesJson(size.rows);
+    return usersJson(size.rows);
 }
+
+// The JSON of one list at one size, made when first asked for; the one made before is
+// released, so that only one large list is held at a time.
+const QByteArray& dataset(const ListSize& size) {
+    static std::string held;
+    static QByteArray bytes;
+    if (held != size.name()) {
+        bytes = QByteArray();
+        bytes = listJson(size);
+        held = size.name();
+    }
+    return bytes;
+}
+
 // The calling thread's CPU time in seconds.
 double threadSeconds() {
     timespec now;
@@ -194,7 +229,8 @@ enum class Kept {
     Text,    // a QString of its own
     Uuid,    // an inline text of up to 39 ASCII characters (UuidText)
     KeyCode, // an inline text of up to 23 ASCII characters (KeyCodeText)
-    Read,    // read only: a date the decoder parses, or a name of one of a few values
+    Read,    // read only: a date the decoder parses, a name of one of a few values, or a text
+             // the records share through their list's table (SharedText)
     Number,
     Flag,
 };
@@ -211,7 +247,7 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
          {{"id", Kept::Number},
           {"code", Kept::KeyCode},
           {"packageID", Kept::Number},
-          {"packageName", Kept::Text},
+          {"packageName", Kept::Read},
           {"type", Kept::Read},
           {"maxDevices", Kept::Number},
           {"activeDevices", Kept::Number},
@@ -221,7 +257,7 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
          {{"id", Kept::Number},
           {"uuid", Kept::Uuid},
           {"deviceName", Kept::Text},
-          {"packageName", Kept::Text},
+          {"packageName", Kept::Read},
           {"keyCode", Kept::KeyCode},
           {"isLocked", Kept::Flag},
           {"activatedAt", Kept::Read}}},
@@ -254,14 +290,16 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
           {"avatar_url", Kept::Text},
           {"created_at", Kept::Text},
           {"last_login_at", Kept::Text}}}};
-    return members.at(list == "devices300k" ? std::string("devices") : list);
+    return members.at(list);
 }
 
 // The floor: a simdjson on-demand walk over every record that builds exactly what the records
 // keep and no records: a QString for each member a record keeps as a QString, the fixed-form
 // texts copied into their inline room, numbers and flags read. Dates are read as text and not
-// parsed (the decoder's own parse is part of what it is measured on); every package name is a
-// QString of its own, where the decoder shares one per name.
+// parsed (the decoder's own parse is part of what it is measured on). A package name is read
+// and nothing is built of it: a record keeps only an index into its list's table of distinct
+// names, and finding that index (the table's lookup, and its one string per name) is the
+// decoder's own work, measured against this floor.
 class OnDemandWalk {
 public:
     explicit OnDemandWalk(const std::vector<KeptMember>& members)
@@ -366,33 +404,41 @@ std::pair<std::optional<QList<T>>, double> decodeOnPool(const QByteArray& bytes)
     return decoding.takeResult();
 }
 
-// Each iteration parses the bytes alone, walks them, then decodes them fully (parse plus
-// records), timing all three; interleaving them keeps a change in machine load from favouring
-// any side. The parse and the walk run on this thread, the decode on the client's decoding
-// thread, as in the console.
-template <typename T> void parseAndDecode(benchmark::State& state, const std::string& name) {
-    const QByteArray& bytes = dataset(name);
+// Each iteration walks the bytes, then decodes them fully (parse plus records), timing both, and
+// where the document goals are kept parses them into a QJsonDocument first; interleaving them
+// keeps a change in machine load from favouring any side. The parse and the walk run on this
+// thread, the decode on the client's decoding thread, as in the console.
+template <typename T>
+void parseAndDecode(benchmark::State& state, const ListSize& size, bool withDocument) {
+    const QByteArray& bytes = dataset(size);
+    static std::set<std::string> checked;
+    if (checked.insert(size.name()).second) {
+        QString inexact;
+        const bool direct = JsonDecode::decodeDirectly<QList<T>>(bytes, &inexact).has_value();
+        std::printf("%-14s JSON: %.1f MB, read %s\n", size.name().c_str(), bytes.size() / 1e6,
+                    direct ? "straight into records" : "through a QJsonDocument");
+    }
     const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
-    OnDemandWalk walker(keptMembers(name));
+    OnDemandWalk walker(keptMembers(size.list));
     double parseSeconds = 0;
     double walkSeconds = 0;
     double decodeSeconds = 0;
     qsizetype records = 0;
     for (auto _ : state) {
         // What each side built is released after its clock stops: freeing is not decoding.
-        const double start = threadSeconds();
-        std::optional<QJsonDocument> document = QJsonDocument::fromJson(bytes);
-        benchmark::DoNotOptimize(document);
-        const double parsed = threadSeconds();
-        document.reset();
+        if (withDocument) {
+            const double start = threadSeconds();
+            std::optional<QJsonDocument> document = QJsonDocument::fromJson(bytes);
+            benchmark::DoNotOptimize(document);
+            parseSeconds += threadSeconds() - start;
+            document.reset();
+        }
         const double walkStart = threadSeconds();
         benchmark::DoNotOptimize(walker.walk(padded));
-        const double walked = threadSeconds();
+        walkSeconds += threadSeconds() - walkStart;
         auto [list, decodeTime] = decodeOnPool<T>(bytes);
         records = list->size();
         list.reset();
-        parseSeconds += parsed - start;
-        walkSeconds += walked - walkStart;
         decodeSeconds += decodeTime;
         state.SetIterationTime(decodeTime);
     }
@@ -403,7 +449,7 @@ template <typename T> void parseAndDecode(benchmark::State& state, const std::st
     state.counters["decode_ms"] =
         benchmark::Counter(decodeSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["records"] = double(records);
-    state.counters["ratio"] = decodeSeconds / parseSeconds;
+    state.counters["vs_walk"] = decodeSeconds / walkSeconds;
 }
 
 // Sums the parse and decode times of every repetition of each list.
@@ -442,7 +488,7 @@ size_t heapInUse() {
 // records themselves hold (their strings, dates and the list's storage, malloc overhead
 // included).
 void reportDeviceMemory() {
-    const QByteArray& bytes = dataset("devices");
+    const QByteArray& bytes = dataset({"devices", 100'000});
     malloc_trim(0);
     const size_t before = heapInUse();
     const QList<DeviceRecord> devices = decodeJsonBytes<QList<DeviceRecord>>(bytes);
@@ -454,66 +500,93 @@ void reportDeviceMemory() {
                 bytes.size() / 1e6, held / bytes.size());
 }
 
-template <typename T> void registerList(const char* name, int repetitions = 5) {
-    const std::string list(name);
-    QString inexact;
-    const bool direct = JsonDecode::decodeDirectly<QList<T>>(dataset(list), &inexact).has_value();
-    std::printf("%-12s JSON: %.1f MB, read %s\n", name, dataset(list).size() / 1e6,
-                direct ? "straight into records" : "through a QJsonDocument");
-    benchmark::RegisterBenchmark(list.c_str(), parseAndDecode<T>, list)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Repetitions(repetitions);
+// The size at which each list is also measured against the QJsonDocument parse, and under the
+// goal names that carry no size.
+int documentRows(const std::string& list) {
+    return list == "keys" || list == "devices" ? 100'000 : 10'000;
+}
+
+template <typename T> void registerList(const std::string& list) {
+    for (const int rows : rowCounts) {
+        const ListSize size{list, rows};
+        // A million rows take about a second per iteration: three runs of one.
+        auto* benchmark = benchmark::RegisterBenchmark(size.name().c_str(), parseAndDecode<T>, size,
+                                                       rows == documentRows(list));
+        benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
+        if (rows >= 1'000'000)
+            benchmark->Iterations(1)->Repetitions(3);
+        else
+            benchmark->Repetitions(rows >= 300'000 ? 3 : 5);
+    }
+}
+
+double perRecord(const RecordingReporter::Totals& totals) {
+    return totals.decode / totals.runs / totals.records;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    const char* const lists[] = {"keys", "devices", "packages", "users"};
+    // Each list at each size, one after the other: one list is held at a time.
     registerList<LicenseKey>("keys");
     registerList<DeviceRecord>("devices");
     registerList<AdminPackage>("packages");
     registerList<AdminUser>("users");
-    registerList<DeviceRecord>("devices300k", 3);
 
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    const auto totalsOf = [&](const ListSize& size) -> const RecordingReporter::Totals* {
+        const auto found = reporter.totals.find(size.name());
+        return found == reporter.totals.end() ? nullptr : &found->second;
+    };
     RecordingReporter::Totals all;
-    std::printf("\nDecode (parse + records) against QJsonDocument::fromJson alone and against the "
-                "on-demand walk, thread CPU time per iteration, over all repetitions:\n");
-    for (const char* name : {"keys", "devices", "packages", "users", "devices300k"}) {
-        const auto found = reporter.totals.find(name);
-        if (found == reporter.totals.end())
-            continue;
-        const RecordingReporter::Totals& list = found->second;
-        std::printf("%-12s decode %7.1f ms, parse %7.1f ms, walk %7.1f ms: %.2fx parse, %.2fx "
-                    "walk\n",
-                    name, list.decode / list.runs, list.parse / list.runs, list.walk / list.runs,
-                    list.decode / list.parse, list.decode / list.walk);
-        if (std::string(name) == "devices300k")
-            continue;
-        all.parse += list.parse;
-        all.decode += list.decode;
-        printGoal((std::string("decode_") + name + "_vs_qjsondocument").c_str(),
-                  list.decode / list.parse, 0.5);
-        printGoal((std::string("decode_") + name + "_vs_ondemand_walk").c_str(),
-                  list.decode / list.walk, 2.0);
+    std::printf("\nDecode (parse + records) against the on-demand walk and QJsonDocument::fromJson "
+                "alone, thread CPU time per iteration, over all repetitions:\n");
+    for (const std::string list : lists) {
+        for (const int rows : rowCounts) {
+            const ListSize size{list, rows};
+            const RecordingReporter::Totals* totals = totalsOf(size);
+            if (!totals)
+                continue;
+            std::printf("%-14s decode %8.1f ms, walk %8.1f ms (%.3f us per record): %.2fx walk",
+                        size.name().c_str(), totals->decode / totals->runs,
+                        totals->walk / totals->runs, perRecord(*totals) * 1e3,
+                        totals->decode / totals->walk);
+            if (totals->parse > 0)
+                std::printf(", parse %7.1f ms: %.2fx parse", totals->parse / totals->runs,
+                            totals->decode / totals->parse);
+            std::printf("\n");
+            printGoal(("decode_" + size.name() + "_vs_ondemand_walk").c_str(),
+                      totals->decode / totals->walk, 2.0);
+            if (rows != documentRows(list))
+                continue;
+            // The names the goals had when each list was measured at one size only.
+            printGoal(("decode_" + list + "_vs_ondemand_walk").c_str(),
+                      totals->decode / totals->walk, 2.0);
+            if (totals->parse > 0) {
+                all.parse += totals->parse;
+                all.decode += totals->decode;
+                printGoal(("decode_" + list + "_vs_qjsondocument").c_str(),
+                          totals->decode / totals->parse, 0.5);
+            }
+        }
+        const RecordingReporter::Totals* smallest = totalsOf({list, rowCounts[0]});
+        const RecordingReporter::Totals* largest = totalsOf({list, std::end(rowCounts)[-1]});
+        if (smallest && largest)
+            printGoal(("decode_" + list + "_1m_per_record_vs_10k").c_str(),
+                      perRecord(*largest) / perRecord(*smallest), 1.3);
     }
     if (all.parse > 0)
         printGoal("decode_all_vs_qjsondocument", all.decode / all.parse, 0.5);
-    const auto small = reporter.totals.find("devices");
-    const auto large = reporter.totals.find("devices300k");
-    if (small != reporter.totals.end() && large != reporter.totals.end()) {
-        const double perRecordSmall =
-            small->second.decode / small->second.runs / small->second.records;
-        const double perRecordLarge =
-            large->second.decode / large->second.runs / large->second.records;
-        std::printf("devices per record: %.3f us at 100,000, %.3f us at 300,000\n",
-                    perRecordSmall * 1e3, perRecordLarge * 1e3);
-        printGoal("decode_devices_300k_per_record_vs_100k", perRecordLarge / perRecordSmall, 1.3);
-    }
+    const RecordingReporter::Totals* devices100k = totalsOf({"devices", 100'000});
+    const RecordingReporter::Totals* devices300k = totalsOf({"devices", 300'000});
+    if (devices100k && devices300k)
+        printGoal("decode_devices_300k_per_record_vs_100k",
+                  perRecord(*devices300k) / perRecord(*devices100k), 1.3);
     reportDeviceMemory();
     return 0;
 }

@@ -62,9 +62,13 @@ const Data& data() {
     static const Data d = [] {
         Data made;
         QRandomGenerator random(42);
-        for (int i = 0; i < packageCount; ++i)
+        // Each package's name is shared by its keys, as after a decode.
+        QList<SharedText> names;
+        for (int i = 0; i < packageCount; ++i) {
             made.packages.append(AdminPackage{i + 1, packageName(i), QStringLiteral("t"), QString(),
                                               false, false, 10, 5});
+            names.append(made.packages.last().name);
+        }
         static constexpr char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
         QJsonArray array;
         const qint64 base = QDateTime::currentSecsSinceEpoch();
@@ -82,7 +86,7 @@ const Data& data() {
             const int package =
                 random.bounded(100) < 80 ? random.bounded(50) : random.bounded(packageCount);
             key.packageID = package + 1;
-            key.packageName = made.packages.at(package).name;
+            key.packageName = names.at(package);
             key.type = i % 2 ? LicenseKey::KeyType::Dynamic : LicenseKey::KeyType::Static;
             key.maxDevices = 3;
             key.activeDevices = random.bounded(4);
@@ -94,7 +98,7 @@ const Data& data() {
             QJsonObject json{{"id", key.id},
                              {"code", key.code.toString()},
                              {"packageID", key.packageID},
-                             {"packageName", key.packageName},
+                             {"packageName", key.packageName.text()},
                              {"type", key.type.rawValue()},
                              {"maxDevices", key.maxDevices},
                              {"activeDevices", key.activeDevices},
@@ -137,7 +141,7 @@ public:
         : m_keys(keys) {
         for (const LicenseKey& key : keys) {
             m_codes.append(SearchFold::fold(key.code));
-            m_packages.append(SearchFold::fold(key.packageName));
+            m_packages.append(SearchFold::fold(key.packageName.text()));
         }
     }
     int rowCount(const QModelIndex& parent = {}) const override {

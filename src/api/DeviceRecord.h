@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompactText.h"
+#include "SharedText.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -12,7 +13,7 @@ struct DeviceRecord {
     qint64 id = 0;
     UuidText uuid;
     QString deviceName;
-    QString packageName;
+    SharedText packageName;
     KeyCodeText keyCode;
     bool isLocked = false;
     QDateTime activatedAt;

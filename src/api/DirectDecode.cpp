@@ -20,6 +20,7 @@
 #include "Iso8601.h"
 #include "JsonDecode.h"
 #include "RecordFields.h"
+#include "SharedText.h"
 
 #include <QFile>
 #include <QList>
@@ -646,80 +647,157 @@ std::array<Member, N> Reader::readObject(const std::array<std::string_view, N>& 
 }
 
 // Texts that repeat across the records of one list (the package name of every key and device)
-// are made into one shared QString each. The table is open, of one cache line per entry, so a
-// lookup mostly touches one line besides the QString itself; the texts are compared against
-// compact copies of their own (a short one inside its entry), not against their first place in a
-// body of many megabytes. The hash is Qt's seeded one, so a service cannot choose names that all
-// collide.
+// go into the list's SharedTextTable once each, and each record holds the index of its own. The
+// lookup is an open table of one word per slot, a piece of the hash beside the text's place in a
+// packed copy of the texts read so far; the texts are compared against that copy, not against
+// their first place in a body of many megabytes. The hash is Qt's seeded one, so a service cannot
+// choose names that all collide.
+//
+// At a million records the table and the copy no longer stay in the cache, and a lookup would
+// wait on memory twice. So a text asked for is looked up two records later: its slot is fetched
+// into the cache when it is asked for, the place in the copy that slot names one record later,
+// and the lookup then finds both at hand. The record's field is filled then, where the record
+// lies in its list.
 class TextPool {
 public:
-    QString shared(const Text& text) {
+    // The text of the record being read, looked up later, into the field given to place().
+    void request(const Text& text) {
         const std::string_view raw = text.raw;
-        if (raw.size() > std::numeric_limits<quint32>::max())
-            return toQString(text); // beyond any name: not worth a place
-        if (m_entries.empty())
-            m_entries.resize(256);
         const size_t hash = qHash(QByteArrayView(raw.data(), qsizetype(raw.size())), m_seed);
-        const size_t mask = m_entries.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            Entry& entry = m_entries[i];
-            if (!entry.used) {
-                if (2 * (m_count + 1) > m_entries.size()) {
-                    grow();
-                    return shared(text);
-                }
-                ++m_count;
-                entry.used = true;
-                entry.hash = hash;
-                entry.size = quint32(raw.size());
-                entry.value = toQString(text);
-                if (raw.size() <= sizeof entry.head) {
-                    std::memcpy(entry.head, raw.data(), raw.size());
-                } else {
-                    entry.offset = m_texts.size();
-                    m_texts.append(raw);
-                }
-                return entry.value;
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+        Q_ASSERT(m_count < pendingRoom);
+        m_pending[(m_first + m_count++) % pendingRoom] = Pending{text, hash, nullptr};
+    }
+
+    // Where the earliest requested text without a place goes: the field of the record in its
+    // list, which stays where it is until the next flush().
+    void place(SharedText& target) {
+        for (size_t i = 0; i < m_count; ++i) {
+            Pending& pending = m_pending[(m_first + i) % pendingRoom];
+            if (!pending.target) {
+                pending.target = &target;
+                break;
             }
-            if (entry.hash == hash && entry.size == raw.size() &&
-                sameBytes(entry.size <= sizeof entry.head ? entry.head
-                                                          : m_texts.data() + entry.offset,
-                          raw.data(), raw.size()))
-                return entry.value;
+        }
+        while (m_count > lookahead && m_pending[m_first].target)
+            resolveFirst();
+        if (m_count >= 2) {
+            // The next to resolve: its slot is at hand by now; its place in the copy is fetched.
+            const Pending& next = m_pending[m_first];
+            if (!m_slots.empty()) {
+                const quint64 slot = m_slots[next.hash & (m_slots.size() - 1)];
+                if (slot != 0)
+                    __builtin_prefetch(m_copy.data() + (slot & 0xffff'ffff));
+            }
         }
     }
 
+    // Fills every placed field: before their records move, and once the list is read.
+    void flush() {
+        while (m_count > 0 && m_pending[m_first].target)
+            resolveFirst();
+    }
+
+    // The most shared texts one record may ask for: the ring holds them besides those trailing.
+    static constexpr size_t mostTextsPerRecord = 8;
+
 private:
-    struct alignas(64) Entry {
+    // How many texts a lookup trails the reading by: with one per record, two records.
+    static constexpr size_t lookahead = 2;
+    static constexpr size_t pendingRoom = 16;
+    static_assert(lookahead + mostTextsPerRecord <= pendingRoom);
+
+    struct Pending {
+        Text text;
         size_t hash = 0;
-        quint32 size = 0;
-        bool used = false;
-        QString value;
-        union {
-            char head[24];
-            size_t offset;
-        };
+        SharedText* target = nullptr;
     };
-    static_assert(sizeof(Entry) == 64, "one cache line");
+
+    // Before each text in the copy.
+    struct Header {
+        size_t hash;
+        quint32 index;
+        quint32 size;
+    };
+
+    void resolveFirst() {
+        const Pending& pending = m_pending[m_first];
+        *pending.target = shared(pending.text, pending.hash);
+        m_first = (m_first + 1) % pendingRoom;
+        --m_count;
+    }
+
+    SharedText shared(const Text& text, size_t hash) {
+        const std::string_view raw = text.raw;
+        if (m_slots.empty())
+            m_slots.resize(256);
+        const size_t mask = m_slots.size() - 1;
+        const quint64 tag = quint64(hash) >> 32 << 32;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const quint64 slot = m_slots[i];
+            if (slot == 0)
+                return add(text, hash, i);
+            if ((slot & ~quint64(0xffff'ffff)) != tag)
+                continue;
+            const char* const entry = m_copy.data() + (slot & 0xffff'ffff);
+            Header header;
+            std::memcpy(&header, entry, sizeof header);
+            if (header.size == raw.size() &&
+                sameBytes(entry + sizeof header, raw.data(), raw.size()))
+                return SharedText(m_table.data(), header.index);
+        }
+    }
+
+    SharedText add(const Text& text, size_t hash, size_t at) {
+        const std::string_view raw = text.raw;
+        if (!m_table)
+            m_table = new SharedTextTable;
+        // Past what a slot can point at, a text is kept on its own: no answer a list may be
+        // comes near.
+        if (m_table->isFull() || m_copy.size() + sizeof(Header) + raw.size() > 0xffff'ffff)
+            return SharedText(toQString(text));
+        if (2 * (m_names + 1) > m_slots.size()) {
+            grow();
+            return shared(text, hash);
+        }
+        const Header header{hash, m_table->append(toQString(text)), quint32(raw.size())};
+        const size_t offset = m_copy.size();
+        m_copy.append(reinterpret_cast<const char*>(&header), sizeof header);
+        m_copy.append(raw);
+        // Keeps each header on an eight-byte boundary.
+        m_copy.append((8 - m_copy.size() % 8) % 8, '\0');
+        m_slots[at] = (quint64(hash) >> 32 << 32) | offset;
+        ++m_names;
+        return SharedText(m_table.data(), header.index);
+    }
 
     void grow() {
-        std::vector<Entry> old(m_entries.size() * 2);
-        old.swap(m_entries);
-        const size_t mask = m_entries.size() - 1;
-        for (Entry& entry : old) {
-            if (!entry.used)
+        std::vector<quint64> grown(m_slots.size() * 2);
+        const size_t mask = grown.size() - 1;
+        for (const quint64 slot : m_slots) {
+            if (slot == 0)
                 continue;
-            size_t i = entry.hash & mask;
-            while (m_entries[i].used)
+            Header header;
+            std::memcpy(&header, m_copy.data() + (slot & 0xffff'ffff), sizeof header);
+            size_t i = header.hash & mask;
+            while (grown[i] != 0)
                 i = (i + 1) & mask;
-            m_entries[i] = std::move(entry);
+            grown[i] = slot;
         }
+        m_slots.swap(grown);
     }
 
     const size_t m_seed = qGlobalQHashSeed();
-    std::vector<Entry> m_entries;
+    QExplicitlySharedDataPointer<SharedTextTable> m_table;
+    // A slot of 0 is free: the copy starts with eight unused bytes, so no text lies at offset 0.
+    std::vector<quint64> m_slots;
+    size_t m_names = 0;
+    std::string m_copy = std::string(8, '\0');
+    // The texts asked for and not yet looked up, oldest first, in a ring.
+    std::array<Pending, pendingRoom> m_pending;
+    size_t m_first = 0;
     size_t m_count = 0;
-    std::string m_texts;
 };
 
 // --- The strict readers, each the twin of an ObjectReader reader ---
@@ -861,6 +939,18 @@ template <typename T> struct Record {
         return all;
     }
     static constexpr auto names = memberNames();
+
+    static constexpr size_t sharedTextCount() {
+        return std::apply(
+            [](const auto&... field) {
+                return (size_t(std::remove_cvref_t<decltype(field)>::rule ==
+                               FieldMap::Rule::sharedText) +
+                        ... + 0);
+            },
+            fields);
+    }
+    static_assert(sharedTextCount() <= TextPool::mostTextsPerRecord,
+                  "more shared texts in a record than the pool holds while it is read");
     // readObject() gives every name one slot: a name read by two fields would fill only one.
     static_assert(allDistinct(names), "a member name appears twice in a field map");
 
@@ -880,7 +970,8 @@ template <typename T> struct Record {
             else
                 target = compactText<Target>(m[slot]);
         } else if constexpr (Field::rule == Rule::sharedText) {
-            target = pool.shared(textOf(m[slot]));
+            // Filled once the record lies in its list: placeShared().
+            pool.request(textOf(m[slot]));
         } else if constexpr (Field::rule == Rule::boolean) {
             target = boolean(m[slot]);
         } else if constexpr (Field::rule == Rule::date) {
@@ -925,6 +1016,21 @@ template <typename T> struct Record {
         return record;
     }
 
+    // Gives the pool the shared-text fields of a record read last, where it now lies.
+    static void placeShared(T& record, TextPool& pool) {
+        std::apply(
+            [&](const auto&... field) {
+                (
+                    [&](const auto& each) {
+                        if constexpr (std::remove_cvref_t<decltype(each)>::rule ==
+                                      FieldMap::Rule::sharedText)
+                            pool.place(record.*each.member);
+                    }(field),
+                    ...);
+            },
+            fields);
+    }
+
     // A comma fold: in the order of the map, as the document path reads them, so that the
     // first fault is the same on both.
     template <size_t N, size_t... I>
@@ -935,7 +1041,12 @@ template <typename T> struct Record {
 };
 
 template <typename T> struct Body {
-    static T read(Reader& reader, TextPool& pool) { return Record<T>::read(reader, pool); }
+    static T read(Reader& reader, TextPool& pool) {
+        T record = Record<T>::read(reader, pool);
+        Record<T>::placeShared(record, pool);
+        pool.flush();
+        return record;
+    }
 };
 
 // A list's room is reserved from the length of its first record, as if every record were as
@@ -1040,12 +1151,15 @@ template <typename T> struct Body<QList<T>> {
                     maxReservedBytesPerByte * reader.remaining() / qsizetype(sizeof(T));
                 records.reserve(1 + std::min({estimate + estimate / 8, most, mostRecords}));
             }
+            if (records.size() == records.capacity())
+                pool.flush(); // the records' block is about to move
             if (records.constData() != block) {
                 // Before the records are written into it.
                 block = records.constData();
                 preferHugePages(block, size_t(records.capacity()) * sizeof(T));
             }
             records.append(std::move(record));
+            Record<T>::placeShared(records.last(), pool);
             const char after = reader.next();
             reader.expect(after);
             if (after == ']')
@@ -1053,6 +1167,7 @@ template <typename T> struct Body<QList<T>> {
             if (after != ',')
                 giveUp();
         }
+        pool.flush();
         reader.leave();
         return records;
     }

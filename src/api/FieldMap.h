@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedText.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -23,6 +25,7 @@ enum class Rule {
     integer,        // required JSON integer (a whole number, read exactly)
     text,           // required JSON string
     sharedText,     // as text, stored once per distinct text across the records of one list
+                    // (SharedText)
     boolean,        // required JSON boolean
     date,           // required ISO-8601 date string
     optionalDate,   // as date, or absent or null for none
@@ -73,8 +76,8 @@ constexpr auto text(std::string_view name, V Record::*member) {
 }
 
 template <typename Record>
-constexpr auto sharedText(std::string_view name, QString Record::*member) {
-    return Field<Rule::sharedText, Record, QString>{{name}, member};
+constexpr auto sharedText(std::string_view name, SharedText Record::*member) {
+    return Field<Rule::sharedText, Record, SharedText>{{name}, member};
 }
 
 template <typename Record> constexpr auto boolean(std::string_view name, bool Record::*member) {

@@ -150,7 +150,7 @@ QString ObjectReader::string(QLatin1StringView key) const {
     return toString(key, required(key, "a string"));
 }
 
-QString ObjectReader::sharedString(QLatin1StringView key) const {
+SharedText ObjectReader::sharedString(QLatin1StringView key) const {
     return SharedStrings::share(string(key));
 }
 
@@ -206,15 +206,20 @@ SharedStrings::~SharedStrings() {
         currentSharedStrings = nullptr;
 }
 
-QString SharedStrings::share(QString text) {
+SharedText SharedStrings::share(const QString& text) {
     SharedStrings* scope = currentSharedStrings;
     if (!scope)
-        return text;
-    const auto it = scope->m_strings.constFind(text);
-    if (it != scope->m_strings.constEnd())
-        return *it;
-    scope->m_strings.insert(text);
-    return text;
+        return SharedText(text);
+    const auto it = scope->m_indexes.constFind(text);
+    if (it != scope->m_indexes.constEnd())
+        return SharedText(scope->m_table.data(), *it);
+    if (!scope->m_table)
+        scope->m_table = new SharedTextTable;
+    if (scope->m_table->isFull())
+        return SharedText(text);
+    const quint32 index = scope->m_table->append(text);
+    scope->m_indexes.insert(text, index);
+    return SharedText(scope->m_table.data(), index);
 }
 
 namespace {

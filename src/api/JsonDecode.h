@@ -2,16 +2,17 @@
 
 #include "DecodingError.h"
 #include "DirectDecode.h"
+#include "SharedText.h"
 
 #include <QByteArray>
 #include <QCborMap>
 #include <QCborValue>
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <new>
@@ -70,8 +71,8 @@ public:
 
     QString string(QLatin1StringView key) const;
     // As string(), but a text that repeats across the records of one list (a package name on
-    // every device) is stored once and shared; see SharedStrings.
-    QString sharedString(QLatin1StringView key) const;
+    // every device) is stored once in the list's table; see SharedStrings.
+    SharedText sharedString(QLatin1StringView key) const;
     qint64 integer(QLatin1StringView key) const;
     bool boolean(QLatin1StringView key) const;
     QDateTime date(QLatin1StringView key) const;
@@ -111,9 +112,9 @@ private:
     QCborMap m_object;
 };
 
-// While one is alive on this thread, sharedString() hands out one QString per distinct text, so
-// 100,000 devices of a few packages hold a few package names. Lists open one around their
-// elements; nested scopes use the outermost.
+// While one is alive on this thread, sharedString() puts each distinct text once into one
+// table, so 100,000 devices of a few packages hold a few package names. Lists open one around
+// their elements; nested scopes use the outermost.
 class SharedStrings {
 public:
     SharedStrings();
@@ -121,10 +122,11 @@ public:
     SharedStrings(const SharedStrings&) = delete;
     SharedStrings& operator=(const SharedStrings&) = delete;
 
-    static QString share(QString text);
+    static SharedText share(const QString& text);
 
 private:
-    QSet<QString> m_strings;
+    QExplicitlySharedDataPointer<SharedTextTable> m_table;
+    QHash<QString, quint32> m_indexes;
     bool m_installed = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompactText.h"
+#include "SharedText.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -35,7 +36,7 @@ struct LicenseKey {
     qint64 id = 0;
     KeyCodeText code;
     qint64 packageID = 0;
-    QString packageName;
+    SharedText packageName;
     KeyType type;
     qint64 maxDevices = 0;
     qint64 activeDevices = 0;

@@ -26,7 +26,7 @@ private Q_SLOTS:
         QCOMPARE(device.id, qint64(9007199254740993));
         QCOMPARE(device.uuid, QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"));
         QCOMPARE(device.deviceName, QStringLiteral("Bench iPad"));
-        QCOMPARE(device.packageName, QStringLiteral("Vesk Pro"));
+        QCOMPARE(device.packageName.text(), QStringLiteral("Vesk Pro"));
         QCOMPARE(device.keyCode, QStringLiteral("VP-1234-ABCD"));
         QCOMPARE(device.isLocked, true);
         QCOMPARE(device.activatedAt, QDateTime(QDate(2025, 1, 31), QTime(8, 0), Qt::UTC));
@@ -82,19 +82,20 @@ private Q_SLOTS:
         second.insert(QStringLiteral("id"), 2);
         second.insert(QStringLiteral("uuid"), QStringLiteral("other"));
         const auto devices = decodeJson<QList<DeviceRecord>>(QJsonArray{validDevice(), second});
-        QCOMPARE(devices.at(1).packageName, QStringLiteral("Vesk Pro"));
-        QCOMPARE(devices.at(0).packageName.constData(), devices.at(1).packageName.constData());
+        QCOMPARE(devices.at(1).packageName.text(), QStringLiteral("Vesk Pro"));
+        QCOMPARE(devices.at(0).packageName.text().constData(),
+                 devices.at(1).packageName.text().constData());
 
         // Outside a list nothing is pooled or kept.
         const auto first = decodeJson<DeviceRecord>(validDevice());
         const auto again = decodeJson<DeviceRecord>(validDevice());
-        QVERIFY(first.packageName.constData() != again.packageName.constData());
+        QVERIFY(first.packageName.text().constData() != again.packageName.text().constData());
 
         // A failed list leaves no pool behind either.
         QVERIFY_THROWS_EXCEPTION(DecodingError, decodeJson<QList<DeviceRecord>>(
                                                     QJsonArray{validDevice(), QJsonValue()}));
         const auto later = decodeJson<DeviceRecord>(validDevice());
-        QVERIFY(later.packageName.constData() != first.packageName.constData());
+        QVERIFY(later.packageName.text().constData() != first.packageName.text().constData());
     }
 
     void equalityCoversEveryField() {

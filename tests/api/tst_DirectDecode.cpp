@@ -390,10 +390,10 @@ private Q_SLOTS:
             QCOMPARE(direct->size(), 3000);
             QVERIFY(*direct == decodeJson<QList<DeviceRecord>>(JsonDecode::parseDocument(bytes)));
             // Package names repeat: one string each, shared by the records.
-            QVERIFY(direct->at(0).packageName.isSharedWith(
+            QVERIFY(direct->at(0).packageName.text().isSharedWith(
                 std::find_if(direct->begin() + 1, direct->end(), [&](const auto& d) {
                     return d.packageName == direct->at(0).packageName;
-                })->packageName));
+                })->packageName.text()));
         }
     }
 

@@ -28,7 +28,7 @@ private Q_SLOTS:
         QCOMPARE(key.id, qint64(4611686018427387904));
         QCOMPARE(key.code, QStringLiteral("VP-AAAA-0001"));
         QCOMPARE(key.packageID, 12);
-        QCOMPARE(key.packageName, QStringLiteral("Vesk Pro"));
+        QCOMPARE(key.packageName.text(), QStringLiteral("Vesk Pro"));
         QCOMPARE(key.type, KeyType::Dynamic);
         QCOMPARE(key.maxDevices, 3);
         QCOMPARE(key.activeDevices, 1);

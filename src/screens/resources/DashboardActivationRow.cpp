@@ -77,10 +77,11 @@ void DashboardActivationRow::paintEvent(QPaintEvent*) {
                      name.elidedText(shownName(), Qt::ElideRight, int(column.width())));
     painter.setFont(packageFont());
     painter.setPen(DS::textSub().color());
-    painter.drawText(QRectF(column.left(), top + name.height() + activationLineSpacing,
-                            column.width(), package.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     package.elidedText(m_device.packageName, Qt::ElideRight, int(column.width())));
+    painter.drawText(
+        QRectF(column.left(), top + name.height() + activationLineSpacing, column.width(),
+               package.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        package.elidedText(m_device.packageName.text(), Qt::ElideRight, int(column.width())));
     DeviceStatusColumn::paint(&painter, statusRect(), m_device.isLocked, m_dateText);
 }
 
@@ -98,7 +99,7 @@ void DashboardActivationRow::paintSkeleton(QPainter* painter) const {
     textBlock(painter,
               QRectF(column.left(), top + name.height() + activationLineSpacing, column.width(),
                      package.height()),
-              packageFont(), m_device.packageName);
+              packageFont(), m_device.packageName.text());
     block(painter,
           statusRect().adjusted(0, activationVerticalPadding, 0, -activationVerticalPadding));
 }

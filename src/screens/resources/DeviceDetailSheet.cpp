@@ -58,7 +58,7 @@ DeviceDetailSheet::DeviceDetailSheet(const DeviceRecord& device, Action onToggle
     auto* facts = column(10);
     auto* package = new DSInfoChip(QStringLiteral("shippingbox"),
                                    fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Package")),
-                                   device.packageName, DS::accent());
+                                   device.packageName.text(), DS::accent());
     auto* id =
         new DSInfoChip(QStringLiteral("number"), fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "ID")),
                        u'#' + QString::number(device.id), DS::textSub());

@@ -242,8 +242,8 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
             i + prefetchDistance < count ? &records[i + prefetchDistance] : nullptr;
         appendDeviceTexts(block, device, ahead);
         if (ahead)
-            packages.prefetch(ahead->packageName);
-        const PackageNumbers::Package package = packages.find(device.packageName);
+            packages.prefetch(ahead->packageName.text());
+        const PackageNumbers::Package package = packages.find(device.packageName.text());
         block.appendFolded(package.folded);
         block.append(deviceTextSeparator);
         index.locked[i] = device.isLocked;
@@ -416,9 +416,9 @@ QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
     case Qt::AccessibleDescriptionRole:
         // The rest of what the row shows: its package and when it was activated.
         return QStringLiteral("%1 \u00B7 %2")
-            .arg(device.packageName, DateDisplay::abbreviated(device.activatedAt));
+            .arg(device.packageName.text(), DateDisplay::abbreviated(device.activatedAt));
     case PackageNameRole:
-        return device.packageName;
+        return device.packageName.text();
     case IsLockedRole:
         return device.isLocked;
     case ActivatedAtRole:

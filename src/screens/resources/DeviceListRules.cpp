@@ -136,7 +136,7 @@ bool passesPackage(qint64 selectedPackageID, const std::optional<QString>& selec
 
 FoldedDevice fold(const DeviceRecord& device) {
     return {SearchFold::fold(device.deviceName), SearchFold::fold(device.uuid),
-            SearchFold::fold(device.keyCode), SearchFold::fold(device.packageName)};
+            SearchFold::fold(device.keyCode), SearchFold::fold(device.packageName.text())};
 }
 
 bool matchesSearch(const FoldedDevice& device, QStringView foldedQuery) {

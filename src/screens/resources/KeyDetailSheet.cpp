@@ -68,7 +68,7 @@ KeyDetailSheet::KeyDetailSheet(const LicenseKey& key, const QDateTime& expiryDat
     chipRow->setSpacing(10);
     chipRow->addWidget(new DSInfoChip(QStringLiteral("shippingbox"),
                                       fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Package")),
-                                      key.packageName, DS::accent()));
+                                      key.packageName.text(), DS::accent()));
     auto* statusChip = new DSInfoChip(QStringLiteral("lock.fill"),
                                       fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Status")),
                                       m_status, DS::textSub());

@@ -15,15 +15,10 @@
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
 constexpr char keyTextSeparator = '\x01';
-// How many keys ahead the index build fetches texts.
-constexpr qsizetype keyPrefetchDistance = 8;
 
 // The only readers of a key's code, the one searched text besides the package name. The code
-// normally lies in the record itself; the package name of a key further on is fetched into the
-// cache meanwhile, since names lie anywhere in memory.
-void appendFoldedCode(FoldBlock& block, const LicenseKey& key, const LicenseKey* ahead) {
-    if (ahead)
-        __builtin_prefetch(ahead->packageName.constData());
+// normally lies in the record itself.
+void appendFoldedCode(FoldBlock& block, const LicenseKey& key) {
     block.append(key.code);
 }
 QString foldedCode(const LicenseKey& key) {
@@ -74,28 +69,27 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
     std::vector<int> packageOf(static_cast<size_t>(count));
     // Package names repeat across keys: each package's name is folded once.
     struct Package {
-        QString name;
+        SharedText name;
         QByteArray folded;
     };
     std::vector<Package> packages;
     for (qsizetype i = 0; i < count; ++i) {
         const LicenseKey& key = keys.at(i);
         index.start[size_t(i)] = int(block.size());
-        appendFoldedCode(block, key,
-                         i + keyPrefetchDistance < count ? &keys.at(i + keyPrefetchDistance)
-                                                         : nullptr);
+        appendFoldedCode(block, key);
         block.append(keyTextSeparator);
         auto number = index.packageNumbers.constFind(key.packageID);
         if (number == index.packageNumbers.cend()) {
             number = index.packageNumbers.insert(key.packageID, int(packages.size()));
-            packages.push_back({key.packageName, SearchFold::foldToUtf8(key.packageName)});
+            packages.push_back({key.packageName, SearchFold::foldToUtf8(key.packageName.text())});
         }
         const Package& package = packages[size_t(*number)];
-        // The same id normally carries the same name; any other name is folded on its own.
+        // The same id normally carries the same name, of the same table, compared without
+        // reading it; any other name is folded on its own.
         if (key.packageName == package.name)
             block.appendFolded(package.folded);
         else
-            block.append(key.packageName);
+            block.append(key.packageName.text());
         block.append(keyTextSeparator);
         packageOf[size_t(i)] = *number;
         index.locked[size_t(i)] = key.isLocked ? 1 : 0;
@@ -182,7 +176,7 @@ QList<int> KeyListModel::rowsOf(const Index& index, const Filters& filters, qint
             // Compared as UTF-16, where half of a pair can match.
             const LicenseKey& key = index.keys.at(i);
             return SearchFold::contains(foldedCode(key), query.folded) ||
-                   SearchFold::contains(SearchFold::fold(key.packageName), query.folded);
+                   SearchFold::contains(SearchFold::fold(key.packageName.text()), query.folded);
         }
         const int from = index.start[size_t(i)];
         return SearchFold::contains(
@@ -283,7 +277,7 @@ QVariant KeyListModel::itemData(int sourceIndex, int role) const {
     case Qt::AccessibleTextRole:
         // Never the code.
         return QStringLiteral("%1 \u00B7 %2")
-            .arg(key.packageName, AppLocalizer::localized(KeyStatus::word(key, nowMSecs())));
+            .arg(key.packageName.text(), AppLocalizer::localized(KeyStatus::word(key, nowMSecs())));
     case Qt::AccessibleDescriptionRole:
         // The rest of what the row shows: its kind, its devices and when it runs out.
         return QStringLiteral("%1 \u00B7 %2 \u00B7 %3")

@@ -81,7 +81,8 @@ void KeyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         AppLocalizer::localized(key.type == LicenseKey::KeyType::Dynamic ? "Dynamic" : "Static");
     ListRowPaint::paintText(
         painter, QRectF(c.left.left(), leftTop + maskHeight + 5, c.left.width(), captionHeight),
-        QStringLiteral("%1 \u00B7 %2").arg(key.packageName, type), caption, DS::textSub().color());
+        QStringLiteral("%1 \u00B7 %2").arg(key.packageName.text(), type), caption,
+        DS::textSub().color());
 
     const qreal caption2Height = QFontMetricsF(caption2).height();
     DSBadge::paint(painter, layout.badgeRect(), layout.status, Qt::AlignRight | Qt::AlignVCenter);

@@ -56,7 +56,7 @@ QList<DeviceRecord> devices(int count) {
 // Devices of four packages, a text shared by many devices, the same name in texts of their own,
 // and names that differ from it only in case, and names beyond ASCII; out of order, with ties.
 QList<DeviceRecord> mixedDevices(int count) {
-    const QString shared = QStringLiteral("Alpha");
+    const SharedText shared(QStringLiteral("Alpha"));
     QList<DeviceRecord> list = devices(count);
     for (int i = 0; i < count; ++i) {
         DeviceRecord& device = list[i];
@@ -109,7 +109,7 @@ QList<int> shownKeys(const QList<LicenseKey>& list, const QString& search, Statu
                      qint64 packageID) {
     QList<int> shown;
     for (const int i : matching(list, search, [](const LicenseKey& key) {
-             return QStringList{key.code.toString(), key.packageName};
+             return QStringList{key.code.toString(), key.packageName.text()};
          })) {
         const LicenseKey& key = list.at(i);
         if ((packageID == 0 || key.packageID == packageID) &&
@@ -212,7 +212,8 @@ private slots:
         QList<QStringList> texts;
         for (const DeviceRecord& device : list)
             texts.append({device.deviceName.toLower(), device.uuid.toString().toLower(),
-                          device.keyCode.toString().toLower(), device.packageName.toLower()});
+                          device.keyCode.toString().toLower(),
+                          device.packageName.text().toLower()});
         const QList<int> order = newestFirst(list);
         const QStringList typed{"m",       "má",    "máy",   "máy 1",  "máy 12", "máy 1",
                                 "đ",       "đế",    "đếm 3", "udid-7", "key-4",  "k",
