@@ -120,6 +120,8 @@ inline const Data& data() {
                                      {"activatedAt", Iso8601::format(device.activatedAt)}});
         }
         made.devicesJson = QJsonDocument(array).toJson(QJsonDocument::Compact);
+        // The records as a refresh leaves them: read from the answer, their names in one table.
+        made.devices = decodeJsonBytes<QList<DeviceRecord>>(made.devicesJson);
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         for (int i = 0; i < keyCount; ++i) {
             LicenseKey key;

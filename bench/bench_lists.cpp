@@ -108,6 +108,8 @@ const Data& data() {
             array.append(json);
         }
         made.keysJson = QJsonDocument(array).toJson(QJsonDocument::Compact);
+        // The records as a refresh leaves them: read from the answer, their names in one table.
+        made.keys = decodeJsonBytes<QList<LicenseKey>>(made.keysJson);
         made.packageID = 0;
         return made;
     }();

@@ -33,6 +33,9 @@ public:
     // The text, as long as this or a copy of it lives.
     const QString& text() const { return m_table ? m_table->at(m_index) : emptyText(); }
     qsizetype size() const { return text().size(); }
+    // Where the text is held: its table (none for an empty text) and its place in it.
+    const SharedTextTable* table() const { return m_table.data(); }
+    quint32 index() const { return m_index; }
     bool isEmpty() const { return text().isEmpty(); }
 
     friend bool operator==(const SharedText& a, const SharedText& b) noexcept {

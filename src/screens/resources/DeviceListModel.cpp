@@ -78,6 +78,26 @@ public:
     void prefetch(const QString& name) const {
         __builtin_prefetch(&m_places[slotOf(name.constData())]);
     }
+    // The devices of one decoded list share one table of names: a name of the first table met is
+    // numbered by its place in it, through an array as long as the table, without reading the
+    // text but the first time.
+    Package find(const SharedText& name) {
+        const SharedTextTable* const table = name.table();
+        if (table && !m_table) {
+            m_table = table;
+            m_byIndex.assign(size_t(table->size()), -1);
+        }
+        if (!table || table != m_table)
+            return find(name.text());
+        int& number = m_byIndex[name.index()];
+        if (number < 0)
+            number = find(name.text()).number;
+        return {number, foldedOf(number)};
+    }
+    void prefetch(const SharedText& name) const {
+        if (name.table() && name.table() == m_table)
+            __builtin_prefetch(&m_byIndex[name.index()]);
+    }
 
 private:
     // Within one build every name lives on, so a place with its length is always the same text.
@@ -134,6 +154,8 @@ private:
     }
 
     std::vector<QString>& m_names;
+    const SharedTextTable* m_table = nullptr;
+    std::vector<int> m_byIndex;
     std::vector<Place> m_places;
     size_t m_placeCount = 0;
     QHash<QString, int> m_byName;
@@ -242,8 +264,8 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
             i + prefetchDistance < count ? &records[i + prefetchDistance] : nullptr;
         appendDeviceTexts(block, device, ahead);
         if (ahead)
-            packages.prefetch(ahead->packageName.text());
-        const PackageNumbers::Package package = packages.find(device.packageName.text());
+            packages.prefetch(ahead->packageName);
+        const PackageNumbers::Package package = packages.find(device.packageName);
         block.appendFolded(package.folded);
         block.append(deviceTextSeparator);
         index.locked[i] = device.isLocked;

@@ -53,10 +53,13 @@ QList<DeviceRecord> devices(int count) {
     return list;
 }
 
-// Devices of four packages, a text shared by many devices, the same name in texts of their own,
-// and names that differ from it only in case, and names beyond ASCII; out of order, with ties.
+// Devices of four packages: names of one table shared by many devices, the same names in texts
+// of their own, names that differ only in case, and names beyond ASCII; out of order, with ties.
 QList<DeviceRecord> mixedDevices(int count) {
-    const SharedText shared(QStringLiteral("Alpha"));
+    // Two names in one table, as a list's answer leaves them.
+    auto* table = new SharedTextTable;
+    const SharedText shared(table, table->append(QStringLiteral("Alpha")));
+    const SharedText special(table, table->append(QString::fromUtf8("Gói Đặc Biệt")));
     QList<DeviceRecord> list = devices(count);
     for (int i = 0; i < count; ++i) {
         DeviceRecord& device = list[i];
@@ -72,7 +75,7 @@ QList<DeviceRecord> mixedDevices(int count) {
             device.packageName = QStringLiteral("ALPHA");
             break;
         default:
-            device.packageName = QString::fromUtf8("Gói Đặc Biệt");
+            device.packageName = i % 2 ? special : SharedText(QString::fromUtf8("Gói Đặc Biệt"));
         }
         if (i % 3 == 0)
             device.deviceName = QString::fromUtf8("MÁY ĐẾM %1").arg(i);
