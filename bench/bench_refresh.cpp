@@ -424,14 +424,20 @@ struct Bench {
             for (const char* path : {"dashboard", "packages", "keys", "devices", "me", "users"}) {
                 const QByteArray body = get(network, base + QLatin1String(path), token);
                 answerMegabytes += body.size() / (1024.0 * 1024.0);
+                // On a thread of its own: a document of a million records takes gigabytes in
+                // small blocks, which freed on this thread would leave the GUI thread's heap with
+                // free room the console's large blocks are then cut from, rather than mapped and
+                // given back to the system when freed.
                 double best = 1e9;
-                for (int i = 0; i < 3; ++i) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    const QJsonDocument document = QJsonDocument::fromJson(body);
-                    best = std::min(best, timer.nsecsElapsed() / 1e6);
-                    benchmark::DoNotOptimize(document);
-                }
+                std::thread([&body, &best] {
+                    for (int i = 0; i < 3; ++i) {
+                        QElapsedTimer timer;
+                        timer.start();
+                        const QJsonDocument document = QJsonDocument::fromJson(body);
+                        best = std::min(best, timer.nsecsElapsed() / 1e6);
+                        benchmark::DoNotOptimize(document);
+                    }
+                }).join();
                 parseMs += best;
             }
         }
