@@ -16,12 +16,18 @@
 //
 // Prints per refresh: its wall time and the GUI thread's CPU time in it, the longest stall (wall
 // and GUI CPU), the most GUI CPU spent in any one stall, and the resident memory once it has
-// settled, and its peak during the refresh. Goals: GUI CPU in any stall at most one frame (two
-// at 300,000 rows or more, three at 1,000,000), first refresh, later ones and the reordering one;
-// resident memory after the reloads at most 1.15x that after the first load; the loaded console
-// at most its empty-window size plus twice the answers' JSON text. At 1,000,000 rows also: after
-// the first load at most the empty window plus 1.2x the JSON, and at its peak during that load,
-// and during any refresh, plus 2.5x.
+// settled, and its peak during the refresh; and in which step of the refresh (before the first
+// list is shown, or after the packages, keys, devices or users are) the peak and the stall with
+// the most GUI CPU came (the peak is also sampled every millisecond, on a thread of its own, to
+// tell when it came).
+//
+// Goals, memory as resident memory past the console's own before sign-in with its windows shown
+// (the empty window), against the bytes of one refresh's answers (the JSON): GUI CPU in any stall
+// at most one frame (two at 300,000 rows or more, three at 1,000,000), first refresh, later ones
+// and the reordering one; resident memory after the reloads at most 1.15x that after the first
+// load; settled after any refresh (memory_over_empty_window_vs_json) at most 2x the JSON. At
+// 1,000,000 rows also: settled after the first load (first_memory_...) at most 1.2x the JSON, and
+// at its peak during that load (first_peak_...), and during any refresh (peak_...), 2.5x.
 //
 // With --one-window it is the console as a user starts it instead: one window on the section it
 // opens with, signed in once; it prints the first refresh and its goal only.
@@ -54,11 +60,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -91,6 +100,20 @@ double statusMegabytes(const char* field) {
 
 double residentMegabytes() {
     return statusMegabytes("VmRSS");
+}
+
+// Resident memory from /proc/self/statm, cheaper to read than the status, in MB.
+double sampledResidentMegabytes() {
+    static const double pageMB = double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    long size = 0;
+    long resident = 0;
+    if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
+        resident = 0;
+    std::fclose(statm);
+    return double(resident) * pageMB;
 }
 
 // The peak resident memory ("VmHWM") counts again from the present size.
@@ -200,6 +223,79 @@ QByteArray get(QNetworkAccessManager& network, const QString& url, const QString
     return body;
 }
 
+// The steps of a refresh, each from the moment the store published a list: what came before the
+// first list, and after it, the packages, keys, devices or users shown.
+class RefreshSteps {
+public:
+    explicit RefreshSteps(const AppState* state) {
+        const std::pair<void (AppState::*)(), const char*> lists[] = {
+            {&AppState::packagesChanged, "after the packages came"},
+            {&AppState::keysChanged, "after the keys came"},
+            {&AppState::devicesChanged, "after the devices came"},
+            {&AppState::adminUsersChanged, "after the users came"}};
+        for (const auto& [signal, name] : lists) {
+            QObject::connect(state, signal, [this, name = name] {
+                if (m_clock.isValid())
+                    m_marks.push_back({msSinceStart(), name});
+            });
+        }
+    }
+    void start() {
+        m_marks.clear();
+        m_clock.start();
+    }
+    double msSinceStart() const { return m_clock.nsecsElapsed() / 1e6; }
+    // The step under way `ms` after the start.
+    const char* at(double ms) const {
+        const char* step = "before any list came";
+        for (const auto& [when, name] : m_marks) {
+            if (when <= ms)
+                step = name;
+        }
+        return step;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    std::vector<std::pair<double, const char*>> m_marks;
+};
+
+// The highest resident memory while it runs, and when, read every millisecond on a thread of its
+// own.
+class ResidentSampler {
+public:
+    void start(const RefreshSteps& steps) {
+        m_peakMB = 0;
+        m_peakAtMs = 0;
+        m_running = true;
+        m_thread = std::thread([this, &steps] {
+            while (m_running.load()) {
+                const double resident = sampledResidentMegabytes();
+                if (resident > m_peakMB) {
+                    m_peakMB = resident;
+                    m_peakAtMs = steps.msSinceStart();
+                }
+                usleep(1000);
+            }
+        });
+    }
+    void stop() {
+        m_running = false;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ~ResidentSampler() { stop(); }
+    double peakMB() const { return m_peakMB; }
+    double peakAtMs() const { return m_peakAtMs; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    // Written by the sampling thread only, read once it has been joined.
+    double m_peakMB = 0;
+    double m_peakAtMs = 0;
+};
+
 // The GUI thread's stalls while it runs: a 1 ms tick that notes the wall time and the thread's
 // CPU time since the tick before.
 class StallMeter {
@@ -209,8 +305,9 @@ public:
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
     }
-    void start() {
-        m_longestWallMs = m_cpuInLongestMs = m_mostCpuMs = 0;
+    void start(const RefreshSteps& steps) {
+        m_steps = &steps;
+        m_longestWallMs = m_cpuInLongestMs = m_mostCpuMs = m_mostCpuAtMs = 0;
         m_sinceTick.start();
         m_cpuAtTick = threadCpuMs();
         m_ticker.start();
@@ -222,6 +319,8 @@ public:
     double longestWallMs() const { return m_longestWallMs; }
     double cpuInLongestMs() const { return m_cpuInLongestMs; }
     double mostCpuMs() const { return m_mostCpuMs; }
+    // When the stall with the most GUI CPU began, in ms since the start.
+    double mostCpuAtMs() const { return m_mostCpuAtMs; }
 
 private:
     void tick() {
@@ -232,7 +331,10 @@ private:
             m_longestWallMs = wall;
             m_cpuInLongestMs = cpu;
         }
-        m_mostCpuMs = std::max(m_mostCpuMs, cpu);
+        if (cpu > m_mostCpuMs) {
+            m_mostCpuMs = cpu;
+            m_mostCpuAtMs = m_steps ? m_steps->msSinceStart() - wall : 0;
+        }
         m_sinceTick.restart();
         m_cpuAtTick = threadCpuMs();
     }
@@ -243,6 +345,8 @@ private:
     double m_longestWallMs = 0;
     double m_cpuInLongestMs = 0;
     double m_mostCpuMs = 0;
+    double m_mostCpuAtMs = 0;
+    const RefreshSteps* m_steps = nullptr;
 };
 
 struct Figures {
@@ -253,6 +357,8 @@ struct Figures {
     double mostCpuMs = 0; // the most GUI CPU in any one stall
     double residentMB = 0;
     double peakResidentMB = 0; // the most resident memory at any moment of the refresh
+    const char* peakStep = "";
+    const char* mostCpuStep = ""; // the step of the stall with the most GUI CPU
     HeapFigures heap;
     bool loaded = false;
 };
@@ -265,9 +371,12 @@ struct Bench {
     AppState* state = nullptr;
     std::unique_ptr<APIClient> client;
     StallMeter meter;
+    std::unique_ptr<RefreshSteps> steps;
+    ResidentSampler sampler;
     double answerMegabytes = 0;
     double parseMs = 0; // sum of the plain parses of one refresh's answers
     double emptyWindowMB = 0;
+    double beforeSignInMB = 0; // the same after the yardstick's fetches and parses
     int changeRound = 0;
     bool oneWindow = false;
 
@@ -287,6 +396,7 @@ struct Bench {
         QSettings().setValue(QString::fromLatin1(SessionPersistence::keychainFlagKey), true);
         app = std::make_unique<PelmarApp>(std::make_unique<AppState>(*client, tokens));
         state = app->appState();
+        steps = std::make_unique<RefreshSteps>(state);
         if (oneWindow) {
             app->openWindow()->show();
         } else {
@@ -314,18 +424,27 @@ struct Bench {
             for (const char* path : {"dashboard", "packages", "keys", "devices", "me", "users"}) {
                 const QByteArray body = get(network, base + QLatin1String(path), token);
                 answerMegabytes += body.size() / (1024.0 * 1024.0);
+                // On a thread of its own: a document of a million records takes gigabytes in
+                // small blocks, which freed on this thread would leave the GUI thread's heap with
+                // free room the console's large blocks are then cut from, rather than mapped and
+                // given back to the system when freed.
                 double best = 1e9;
-                for (int i = 0; i < 3; ++i) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    const QJsonDocument document = QJsonDocument::fromJson(body);
-                    best = std::min(best, timer.nsecsElapsed() / 1e6);
-                    benchmark::DoNotOptimize(document);
-                }
+                std::thread([&body, &best] {
+                    for (int i = 0; i < 3; ++i) {
+                        QElapsedTimer timer;
+                        timer.start();
+                        const QJsonDocument document = QJsonDocument::fromJson(body);
+                        best = std::min(best, timer.nsecsElapsed() / 1e6);
+                        benchmark::DoNotOptimize(document);
+                    }
+                }).join();
                 parseMs += best;
             }
         }
         malloc_trim(0);
+        // What the fetches and parses above leave behind counts against the console: shown, not
+        // subtracted.
+        beforeSignInMB = residentMegabytes();
         return true;
     }
 
@@ -401,7 +520,9 @@ struct Bench {
         Figures figures;
         QElapsedTimer clock;
         resetPeakResident();
-        meter.start();
+        steps->start();
+        sampler.start(*steps);
+        meter.start(*steps);
         const double cpuAtStart = threadCpuMs();
         clock.start();
         if (first) {
@@ -421,8 +542,11 @@ struct Bench {
         figures.longestWallMs = meter.longestWallMs();
         figures.cpuInLongestMs = meter.cpuInLongestMs();
         figures.mostCpuMs = meter.mostCpuMs();
+        figures.mostCpuStep = steps->at(meter.mostCpuAtMs());
+        sampler.stop();
         figures.residentMB = residentMegabytes();
-        figures.peakResidentMB = statusMegabytes("VmHWM");
+        figures.peakResidentMB = std::max(statusMegabytes("VmHWM"), sampler.peakMB());
+        figures.peakStep = steps->at(sampler.peakAtMs());
         figures.heap = heapFigures();
         if (!figures.loaded)
             std::fprintf(stderr, "bench_refresh: the refresh failed: %s\n",
@@ -483,10 +607,11 @@ void reorderedReload(benchmark::State& run) {
 void printRefresh(const char* name, int n, const Figures& f) {
     std::printf("%-8s %d  %8.1f ms, GUI CPU %6.1f ms  stall %6.1f ms wall, %6.1f ms GUI CPU; most "
                 "GUI CPU in a stall %6.1f ms = %.2f frames; resident %7.1f MB (heap in use %.1f "
-                "MB, held free %.1f MB), peak %7.1f MB\n",
+                "MB, held free %.1f MB), peak %7.1f MB\n"
+                "           peak %s; the stall with the most GUI CPU %s\n",
                 name, n, f.refreshMs, f.guiCpuMs, f.longestWallMs, f.cpuInLongestMs, f.mostCpuMs,
                 f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB,
-                f.peakResidentMB);
+                f.peakResidentMB, f.peakStep, f.mostCpuStep);
 }
 
 // The console as a user starts it: one window, one sign-in and its refresh.
@@ -548,8 +673,9 @@ int main(int argc, char** argv) {
     if (oneWindow)
         return runOneWindow(setUp, scale);
     std::printf("Answers of one refresh: %.1f MB; plain QJsonDocument parses of them: %.1f ms; "
-                "console with its four windows before sign-in: %.1f MB resident\n",
-                setUp.answerMegabytes, setUp.parseMs, setUp.emptyWindowMB);
+                "console with its four windows before sign-in: %.1f MB resident (%.1f MB after "
+                "those parses)\n",
+                setUp.answerMegabytes, setUp.parseMs, setUp.emptyWindowMB, setUp.beforeSignInMB);
 
     benchmark::RegisterBenchmark("first_load", firstLoad)
         ->Unit(benchmark::kMillisecond)

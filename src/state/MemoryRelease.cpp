@@ -47,6 +47,11 @@ void configureAllocator() {
         // A fixed mapping limit also keeps the trim limit where it is set.
         mallopt(M_MMAP_THRESHOLD, mappedBlockBytes);
         mallopt(M_TRIM_THRESHOLD, mappedBlockBytes);
+        // No fast lists: a small block freed goes back into its heap's bins at once. A worker
+        // letting go of a list's small blocks would otherwise leave them on the fast lists of the
+        // heap they came from, and the next larger allocation there sorts them all in one go,
+        // the GUI thread's one included (tens of milliseconds for a million rows).
+        mallopt(M_MXFAST, 0);
         return true;
     }();
     Q_UNUSED(configured);

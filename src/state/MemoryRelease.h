@@ -11,7 +11,8 @@ constexpr int mappedBlockBytes = 256 * 1024;
 
 // Sets the allocator up for lists that come and go whole: large blocks (record arrays, answer
 // bytes, indexes) are mapped on their own, so that freeing one gives it back to the system at
-// once, and the per-thread heaps are trimmed as soon as their free top passes a small size. The
+// once, the per-thread heaps are trimmed as soon as their free top passes a small size, and small
+// blocks freed go back into their heap at once rather than onto fast lists for later. The
 // allocator would otherwise raise both limits to the size of the largest block freed, after which
 // those blocks stay in the heaps, and the free tops of the per-thread heaps, which a trim does not
 // reach, are kept. Once per process, before the first list; later calls do nothing.

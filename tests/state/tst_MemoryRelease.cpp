@@ -121,6 +121,28 @@ private slots:
                  qPrintable(QStringLiteral("%1 kB kept")
                                 .arg((qint64(resident.freed) - qint64(resident.before)) / 1024)));
     }
+
+    // Small records made on one thread and freed on another, as the lists are read on one worker
+    // and let go of on others: the heap they came from takes them back into its bins at once,
+    // rather than keeping them on fast lists that its next larger allocation sorts all at once,
+    // which on the GUI thread's heap is a stall of tens of milliseconds.
+    void smallBlocksFreedElsewhereLeaveNoBacklog() {
+        const size_t count = 200'000;
+        std::vector<char*> records;
+        records.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            records.push_back(touchedBlock(48));
+        std::thread([&records] {
+            for (char* record : records)
+                free(record);
+        }).join();
+#if defined(__GLIBC__)
+        const size_t backlog = mallinfo2().fsmblks;
+        QVERIFY2(
+            backlog < 64 * 1024,
+            qPrintable(QStringLiteral("%1 kB on the fast lists").arg(qulonglong(backlog / 1024))));
+#endif
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMemoryRelease)
