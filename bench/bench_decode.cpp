@@ -24,6 +24,7 @@
 #include "Iso8601.h"
 #include "JsonDecode.h"
 #include "LicenseKey.h"
+#include "MemoryRelease.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -527,6 +528,8 @@ double perRecord(const RecordingReporter::Totals& totals) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the console sets it up: the walk and the decode both run under it.
+    MemoryRelease::configureAllocator();
     benchmark::Initialize(&argc, argv);
     const char* const lists[] = {"keys", "devices", "packages", "users"};
     // Each list at each size, one after the other: one list is held at a time.

@@ -13,6 +13,7 @@
 
 #include "AdminPackage.h"
 #include "DeviceListBenchmarks.h"
+#include "MemoryRelease.h"
 #include "Iso8601.h"
 #include "JsonDecode.h"
 #include "KeyCreateForm.h"
@@ -361,6 +362,8 @@ void printRatios() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The allocator as the console sets it up.
+    MemoryRelease::configureAllocator();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int scale = 0;
