@@ -7,7 +7,8 @@
 // changed on the service (keys and devices locked or unlocked every time, a package and a user
 // every other time), as a real service changes between two reloads. A last reload follows a
 // change that reorders and grows the keys list: a block of keys leaves its head and a larger one
-// joins its end, so every key after the block shows on another row.
+// joins its end, so every key after the block shows on another row. Three more reloads follow a
+// change of every list (a package and a user too).
 //
 // A 1 ms timer on the GUI thread measures each stall: the wall time between two of its ticks,
 // and the GUI thread's own CPU time in that gap (its thread CPU clock), so that a machine loaded
@@ -29,6 +30,16 @@
 // 1,000,000 rows also: settled after the first load (first_memory_...) at most 1.2x the JSON, and
 // at its peak during that load (first_peak_...), and during any refresh (peak_...), 2.5x.
 //
+// The console's own share of the wait: the wall time from the sign-in until every list is shown
+// (the store done and no list model still indexing), and that of a reload after a change of
+// every list (their median), at most 1.2x a plain client's. That floor is one
+// QNetworkAccessManager sending the same requests, one at a time as the console does, right
+// after the console's run and in the same state of the service, reading the answers and dropping
+// them undecoded; its fastest of three passes. The service keeps its list answers until a
+// request that is not a GET: a sign-in clears them, and before each reload of the plain client
+// a refused sign-in does, so that the service builds the same answers for both. The bytes of the
+// plain client's answers are printed beside those fetched at set-up.
+//
 // With --one-window it is the console as a user starts it instead: one window on the section it
 // opens with, signed in once; it prints the first refresh and its goal only.
 //
@@ -36,10 +47,12 @@
 // to Google Benchmark.
 
 #include "APIClient.h"
+#include "AppLanguage.h"
 #include "AppState.h"
 #include "BenchGoal.h"
 #include "ContentView.h"
 #include "PelmarApp.h"
+#include "ResourceListModel.h"
 #include "SessionPersistence.h"
 #include "SidebarSection.h"
 #include "TokenStore.h"
@@ -50,6 +63,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -64,6 +78,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 #include <malloc.h>
 #include <memory>
 #include <thread>
@@ -296,6 +311,120 @@ private:
     double m_peakAtMs = 0;
 };
 
+// The floor of a refresh's wall time: a plain client on one QNetworkAccessManager of this thread
+// that sends the console's requests (the same paths, methods, headers and sign-in body), one at a
+// time as the console does, and reads each answer whole and drops it undecoded. Only the token
+// is read from the sign-in answer, as the next requests need it.
+class PlainClient {
+public:
+    struct Pass {
+        double ms = 0;
+        qint64 bytes = 0; // of the refresh's answers (the sign-in's not counted)
+        bool ok = false;
+    };
+
+    explicit PlainClient(QString origin)
+        : m_adminBase(origin + QStringLiteral("/api/admin/")) {
+        m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+
+    // The sign-in and the refresh after it.
+    Pass signInAndLoad(const QString& username, const QString& password) {
+        Pass pass;
+        QElapsedTimer clock;
+        clock.start();
+        QNetworkRequest request = prepared(QStringLiteral("login.php"));
+        request.setRawHeader("Content-Type", "application/json");
+        const QByteArray body =
+            QJsonDocument(QJsonObject{
+                              {QStringLiteral("username"), username},
+                              {QStringLiteral("password"), password},
+                              {QStringLiteral("language"), AppLanguage::current().rawValue()},
+                          })
+                .toJson(QJsonDocument::Compact);
+        QByteArray answer;
+        qint64 signInBytes = 0;
+        if (!exchange(request, "POST", body, &answer, signInBytes))
+            return pass;
+        const QString token = QJsonDocument::fromJson(answer)[QLatin1String("token")].toString();
+        if (token.isEmpty())
+            return pass;
+        pass.ok = loadWith(token, pass.bytes);
+        pass.ms = clock.nsecsElapsed() / 1e6;
+        return pass;
+    }
+
+    // The service keeps its list answers until any request but a GET: one that changes nothing
+    // (a refused sign-in) makes it build them anew, the same bytes as before. So a reload of the
+    // plain client right after the console's costs the service what the console's did.
+    bool makeServiceRebuildLists() {
+        QNetworkRequest request = prepared(QStringLiteral("login.php"));
+        request.setRawHeader("Content-Type", "application/json");
+        QNetworkReply* reply = m_network.post(request, R"({"username":"admin","password":""})");
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        reply->deleteLater();
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    }
+
+    // A reload: the refresh's requests alone.
+    Pass load(const QString& token) {
+        Pass pass;
+        QElapsedTimer clock;
+        clock.start();
+        pass.ok = loadWith(token, pass.bytes);
+        pass.ms = clock.nsecsElapsed() / 1e6;
+        return pass;
+    }
+
+private:
+    QNetworkRequest prepared(const QString& path) const {
+        QNetworkRequest request{QUrl(m_adminBase + path)};
+        request.setTransferTimeout(APIClient::defaultTransferTimeoutMs);
+        request.setRawHeader("Accept", "application/json");
+        return request;
+    }
+
+    // The administrator's refresh, in the store's order.
+    bool loadWith(const QString& token, qint64& bytes) {
+        for (const char* path : {"dashboard", "packages", "keys", "devices", "me", "users"}) {
+            QNetworkRequest request = prepared(QLatin1String(path));
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+            if (!exchange(request, "GET", {}, nullptr, bytes))
+                return false;
+        }
+        return true;
+    }
+
+    // Sends one request and waits for its whole answer; its bytes are counted as they come and
+    // kept only in `kept`. True for a status in 200...299.
+    bool exchange(const QNetworkRequest& request, const QByteArray& method, const QByteArray& body,
+                  QByteArray* kept, qint64& bytes) {
+        QNetworkReply* reply = method == "GET" ? m_network.get(request)
+                                               : m_network.sendCustomRequest(request, method, body);
+        QEventLoop loop;
+        const auto drain = [reply, kept, &bytes] {
+            const qint64 available = reply->bytesAvailable();
+            if (kept)
+                kept->append(reply->read(available));
+            else
+                reply->skip(available);
+            bytes += available;
+        };
+        QObject::connect(reply, &QIODevice::readyRead, &loop, drain);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        drain();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    }
+
+    QString m_adminBase;
+    QNetworkAccessManager m_network;
+};
+
 // The GUI thread's stalls while it runs: a 1 ms tick that notes the wall time and the thread's
 // CPU time since the tick before.
 class StallMeter {
@@ -351,6 +480,7 @@ private:
 
 struct Figures {
     double refreshMs = 0;     // until the store's refresh returned
+    double shownMs = 0;       // until then and every list screen shows its new list
     double guiCpuMs = 0;      // the GUI thread's CPU time until then
     double longestWallMs = 0; // the longest stall, wall time
     double cpuInLongestMs = 0;
@@ -370,10 +500,12 @@ struct Bench {
     std::unique_ptr<PelmarApp> app;
     AppState* state = nullptr;
     std::unique_ptr<APIClient> client;
+    std::unique_ptr<PlainClient> plain;
     StallMeter meter;
     std::unique_ptr<RefreshSteps> steps;
     ResidentSampler sampler;
     double answerMegabytes = 0;
+    qint64 answerBytes = 0;
     double parseMs = 0; // sum of the plain parses of one refresh's answers
     double emptyWindowMB = 0;
     double beforeSignInMB = 0; // the same after the yardstick's fetches and parses
@@ -387,6 +519,7 @@ struct Bench {
         }
         client = std::make_unique<APIClient>(service.origin + QStringLiteral("/api/admin"),
                                              service.origin + QStringLiteral("/api/app/index.php"));
+        plain = std::make_unique<PlainClient>(service.origin);
 
         // The console signed out: the store without a session, four windows on the sign-in
         // screen, each already set to the list screen it shows once signed in.
@@ -424,6 +557,7 @@ struct Bench {
             for (const char* path : {"dashboard", "packages", "keys", "devices", "me", "users"}) {
                 const QByteArray body = get(network, base + QLatin1String(path), token);
                 answerMegabytes += body.size() / (1024.0 * 1024.0);
+                answerBytes += body.size();
                 // On a thread of its own: a document of a million records takes gigabytes in
                 // small blocks, which freed on this thread would leave the GUI thread's heap with
                 // free room the console's large blocks are then cut from, rather than mapped and
@@ -448,8 +582,9 @@ struct Bench {
         return true;
     }
 
-    // A few records changed on the service, as between two reloads of a real one.
-    void changeSomeRecords() {
+    // A few records changed on the service, as between two reloads of a real one; with
+    // `everyList`, a package and a user too, so that every list's answer differs.
+    void changeSomeRecords(bool everyList = false) {
         ++changeRound;
         const SessionState session{QStringLiteral("admin"), {}, token, QStringLiteral("admin")};
         std::vector<QCoro::Task<void>> changes;
@@ -468,7 +603,7 @@ struct Bench {
                 QCoro::waitFor(change);
             }
         }
-        if (changeRound % 2 == 0) {
+        if (everyList || changeRound % 2 == 0) {
             const QList<AdminPackage>& packages = state->packages();
             if (!packages.isEmpty()) {
                 const AdminPackage& package = packages[changeRound % packages.size()];
@@ -479,7 +614,11 @@ struct Bench {
             }
             const QList<AdminUser>& users = state->adminUsers();
             if (!users.isEmpty()) {
-                const AdminUser& user = users[(changeRound * 31) % users.size()];
+                qsizetype at = (changeRound * 31) % users.size();
+                while (everyList && at + 1 < users.size() &&
+                       users[at].role == QLatin1String("admin"))
+                    ++at;
+                const AdminUser& user = users[at];
                 if (user.role != QLatin1String("admin")) {
                     auto change = client->updateUser(
                         session, user.id,
@@ -515,6 +654,33 @@ struct Bench {
         settle();
     }
 
+    // Every list screen of the windows shows the lists the store holds: no model is still
+    // indexing a list on a worker.
+    static bool listsShown() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            for (const ResourceListModel* model : window->findChildren<ResourceListModel*>()) {
+                if (model->isIndexing())
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    static void waitUntilListsShown() {
+        if (listsShown())
+            return;
+        QEventLoop loop;
+        QTimer poll;
+        poll.setTimerType(Qt::PreciseTimer);
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+            if (listsShown())
+                loop.quit();
+        });
+        poll.start();
+        loop.exec();
+    }
+
     // The sign-in and its refresh when `first`, else a reload.
     Figures refresh(bool first) {
         Figures figures;
@@ -537,6 +703,8 @@ struct Bench {
         }
         figures.refreshMs = clock.nsecsElapsed() / 1e6;
         figures.guiCpuMs = threadCpuMs() - cpuAtStart;
+        waitUntilListsShown();
+        figures.shownMs = clock.nsecsElapsed() / 1e6;
         settle();
         meter.stop();
         figures.longestWallMs = meter.longestWallMs();
@@ -559,6 +727,32 @@ Bench* bench = nullptr;
 std::vector<Figures> firstLoads;
 std::vector<Figures> reloads;
 std::vector<Figures> reorderedReloads;
+// Reloads after a change of every list, each followed by the plain client's reload of the same
+// answers.
+std::vector<Figures> everyListReloads;
+// The plain client's fastest pass (its floor) of a sign-in and of a reload, run right after the
+// console's in the same state of the service; the console's figure is its one sign-in and the
+// median of its reloads.
+struct PlainRuns {
+    PlainClient::Pass fastest;
+    // The bytes of every pass, to show that they were the answers the console had.
+    qint64 fewestBytes = std::numeric_limits<qint64>::max();
+    qint64 mostBytes = 0;
+
+    void add(const PlainClient::Pass& pass) {
+        if (!pass.ok) {
+            std::fprintf(stderr, "bench_refresh: a pass of the plain client failed.\n");
+            return;
+        }
+        if (!fastest.ok || pass.ms < fastest.ms)
+            fastest = pass;
+        fewestBytes = std::min(fewestBytes, pass.bytes);
+        mostBytes = std::max(mostBytes, pass.bytes);
+    }
+};
+PlainRuns signInFloor;
+PlainRuns reloadFloor;
+constexpr int plainRuns = 3;
 // Keys moved from the head of the list to its end for the reordering reload: enough that the
 // list's every row changes, few enough that the service makes the change in seconds (each
 // request costs it a pass over its records).
@@ -567,6 +761,7 @@ qsizetype movedKeys = 200;
 void report(benchmark::State& run, const Figures& figures) {
     run.SetIterationTime(figures.refreshMs / 1e3);
     run.counters["refresh_ms"] = figures.refreshMs;
+    run.counters["shown_ms"] = figures.shownMs;
     run.counters["gui_cpu_ms"] = figures.guiCpuMs;
     run.counters["stall_wall_ms"] = figures.longestWallMs;
     run.counters["stall_cpu_ms"] = figures.cpuInLongestMs;
@@ -580,6 +775,9 @@ void firstLoad(benchmark::State& run) {
         firstLoads.push_back(figures);
         report(run, figures);
     }
+    for (int i = 0; i < plainRuns; ++i)
+        signInFloor.add(
+            bench->plain->signInAndLoad(QStringLiteral("admin"), bench->service.adminPassword));
 }
 
 void reload(benchmark::State& run) {
@@ -590,6 +788,19 @@ void reload(benchmark::State& run) {
         const Figures figures = bench->refresh(false);
         reloads.push_back(figures);
         report(run, figures);
+    }
+}
+
+void reloadEveryList(benchmark::State& run) {
+    for (auto _ : run) {
+        run.PauseTiming();
+        bench->changeSomeRecords(true);
+        run.ResumeTiming();
+        const Figures figures = bench->refresh(false);
+        everyListReloads.push_back(figures);
+        report(run, figures);
+        if (bench->plain->makeServiceRebuildLists())
+            reloadFloor.add(bench->plain->load(bench->token));
     }
 }
 
@@ -605,12 +816,13 @@ void reorderedReload(benchmark::State& run) {
 }
 
 void printRefresh(const char* name, int n, const Figures& f) {
-    std::printf("%-8s %d  %8.1f ms, GUI CPU %6.1f ms  stall %6.1f ms wall, %6.1f ms GUI CPU; most "
+    std::printf("%-8s %d  %8.1f ms (shown %8.1f ms), GUI CPU %6.1f ms  stall %6.1f ms wall, %6.1f "
+                "ms GUI CPU; most "
                 "GUI CPU in a stall %6.1f ms = %.2f frames; resident %7.1f MB (heap in use %.1f "
                 "MB, held free %.1f MB), peak %7.1f MB\n"
                 "           peak %s; the stall with the most GUI CPU %s\n",
-                name, n, f.refreshMs, f.guiCpuMs, f.longestWallMs, f.cpuInLongestMs, f.mostCpuMs,
-                f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB,
+                name, n, f.refreshMs, f.shownMs, f.guiCpuMs, f.longestWallMs, f.cpuInLongestMs,
+                f.mostCpuMs, f.mostCpuMs / frameMs, f.residentMB, f.heap.inUseMB, f.heap.heldFreeMB,
                 f.peakResidentMB, f.peakStep, f.mostCpuStep);
 }
 
@@ -687,6 +899,12 @@ int main(int argc, char** argv) {
         ->Iterations(1)
         ->Repetitions(reloadCount)
         ->ReportAggregatesOnly(false);
+    benchmark::RegisterBenchmark("reload_every_list", reloadEveryList)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(plainRuns)
+        ->ReportAggregatesOnly(false);
     movedKeys = std::clamp<qsizetype>(scale / 100, 1, movedKeys);
     benchmark::RegisterBenchmark("reload_reordered_grown", reorderedReload)
         ->Unit(benchmark::kMillisecond)
@@ -715,6 +933,8 @@ int main(int argc, char** argv) {
         peakResident = std::max(peakResident, reloads[i].residentMB);
         times.push_back(reloads[i].refreshMs);
     }
+    for (size_t i = 0; i < everyListReloads.size(); ++i)
+        printRefresh("every", int(i + 1), everyListReloads[i]);
     if (!reorderedReloads.empty())
         printRefresh("reorder", 1, reorderedReloads.front());
     std::sort(times.begin(), times.end());
@@ -756,6 +976,37 @@ int main(int argc, char** argv) {
                   2.5);
         printGoal(goal("peak_memory_over_empty_window_vs_json").constData(),
                   (peak - setUp.emptyWindowMB) / setUp.answerMegabytes, 2.5);
+    }
+
+    // The console's own share of the wait: the wall time from the sign-in until every list is
+    // shown, and of a reload that changes every list, against the plain client's.
+    if (signInFloor.fastest.ok && reloadFloor.fastest.ok && !everyListReloads.empty()) {
+        std::vector<double> shown;
+        for (const Figures& f : everyListReloads)
+            shown.push_back(f.shownMs);
+        std::sort(shown.begin(), shown.end());
+        const double signInMs = firstLoads.front().shownMs;
+        const double reloadMs = shown[shown.size() / 2];
+        std::printf(
+            "\nThe wait against a plain client (one QNetworkAccessManager, the same requests "
+            "one at a time, answers read and dropped; its fastest of %d passes, each "
+            "right after the console's, in the same state of the service and with its "
+            "lists built anew; the answers at set-up: %lld bytes):\n",
+            plainRuns, static_cast<long long>(setUp.answerBytes));
+        const auto share = [](const char* what, double consoleMs, const PlainRuns& floor) {
+            std::printf("%-8s console %8.1f ms, plain client %8.1f ms (answers of %lld to %lld "
+                        "bytes): the service and transport %.0f%%, the console's own %.1f ms\n",
+                        what, consoleMs, floor.fastest.ms,
+                        static_cast<long long>(floor.fewestBytes),
+                        static_cast<long long>(floor.mostBytes),
+                        100.0 * floor.fastest.ms / consoleMs, consoleMs - floor.fastest.ms);
+        };
+        share("sign-in", signInMs, signInFloor);
+        share("reload", reloadMs, reloadFloor);
+        printGoal(goal("signin_wall_vs_plain_client").constData(),
+                  signInMs / signInFloor.fastest.ms, 1.2);
+        printGoal(goal("reload_wall_vs_plain_client").constData(),
+                  reloadMs / reloadFloor.fastest.ms, 1.2);
     }
 
     setUp.app.reset();

@@ -303,15 +303,14 @@ void AppState::replaceList(QList<T> AppState::*list, QList<T> value, void (AppSt
 }
 
 template <typename T>
-QCoro::Task<> AppState::refreshList(QCoro::Task<ListAnswer<T>> fetch, QString requestToken,
-                                    List which, QList<T> AppState::*list,
-                                    QByteArray AppState::*digest, void (AppState::*changed)()) {
+QCoro::Task<> AppState::publishList(ListAnswer<T> answer, QString requestToken, List which,
+                                    QList<T> AppState::*list, QByteArray AppState::*digest,
+                                    void (AppState::*changed)()) {
     QPointer<AppState> self(this);
-    ListAnswer<T> answer = co_await std::move(fetch);
     // The same bytes as the list shown: nothing to read, compare or publish.
-    if (!self || answer.digest == this->*digest) {
+    if (answer.digest == this->*digest) {
         APIClient::releaseListAnswer(std::move(answer));
-        if (self && m_session.bearerToken == requestToken)
+        if (m_session.bearerToken == requestToken)
             setArrived(which, true);
         co_return;
     }
@@ -336,6 +335,22 @@ QCoro::Task<> AppState::refreshList(QCoro::Task<ListAnswer<T>> fetch, QString re
     releaseOnWorker(std::move(shown));
 }
 
+template <typename T>
+QCoro::Task<std::optional<ListAnswer<T>>> AppState::nextAfterRead(QCoro::Task<ListAnswer<T>> next,
+                                                                  QCoro::Task<> reading,
+                                                                  QString requestToken) {
+    QPointer<AppState> self(this);
+    Attempt<ListAnswer<T>> answer = co_await attempt(std::move(next));
+    Attempt<void> read = co_await attempt(std::move(reading));
+    if (!self || refreshStepFailed(read.error, requestToken) ||
+        refreshStepFailed(answer.error, requestToken)) {
+        if (answer.value)
+            APIClient::releaseListAnswer(*std::move(answer.value));
+        co_return std::nullopt;
+    }
+    co_return std::move(answer.value);
+}
+
 QCoro::Task<bool> AppState::loadAll() {
     if (m_session.bearerToken.isEmpty())
         co_return false;
@@ -348,22 +363,36 @@ QCoro::Task<bool> AppState::loadAll() {
         co_return false;
     setDashboard(*dashboard.value);
 
-    Attempt<void> packages = co_await attempt(refreshList(
-        m_apiClient.fetchPackagesAnswer(m_session), token, List::packages, &AppState::m_packages,
-        &AppState::m_packagesDigest, &AppState::packagesChanged));
+    // The packages and the keys are each read on a worker while the next list's request is out,
+    // so that the wait for the service and the reading do not add up. The requests still go one
+    // after another, and the lists are published, or their failures reported, in their order.
+    Attempt<ListAnswer<AdminPackage>> packages =
+        co_await attempt(m_apiClient.fetchPackagesAnswer(m_session));
     if (!self || refreshStepFailed(packages.error, token))
         co_return false;
+    QCoro::Task<> packagesRead =
+        publishList(*std::move(packages.value), token, List::packages, &AppState::m_packages,
+                    &AppState::m_packagesDigest, &AppState::packagesChanged);
 
-    Attempt<void> keys = co_await attempt(
-        refreshList(m_apiClient.fetchKeysAnswer(m_session), token, List::keys, &AppState::m_keys,
-                    &AppState::m_keysDigest, &AppState::keysChanged));
-    if (!self || refreshStepFailed(keys.error, token))
+    QCoro::Task<std::optional<ListAnswer<LicenseKey>>> keysStep =
+        nextAfterRead(m_apiClient.fetchKeysAnswer(m_session), std::move(packagesRead), token);
+    std::optional<ListAnswer<LicenseKey>> keys = co_await std::move(keysStep);
+    if (!keys)
         co_return false;
+    QCoro::Task<> keysRead = publishList(*std::move(keys), token, List::keys, &AppState::m_keys,
+                                         &AppState::m_keysDigest, &AppState::keysChanged);
 
-    Attempt<void> devices = co_await attempt(
-        refreshList(m_apiClient.fetchDevicesAnswer(m_session), token, List::devices,
-                    &AppState::m_devices, &AppState::m_devicesDigest, &AppState::devicesChanged));
-    if (!self || refreshStepFailed(devices.error, token))
+    QCoro::Task<std::optional<ListAnswer<DeviceRecord>>> devicesStep =
+        nextAfterRead(m_apiClient.fetchDevicesAnswer(m_session), std::move(keysRead), token);
+    std::optional<ListAnswer<DeviceRecord>> devices = co_await std::move(devicesStep);
+    if (!devices)
+        co_return false;
+    // The account's answer is short, so the devices are published before it is asked for: a
+    // refresh that stops while they are read sends nothing more.
+    Attempt<void> devicesRead = co_await attempt(
+        publishList(*std::move(devices), token, List::devices, &AppState::m_devices,
+                    &AppState::m_devicesDigest, &AppState::devicesChanged));
+    if (!self || refreshStepFailed(devicesRead.error, token))
         co_return false;
 
     Attempt<AdminUser> me = co_await attempt(m_apiClient.fetchMe(m_session));
@@ -372,13 +401,19 @@ QCoro::Task<bool> AppState::loadAll() {
     applyCurrentUser(*me.value, std::nullopt);
 
     if (m_session.role == adminRole) {
-        Attempt<void> users = co_await attempt(refreshList(
-            m_apiClient.fetchUsersAnswer(m_session), token, List::adminUsers,
-            &AppState::m_adminUsers, &AppState::m_adminUsersDigest, &AppState::adminUsersChanged));
+        Attempt<ListAnswer<AdminUser>> users =
+            co_await attempt(m_apiClient.fetchUsersAnswer(m_session));
+        std::exception_ptr usersError = users.error;
+        if (self && !usersError) {
+            Attempt<void> read = co_await attempt(publishList(
+                *std::move(users.value), token, List::adminUsers, &AppState::m_adminUsers,
+                &AppState::m_adminUsersDigest, &AppState::adminUsersChanged));
+            usersError = read.error;
+        }
         if (!self || refreshStepFailed(nullptr, token))
             co_return false;
         // The users list is a bonus for admins: its failure is not the refresh's.
-        if (users.error) {
+        if (usersError) {
             setAdminUsers({});
             setArrived(List::adminUsers, false);
         }

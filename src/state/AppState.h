@@ -210,13 +210,19 @@ private:
     // For a step of the refresh: reports a failure or notices a changed session, and then ends
     // the refresh. True when the refresh has to stop.
     bool refreshStepFailed(const std::exception_ptr& error, const QString& requestToken);
-    // One list of the refresh: fetches its answer, reads it only when its digest differs from
-    // that of the list shown and, when the records differ too, publishes them with the digest
-    // (unless the session changed meanwhile). Reading and comparing happen on a worker.
+    // One list answer of the refresh: read only when its digest differs from that of the list
+    // shown and, when the records differ too, published with the digest (unless the session
+    // changed meanwhile). Reading and comparing happen on a worker.
     template <typename T>
-    QCoro::Task<> refreshList(QCoro::Task<ListAnswer<T>> fetch, QString requestToken, List which,
+    QCoro::Task<> publishList(ListAnswer<T> answer, QString requestToken, List which,
                               QList<T> AppState::*list, QByteArray AppState::*digest,
                               void (AppState::*changed)());
+    // The step after a list whose reading has started: awaits the next list's request, then the
+    // reading, so that the two overlap. The next answer when the refresh goes on; a failure of
+    // the list read is reported before one of the next request.
+    template <typename T>
+    QCoro::Task<std::optional<ListAnswer<T>>>
+    nextAfterRead(QCoro::Task<ListAnswer<T>> next, QCoro::Task<> reading, QString requestToken);
     // Replaces a list known to differ, tells the views, then lets go of the old one off the GUI
     // thread.
     template <typename T>

@@ -327,6 +327,30 @@ private Q_SLOTS:
         QVERIFY(!state.errorMessage());
     }
 
+    // The next request goes out while a list is read. When the list read turns out unreadable,
+    // its failure is the one reported, whatever the next answer, and nothing after it is
+    // published or fetched.
+    void unreadableListStopsTheRefreshWhateverComesNext_data() {
+        QTest::addColumn<int>("nextStatus");
+        QTest::addColumn<QByteArray>("nextBody");
+        QTest::newRow("next answered") << 200 << QByteArray(R"([{"id":9,"uuid":"U-9"}])");
+        QTest::newRow("next failed") << 500 << errorJson("broken devices");
+    }
+    void unreadableListStopsTheRefreshWhateverComesNext() {
+        QFETCH(int, nextStatus);
+        QFETCH(QByteArray, nextBody);
+        AppState& state = ctx->makeSignedIn();
+        ctx->service.setAnswer("GET", path("keys"), TestService::json(200, "[{\"id\":\"x\"}]"));
+        ctx->service.setAnswer("GET", path("devices"), TestService::json(nextStatus, nextBody));
+        QSignalSpy devices(&state, &AppState::devicesChanged);
+        QVERIFY(!run(state.loadAll()));
+        QCOMPARE(state.errorMessage(), text("Server trả về dữ liệu không hợp lệ."));
+        QCOMPARE(devices.count(), 0);
+        QCOMPARE(state.devices().first().uuid, QStringLiteral("U-5"));
+        QVERIFY(!requestedPaths(ctx->service).contains(QStringLiteral("GET /api/admin/me")));
+        QVERIFY(!state.isLoading());
+    }
+
     // After a sign-out the lists are empty, and the next sign-in publishes them again although
     // the service answers the same bytes as before.
     void signInAfterSignOutPublishesTheListsAgain() {

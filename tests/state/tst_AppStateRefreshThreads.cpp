@@ -124,6 +124,38 @@ private Q_SLOTS:
         QVERIFY(!published.offThread);
     }
 
+    // A list is read on the worker while the next request is out, and shown as soon as it is
+    // read: the reading does not add to the wait for the service. The requests still go one
+    // after another, each once the answer before it has come.
+    void nextRequestGoesOutWhileAListIsRead() {
+        AppState& state = ctx->makeSignedIn();
+        waitForPools();
+        ctx->service.setAnswer("GET", path("keys"), TestService::json(200, largeKeys(150000)));
+        TestService::Answer held = TestService::json(200, devicesJson);
+        held.hold = true;
+        ctx->service.setAnswer("GET", path("devices"), held);
+        Published published(state);
+        QStringList publishedWhenAsked;
+        WhileDecoding asked([&] { return ctx->service.requestCount() >= 4; },
+                            [&] { publishedWhenAsked = published.names; });
+
+        QCoro::Task<bool> refresh = state.loadAll();
+        QTRY_VERIFY_WITH_TIMEOUT(asked.fired, 20000);
+        QVERIFY(!publishedWhenAsked.contains(QStringLiteral("keys")));
+        // Shown while the devices are still on their way.
+        QTRY_COMPARE_WITH_TIMEOUT(state.keys().size(), 150000, 20000);
+        QVERIFY(state.isLoading());
+        QCOMPARE(ctx->service.requestCount(), 4);
+        ctx->service.release();
+        QVERIFY(wait(refresh));
+        QCOMPARE(requestedPaths(ctx->service),
+                 (QStringList{"GET /api/admin/dashboard", "GET /api/admin/packages",
+                              "GET /api/admin/keys", "GET /api/admin/devices", "GET /api/admin/me",
+                              "GET /api/admin/users"}));
+        QVERIFY(!state.errorMessage());
+        QVERIFY(!published.offThread);
+    }
+
     void secondRefreshWhileTheFirstReads() {
         AppState& state = ctx->makeSignedIn();
         ctx->service.setAnswer("GET", path("keys"), TestService::json(200, largeKeys(60000)));
