@@ -13,7 +13,6 @@
 
 #include "AdminPackage.h"
 #include "DeviceListBenchmarks.h"
-#include "MemoryRelease.h"
 #include "Iso8601.h"
 #include "JsonDecode.h"
 #include "KeyCreateForm.h"
@@ -22,6 +21,7 @@
 #include "LicenseKey.h"
 #include "ListClock.h"
 #include "ListScreenGoals.h"
+#include "MemoryRelease.h"
 #include "PackagePicker.h"
 #include "SearchFold.h"
 #include "StatusFilter.h"

@@ -50,11 +50,12 @@ qsizetype expectedBytesPerDevice(const QList<DeviceRecord>& devices) {
     return sample == 0 ? 0 : units * 5 / 4 / sample + 8;
 }
 
-// Numbers the package names the devices carry and folds each once into one block. The devices
-// of one list normally share each name's text, so a name is numbered by where its text lies: a
-// table of the places met so far says its number and where its folded bytes lie, and the text is
-// read only at a place new to the table. Past the table's bound, names are numbered by their
-// text. A name may so come under two numbers; the package filter judges each number by its name.
+// Numbers the package names the devices carry and folds each once into one block. A decoded
+// list's names share one table, and are numbered by their index in it; any other name by where
+// its text lies: a table of the places met so far says its number and where its folded bytes
+// lie, and the text is read only at a place new to the table. Past the table's bound, names are
+// numbered by their text. A name may so come under two numbers; the package filter judges each
+// number by its name.
 class PackageNumbers {
 public:
     struct Package {
@@ -74,10 +75,6 @@ public:
         }
         return firstMet(name);
     }
-    // Fetches into the cache where `name` will be looked up.
-    void prefetch(const QString& name) const {
-        __builtin_prefetch(&m_places[slotOf(name.constData())]);
-    }
     // The devices of one decoded list share one table of names: a name of the first table met is
     // numbered by its place in it, through an array as long as the table, without reading the
     // text but the first time.
@@ -94,6 +91,7 @@ public:
             number = find(name.text()).number;
         return {number, foldedOf(number)};
     }
+    // Fetches into the cache where `name` of the first table will be looked up.
     void prefetch(const SharedText& name) const {
         if (name.table() && name.table() == m_table)
             __builtin_prefetch(&m_byIndex[name.index()]);
