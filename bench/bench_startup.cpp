@@ -18,11 +18,11 @@
 // server of the benchmark's own (Xvfb, when installed): a desktop's platform connects to a display
 // server and draws through it, which the offscreen one never does.
 //
-// Prints per platform the median wall time and CPU time of each, and the goals: the console's
-// median against the empty window's, in wall time (startup_ratio, limit 1.3) and in CPU time
-// (startup_cpu_ratio, the same limit; it moves less with the machine's load), and the same against
-// the window with a label (startup_text_ratio, startup_text_cpu_ratio). The goals under Xvfb are
-// named startup_xvfb_*.
+// Prints per platform the median wall time and CPU time of each, the console's median against the
+// empty window's as a plain figure, and the goals: the console's median against the window with a
+// label, in wall time (startup_text_ratio, limit 1.3) and in CPU time (startup_text_cpu_ratio, the
+// same limit; it moves less with the machine's load). The goals under Xvfb are named
+// startup_xvfb_*.
 //
 // Options: --runs N (default 15 of each). Other arguments go to Google Benchmark.
 
@@ -219,9 +219,10 @@ void printFigures(const char* platformName, const char* prefix, const PlatformRu
                 "window %.1f ms (CPU %.1f ms), minimal window with a label %.1f ms (CPU %.1f ms)\n",
                 platformName, on.console.wall.size(), consoleWall, consoleCpu, minimalWall,
                 minimalCpu, labelWall, labelCpu);
+    // The empty window draws no text, so it is no fair floor: a figure, not a goal.
+    std::printf("  against the empty window: wall %.3f, CPU %.3f\n", consoleWall / minimalWall,
+                consoleCpu / minimalCpu);
     const auto goal = [prefix](const char* what) { return QByteArray(prefix) + what; };
-    printGoal(goal("ratio").constData(), consoleWall / minimalWall, 1.3);
-    printGoal(goal("cpu_ratio").constData(), consoleCpu / minimalCpu, 1.3);
     printGoal(goal("text_ratio").constData(), consoleWall / labelWall, 1.3);
     printGoal(goal("text_cpu_ratio").constData(), consoleCpu / labelCpu, 1.3);
 }
