@@ -14,6 +14,7 @@
 #include "WorkspacePage.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRawFont>
 #include <QSignalSpy>
@@ -318,6 +319,44 @@ private Q_SLOTS:
             QVERIFY2(glyph.size() == 1 && font.supportsCharacter(glyph.at(0)), qPrintable(symbol));
         }
         QVERIFY(DSIcon::glyph(QStringLiteral("no.such.symbol")).isEmpty());
+    }
+
+    // Every symbol at every size the screens use comes out as its glyph set as centred text in
+    // the icon font: same box, same pixels, whichever size was drawn first.
+    void symbolsDrawAsTheirGlyphAsText_data() {
+        QTest::addColumn<QList<qreal>>("sizes");
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("small first") << QList<qreal>{11, 13, 14, 20, 28, 9.5} << 1.0;
+        QTest::newRow("large first") << QList<qreal>{28, 20, 14, 13, 11, 9.5} << 1.0;
+        QTest::newRow("high density") << QList<qreal>{14, 20, 11} << 2.0;
+    }
+    void symbolsDrawAsTheirGlyphAsText() {
+        QFETCH(QList<qreal>, sizes);
+        QFETCH(qreal, ratio);
+        QVERIFY(DSIcon::loadFont());
+        const QRectF box(0.5, 1, 37, 36);
+        for (const qreal size : sizes) {
+            const QFont font = DSIcon::font(size);
+            QCOMPARE(DSIcon::lineHeight(size), QFontMetricsF(font).height());
+            for (const QString& symbol : DSIcon::knownSymbols()) {
+                if (symbol == u"sidebar.leading")
+                    continue; // drawn mirrored
+                QImage drawn(QSize(40, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+                drawn.setDevicePixelRatio(ratio);
+                drawn.fill(Qt::transparent);
+                QImage asText = drawn;
+                QPainter painter(&drawn);
+                DSIcon::paint(&painter, box, symbol, size, Qt::black);
+                painter.end();
+                painter.begin(&asText);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                painter.drawText(box, Qt::AlignCenter, DSIcon::glyph(symbol));
+                painter.end();
+                QVERIFY2(drawn == asText,
+                         qPrintable(QStringLiteral("%1 at %2").arg(symbol).arg(size)));
+            }
+        }
     }
 };
 

@@ -47,7 +47,7 @@ QSize DSIconButton::sizeHint() const {
         const int side = int(std::ceil(m_symbolSize * 1.3)) + 2 * m_circlePadding;
         return {side, side};
     }
-    const int glyph = int(std::ceil(QFontMetricsF(DSIcon::font(m_symbolSize)).height()));
+    const int glyph = int(std::ceil(DSIcon::lineHeight(m_symbolSize)));
     const int side = std::max(glyph, m_minimumBox);
     return {side, side};
 }
@@ -66,7 +66,7 @@ void DSIconButton::paintEvent(QPaintEvent*) {
     // tight as the symbol (eye and copy buttons in a field) keeps the tint alone, stronger, so
     // that no ring crosses the symbol.
     const bool focused = showsFocus();
-    const qreal glyph = QFontMetricsF(DSIcon::font(m_symbolSize)).height();
+    const qreal glyph = DSIcon::lineHeight(m_symbolSize);
     const bool roomy = std::min(width(), height()) >= glyph + 6;
     if (focused) {
         painter.setRenderHint(QPainter::Antialiasing);

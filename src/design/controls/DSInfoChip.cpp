@@ -44,7 +44,7 @@ QSize statusSize(const QString& value) {
 }
 int headerHeight() {
     return std::max(QFontMetrics(labelFont()).height(),
-                    int(std::ceil(QFontMetricsF(DSIcon::font(iconSize)).height())));
+                    int(std::ceil(DSIcon::lineHeight(iconSize))));
 }
 } // namespace
 
@@ -80,7 +80,7 @@ void DSInfoChip::refresh() {
 
 QSize DSInfoChip::sizeHint() const {
     const QFontMetrics labelMetrics(labelFont());
-    const int iconWidth = int(std::ceil(QFontMetricsF(DSIcon::font(iconSize)).height()));
+    const int iconWidth = int(std::ceil(DSIcon::lineHeight(iconSize)));
     const int header = iconWidth + headerSpacing +
                        labelMetrics.horizontalAdvance(AppLocalizer::localized(m_label).toUpper());
     const QSize value = showsBadge()
@@ -106,7 +106,7 @@ void DSInfoChip::paintEvent(QPaintEvent*) {
     DSPaint::roundedBox(&painter, rect(), 12, DS::surface().color(), DS::border().color());
 
     const int header = headerHeight();
-    const int iconWidth = int(std::ceil(QFontMetricsF(DSIcon::font(iconSize)).height()));
+    const int iconWidth = int(std::ceil(DSIcon::lineHeight(iconSize)));
     DSIcon::paint(&painter, QRectF(padding, padding, iconWidth, header), m_icon, iconSize,
                   m_tint.color());
     painter.setFont(labelFont());

@@ -41,7 +41,7 @@ void DSSymbolView::setFill(const AdaptiveColor& fill, qreal radius) {
 QSize DSSymbolView::sizeHint() const {
     if (m_box.isValid())
         return m_box;
-    const int side = int(std::ceil(QFontMetricsF(DSIcon::font(m_symbolSize)).height()));
+    const int side = int(std::ceil(DSIcon::lineHeight(m_symbolSize)));
     return {side, side};
 }
 

@@ -1,11 +1,14 @@
 #include "DSIcon.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPainter>
 #include <QPixmap>
+#include <QRawFont>
 #include <QRectF>
 #include <cmath>
 #include <cstring>
@@ -115,6 +118,38 @@ QString& family() {
     return name;
 }
 
+int pixelSize(qreal symbolSize) {
+    return std::max(1, int(std::lround(symbolSize * glyphScale)));
+}
+
+// The symbol font at a pixel size. Only the first size is looked up through the font
+// configuration (a full font match, the largest part of opening a font); every other size is a
+// copy of it scaled, which keeps its rendering settings and costs no match. The sizes are the
+// screens' own few constants.
+QRawFont rawFont(qreal symbolSize) {
+    static QHash<int, QRawFont> sizes;
+    static const bool cleared = [] {
+        // Fonts go with the application, not after it.
+        qAddPostRoutine([] { sizes.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    constexpr qsizetype sizeLimit = 64;
+    const int pixels = pixelSize(symbolSize);
+    if (const auto it = sizes.constFind(pixels); it != sizes.cend())
+        return *it;
+    QRawFont raw;
+    if (sizes.isEmpty()) {
+        raw = QRawFont::fromFont(DSIcon::font(symbolSize));
+    } else {
+        raw = sizes.cbegin().value();
+        raw.setPixelSize(pixels);
+    }
+    if (raw.isValid() && sizes.size() < sizeLimit)
+        sizes.insert(pixels, raw);
+    return raw;
+}
+
 } // namespace
 
 namespace DSIcon {
@@ -150,9 +185,14 @@ QStringList knownSymbols() {
 QFont font(qreal symbolSize) {
     loadFont();
     QFont f(family().isEmpty() ? QString::fromLatin1(fallbackFamily) : family());
-    f.setPixelSize(std::max(1, int(std::lround(symbolSize * glyphScale))));
+    f.setPixelSize(pixelSize(symbolSize));
     f.setStyleStrategy(QFont::NoFontMerging);
     return f;
+}
+
+qreal lineHeight(qreal symbolSize) {
+    const QRawFont raw = rawFont(symbolSize);
+    return raw.ascent() + raw.descent();
 }
 
 void paint(QPainter* painter, const QRectF& rect, const QString& symbol, qreal symbolSize,
@@ -165,9 +205,22 @@ void paint(QPainter* painter, const QRectF& rect, const QString& symbol, qreal s
         painter->translate(rect.center().x() * 2, 0);
         painter->scale(-1, 1);
     }
-    painter->setFont(font(symbolSize));
-    painter->setPen(color);
-    painter->drawText(rect, Qt::AlignCenter, g);
+    // One glyph from the character map, centred as a line of text in the icon font would be; a
+    // single symbol needs no text layout.
+    const QRawFont raw = rawFont(symbolSize);
+    const QList<quint32> indexes = raw.glyphIndexesForString(g);
+    if (!indexes.isEmpty() && indexes.first() != 0) {
+        const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(indexes);
+        run.setPositions({QPointF(0, 0)});
+        const QPointF baseline(rect.x() + (rect.width() - advances.first().x()) / 2,
+                               rect.y() + (rect.height() - lineHeight(symbolSize)) / 2 +
+                                   raw.ascent());
+        painter->setPen(color);
+        painter->drawGlyphRun(baseline, run);
+    }
     painter->restore();
 }
 

@@ -25,6 +25,9 @@ QStringList knownSymbols();
 // The icon font for a symbol drawn at the given text size (in points of the design).
 QFont font(qreal symbolSize);
 
+// The height of a line of the icon font at the given text size: the box a symbol is centred in.
+qreal lineHeight(qreal symbolSize);
+
 // Draws the symbol centred in `rect` at the given text size.
 void paint(QPainter* painter, const QRectF& rect, const QString& symbol, qreal symbolSize,
            const QColor& color);
