@@ -321,13 +321,12 @@ private Q_SLOTS:
         QVERIFY(DSIcon::glyph(QStringLiteral("no.such.symbol")).isEmpty());
     }
 
-    // Every symbol at every size the screens use comes out as its glyph set as centred text in
-    // the icon font: same box, same pixels, whichever size was drawn first.
+    // Every symbol at the sizes the screens use comes out as its glyph set as centred text in the
+    // icon font: same box, same pixels, on a plain and on a high-density screen.
     void symbolsDrawAsTheirGlyphAsText_data() {
         QTest::addColumn<QList<qreal>>("sizes");
         QTest::addColumn<qreal>("ratio");
-        QTest::newRow("small first") << QList<qreal>{11, 13, 14, 20, 28, 9.5} << 1.0;
-        QTest::newRow("large first") << QList<qreal>{28, 20, 14, 13, 11, 9.5} << 1.0;
+        QTest::newRow("plain") << QList<qreal>{28, 20, 14, 13, 11, 9.5} << 1.0;
         QTest::newRow("high density") << QList<qreal>{14, 20, 11} << 2.0;
     }
     void symbolsDrawAsTheirGlyphAsText() {

@@ -1,5 +1,6 @@
 #include "AppSettingsContent.h"
 #include "AppSettingsView.h"
+#include "DSIconButton.h"
 #include "DSSegmentedControl.h"
 #include "LoginPrimaryButton.h"
 #include "MessageAlert.h"
@@ -37,6 +38,19 @@ private Q_SLOTS:
         QVERIFY(f->login());
         QVERIFY(!f->window->workspace());
         QCOMPARE(f->window->minimumSize(), QSize(640, 480));
+    }
+
+    // The screen's symbols are drawn from its first paint, though nothing set up the icon font
+    // beforehand.
+    void symbolsShowOnTheSignInScreen() {
+        const QImage image = f->find<DSIconButton>("loginEyeButton")->grab().toImage();
+        const QRgb background = image.pixel(0, 0);
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                ink += image.pixel(x, y) != background;
+        }
+        QVERIFY2(ink > image.width() * image.height() / 20, qPrintable(QString::number(ink)));
     }
 
     void signsInAndShowsTheWorkspace() {

@@ -93,24 +93,33 @@ QByteArray nameTableText(QStringView text) {
     return bytes;
 }
 
+// The font file's bytes under the private name, mapped once.
+QByteArray privateCopy() {
+    static const QByteArray bytes = [] {
+        // Mapped privately: only the pages of the renamed names are copied, the others are read
+        // from the file when the glyphs need them. The mapping lives as long as the application.
+        static QFile file(QString::fromLatin1(fontFile));
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArray();
+        const qint64 size = file.size();
+        uchar* data = file.map(0, size, QFileDevice::MapPrivateOption);
+        if (!data)
+            return QByteArray();
+        static_assert(std::size(privateFamily) == std::size(fallbackFamily));
+        const QByteArray from = nameTableText(QString::fromLatin1(fallbackFamily));
+        const QByteArray to = nameTableText(privateFamily);
+        const QByteArrayView font(data, size);
+        for (qsizetype at = font.indexOf(from); at >= 0; at = font.indexOf(from, at + from.size()))
+            std::memcpy(data + at, to.constData(), size_t(to.size()));
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(data), size);
+    }();
+    return bytes;
+}
+
 int addPrivateCopy() {
-    // Mapped privately: only the pages of the renamed names are copied, the others are read from
-    // the file when the glyphs need them. The mapping lives as long as the application's fonts.
-    static QFile file(QString::fromLatin1(fontFile));
-    if (file.isOpen() || !file.open(QIODevice::ReadOnly))
-        return -1;
-    const qint64 size = file.size();
-    uchar* data = file.map(0, size, QFileDevice::MapPrivateOption);
-    if (!data)
-        return -1;
-    static_assert(std::size(privateFamily) == std::size(fallbackFamily));
-    const QByteArray from = nameTableText(QString::fromLatin1(fallbackFamily));
-    const QByteArray to = nameTableText(privateFamily);
-    const QByteArrayView font(data, size);
-    for (qsizetype at = font.indexOf(from); at >= 0; at = font.indexOf(from, at + from.size()))
-        std::memcpy(data + at, to.constData(), size_t(to.size()));
-    return QFontDatabase::addApplicationFontFromData(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), size));
+    static const int id =
+        privateCopy().isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(privateCopy());
+    return id;
 }
 
 QString& family() {
@@ -122,10 +131,11 @@ int pixelSize(qreal symbolSize) {
     return std::max(1, int(std::lround(symbolSize * glyphScale)));
 }
 
-// The symbol font at a pixel size. Only the first size is looked up through the font
-// configuration (a full font match, the largest part of opening a font); every other size is a
-// copy of it scaled, which keeps its rendering settings and costs no match. The sizes are the
-// screens' own few constants.
+// The symbol font at a pixel size, read straight from the font's bytes: drawing symbols needs no
+// entry in the font database. Only the first size is opened through the font configuration (a
+// full font match, the largest part of opening a font); every other size is a copy of it scaled,
+// which keeps its rendering settings and costs no match. The sizes are the screens' own few
+// constants.
 QRawFont rawFont(qreal symbolSize) {
     static QHash<int, QRawFont> sizes;
     static const bool cleared = [] {
@@ -140,7 +150,10 @@ QRawFont rawFont(qreal symbolSize) {
         return *it;
     QRawFont raw;
     if (sizes.isEmpty()) {
-        raw = QRawFont::fromFont(DSIcon::font(symbolSize));
+        raw = QRawFont(privateCopy(), pixels);
+        // Without the file, an icon font the system has under the original name.
+        if (!raw.isValid())
+            raw = QRawFont::fromFont(DSIcon::font(symbolSize));
     } else {
         raw = sizes.cbegin().value();
         raw.setPixelSize(pixels);

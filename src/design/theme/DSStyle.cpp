@@ -2,7 +2,6 @@
 
 #include "DS.h"
 #include "DSControlStyle.h"
-#include "DSIcon.h"
 #include "KeyboardNavigation.h"
 #include "PreferenceNotifier.h"
 
@@ -47,7 +46,6 @@ void install(QApplication& app) {
     // Creating the notifier first lets it read the platform's own palette.
     PreferenceNotifier* notifier = PreferenceNotifier::instance();
     app.setStyle(new DSControlStyle);
-    DSIcon::loadFont();
     app.setPalette(palette(notifier->colorScheme()));
     KeyboardNavigation::install(app);
     QObject::connect(notifier, &PreferenceNotifier::colorSchemeChanged, &app, [&app, notifier] {
