@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
@@ -279,15 +280,17 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
 
 void DeviceListModel::adopt(Built built) {
     beginItemsChange();
+    // `built` takes what it replaces, the previous positions and rows too: a million of each is
+    // megabytes, freed with the previous index on a worker.
     std::swap(m_index, built.index);
+    std::swap(m_shownPositions, built.positions);
+    QList<int> rows = std::exchange(built.rows, shownRows());
     if (built.filters == currentFilters()) {
-        m_shownPositions = std::move(built.positions);
-        setShownRows(std::move(built.rows), built.now);
+        setShownRows(std::move(rows), built.now);
     } else {
         // The filters changed while the worker ran.
         refilter(false);
     }
-    // `built` now holds the previous list.
     if (ListIndexing::inBackground(built.index.devices.size()))
         ListIndexing::release(std::move(built));
 }
