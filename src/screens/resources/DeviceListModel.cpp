@@ -78,18 +78,20 @@ public:
     }
     // The devices of one decoded list share one table of names: a name of the first table met is
     // numbered by its place in it, through an array as long as the table, without reading the
-    // text but the first time.
+    // text but the first time, when it takes a number of its own.
     Package find(const SharedText& name) {
         const SharedTextTable* const table = name.table();
         if (table && !m_table) {
             m_table = table;
             m_byIndex.assign(size_t(table->size()), -1);
+            m_names.reserve(m_names.size() + size_t(table->size()));
+            m_foldedStart.reserve(m_foldedStart.size() + size_t(table->size()));
         }
         if (!table || table != m_table)
             return find(name.text());
         int& number = m_byIndex[name.index()];
         if (number < 0)
-            number = find(name.text()).number;
+            number = added(name.text());
         return {number, foldedOf(number)};
     }
     // Fetches into the cache where `name` of the first table will be looked up.

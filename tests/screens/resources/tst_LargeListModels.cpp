@@ -61,17 +61,20 @@ QList<DeviceRecord> devices(int count) {
 // Devices of four packages: names of one table shared by many devices, the same names in texts
 // of their own, names that differ only in case, and names beyond ASCII; out of order, with ties.
 QList<DeviceRecord> mixedDevices(int count) {
-    // Two names in one table, as a list's answer leaves them.
+    // Names in one table, as a list's answer leaves them; one of them twice.
     auto* table = new SharedTextTable;
     const SharedText shared(table, table->append(QStringLiteral("Alpha")));
     const SharedText special(table, table->append(QString::fromUtf8("Gói Đặc Biệt")));
+    const SharedText sharedAgain(table, table->append(QStringLiteral("Alpha")));
     QList<DeviceRecord> list = devices(count);
     for (int i = 0; i < count; ++i) {
         DeviceRecord& device = list[i];
         switch (i % 5) {
         case 0:
-        case 1:
             device.packageName = shared;
+            break;
+        case 1:
+            device.packageName = i % 3 ? shared : sharedAgain;
             break;
         case 2:
             device.packageName = QStringLiteral("Al") + QStringLiteral("pha");
