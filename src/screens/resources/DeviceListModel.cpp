@@ -134,8 +134,10 @@ private:
     }
     int added(const QString& name) {
         m_names.push_back(name);
+        m_folded.chop(FoldBlock::paddedReadable);
         SearchFold::appendFolded(m_folded, name);
         m_foldedStart.push_back(m_folded.size());
+        m_folded.append(FoldBlock::paddedReadable, '\0');
         return int(m_names.size() - 1);
     }
     void insert(const Place& place) {
@@ -160,7 +162,8 @@ private:
     std::vector<Place> m_places;
     size_t m_placeCount = 0;
     QHash<QString, int> m_byName;
-    // Name n's folded bytes lie in `m_folded` from m_foldedStart[n] to m_foldedStart[n + 1].
+    // Name n's folded bytes lie in `m_folded` from m_foldedStart[n] to m_foldedStart[n + 1]; the
+    // last is followed by padding, so that a short name is copied with fixed-size moves.
     QByteArray m_folded;
     std::vector<qsizetype> m_foldedStart{0};
 };
@@ -267,7 +270,7 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         if (ahead)
             packages.prefetch(ahead->packageName);
         const PackageNumbers::Package package = packages.find(device.packageName);
-        block.appendFolded(package.folded);
+        block.appendFoldedPadded(package.folded);
         block.append(deviceTextSeparator);
         index.locked[i] = device.isLocked;
         index.packageNumber[i] = package.number;
