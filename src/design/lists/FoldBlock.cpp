@@ -1,5 +1,6 @@
 #include "FoldBlock.h"
 
+#include "HugePages.h"
 #include "SearchFold.h"
 
 #include <QString>
@@ -34,4 +35,5 @@ void FoldBlock::grow(qsizetype bytes) {
     m_capacity = std::max(m_capacity * 2, m_size + bytes);
     m_bytes.resize(m_capacity);
     m_data = m_bytes.data();
+    HugePages::prefer(m_data, m_capacity);
 }

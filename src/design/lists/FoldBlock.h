@@ -40,6 +40,19 @@ public:
             std::memcpy(to, folded.data(), size_t(folded.size()));
         m_size += folded.size();
     }
+    // How many bytes from where folded bytes start appendFoldedPadded() may read.
+    static constexpr qsizetype paddedReadable = 32;
+    // Bytes folded already, where `paddedReadable` bytes from their start may be read: one that
+    // short is copied with one fixed-size move, whose bytes past its end the next append
+    // overwrites. Spares a call per row for a name that many rows share.
+    void appendFoldedPadded(QByteArrayView folded) {
+        if (folded.isEmpty() || folded.size() > paddedReadable) {
+            appendFolded(folded);
+            return;
+        }
+        std::memcpy(room(paddedReadable), folded.data(), size_t(paddedReadable));
+        m_size += folded.size();
+    }
     void append(char separator) {
         *room(1) = separator;
         ++m_size;

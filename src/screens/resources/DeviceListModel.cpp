@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
@@ -77,18 +78,20 @@ public:
     }
     // The devices of one decoded list share one table of names: a name of the first table met is
     // numbered by its place in it, through an array as long as the table, without reading the
-    // text but the first time.
+    // text but the first time, when it takes a number of its own.
     Package find(const SharedText& name) {
         const SharedTextTable* const table = name.table();
         if (table && !m_table) {
             m_table = table;
             m_byIndex.assign(size_t(table->size()), -1);
+            m_names.reserve(m_names.size() + size_t(table->size()));
+            m_foldedStart.reserve(m_foldedStart.size() + size_t(table->size()));
         }
         if (!table || table != m_table)
             return find(name.text());
         int& number = m_byIndex[name.index()];
         if (number < 0)
-            number = find(name.text()).number;
+            number = added(name.text());
         return {number, foldedOf(number)};
     }
     // Fetches into the cache where `name` of the first table will be looked up.
@@ -131,8 +134,10 @@ private:
     }
     int added(const QString& name) {
         m_names.push_back(name);
+        m_folded.chop(FoldBlock::paddedReadable);
         SearchFold::appendFolded(m_folded, name);
         m_foldedStart.push_back(m_folded.size());
+        m_folded.append(FoldBlock::paddedReadable, '\0');
         return int(m_names.size() - 1);
     }
     void insert(const Place& place) {
@@ -157,7 +162,8 @@ private:
     std::vector<Place> m_places;
     size_t m_placeCount = 0;
     QHash<QString, int> m_byName;
-    // Name n's folded bytes lie in `m_folded` from m_foldedStart[n] to m_foldedStart[n + 1].
+    // Name n's folded bytes lie in `m_folded` from m_foldedStart[n] to m_foldedStart[n + 1]; the
+    // last is followed by padding, so that a short name is copied with fixed-size moves.
     QByteArray m_folded;
     std::vector<qsizetype> m_foldedStart{0};
 };
@@ -264,7 +270,7 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         if (ahead)
             packages.prefetch(ahead->packageName);
         const PackageNumbers::Package package = packages.find(device.packageName);
-        block.appendFolded(package.folded);
+        block.appendFoldedPadded(package.folded);
         block.append(deviceTextSeparator);
         index.locked[i] = device.isLocked;
         index.packageNumber[i] = package.number;
@@ -279,15 +285,17 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
 
 void DeviceListModel::adopt(Built built) {
     beginItemsChange();
+    // `built` takes what it replaces, the previous positions and rows too: a million of each is
+    // megabytes, freed with the previous index on a worker.
     std::swap(m_index, built.index);
+    std::swap(m_shownPositions, built.positions);
+    QList<int> rows = std::exchange(built.rows, shownRows());
     if (built.filters == currentFilters()) {
-        m_shownPositions = std::move(built.positions);
-        setShownRows(std::move(built.rows), built.now);
+        setShownRows(std::move(rows), built.now);
     } else {
         // The filters changed while the worker ran.
         refilter(false);
     }
-    // `built` now holds the previous list.
     if (ListIndexing::inBackground(built.index.devices.size()))
         ListIndexing::release(std::move(built));
 }

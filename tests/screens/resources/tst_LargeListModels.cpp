@@ -6,12 +6,17 @@
 #include "StatusFilter.h"
 
 #include <QAbstractItemModelTester>
+#include <QSemaphore>
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <numeric>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 // Lists long enough to be indexed on a worker thread: the models show their previous rows until
 // the new index is swapped in, end up with the rows the same filters pick from the whole list,
@@ -56,17 +61,20 @@ QList<DeviceRecord> devices(int count) {
 // Devices of four packages: names of one table shared by many devices, the same names in texts
 // of their own, names that differ only in case, and names beyond ASCII; out of order, with ties.
 QList<DeviceRecord> mixedDevices(int count) {
-    // Two names in one table, as a list's answer leaves them.
+    // Names in one table, as a list's answer leaves them; one of them twice.
     auto* table = new SharedTextTable;
     const SharedText shared(table, table->append(QStringLiteral("Alpha")));
     const SharedText special(table, table->append(QString::fromUtf8("Gói Đặc Biệt")));
+    const SharedText sharedAgain(table, table->append(QStringLiteral("Alpha")));
     QList<DeviceRecord> list = devices(count);
     for (int i = 0; i < count; ++i) {
         DeviceRecord& device = list[i];
         switch (i % 5) {
         case 0:
-        case 1:
             device.packageName = shared;
+            break;
+        case 1:
+            device.packageName = i % 3 ? shared : sharedAgain;
             break;
         case 2:
             device.packageName = QStringLiteral("Al") + QStringLiteral("pha");
@@ -81,6 +89,38 @@ QList<DeviceRecord> mixedDevices(int count) {
             device.deviceName = QString::fromUtf8("MÁY ĐẾM %1").arg(i);
     }
     return list;
+}
+
+// Keeps every thread of the global pool busy until it goes, so that what is handed to a worker
+// waits in the queue.
+class PoolHeld {
+public:
+    PoolHeld() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        m_threads = pool->maxThreadCount();
+        for (int i = 0; i < m_threads; ++i)
+            pool->start([this] {
+                m_started.release();
+                m_go.acquire();
+            });
+        m_started.acquire(m_threads);
+    }
+    ~PoolHeld() { m_go.release(m_threads); }
+
+private:
+    int m_threads = 0;
+    QSemaphore m_started;
+    QSemaphore m_go;
+};
+
+// Bytes the allocator has handed out and not had back, on every thread.
+qint64 bytesInUse() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
 }
 
 // The indices of `list`, newest first, equal instants in list order.
@@ -320,6 +360,35 @@ private slots:
                 expectedDevices.append(i);
         QVERIFY(!expectedDevices.isEmpty());
         QCOMPARE(deviceModel.shownRows(), expectedDevices);
+    }
+
+    // The swap of a long list's index on the GUI thread frees nothing of the list it replaces: its
+    // shown rows and positions go with its index to a worker (megabytes for a million rows).
+    void replacedIndexFreedOnWorker() {
+        DeviceListModel model;
+        model.setFilter(QStringLiteral("máy"), StatusFilter::active, 0);
+        const int count = 100'000;
+        model.setDevices(devices(count));
+        QTRY_COMPARE(model.devices().size(), count);
+        const QList<int> replacedRows = model.shownRows();
+        QVERIFY(!replacedRows.isEmpty());
+
+        QList<DeviceRecord> next = devices(count);
+        next.first().deviceName = QStringLiteral("Máy mới");
+        model.setDevices(next);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        {
+            const PoolHeld held;
+            const qint64 before = bytesInUse();
+            QTRY_VERIFY(!model.isIndexing());
+            QCOMPARE(model.devices().first().deviceName, QStringLiteral("Máy mới"));
+            // Not even the positions, a number per shown row, were let go here.
+            QVERIFY2(before - bytesInUse() < count / 2 * qint64(sizeof(int)) / 2,
+                     qPrintable(QString::number(before - bytesInUse())));
+            QVERIFY(!replacedRows.isDetached());
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(replacedRows.isDetached());
     }
 
     // A list handed in while the index of an earlier one is built wins, whichever finishes last.
