@@ -9,11 +9,11 @@
 // interleaved in every iteration; at the sizes the document goals are kept for (keys and devices
 // at 100,000, packages and users at 10,000) QJsonDocument::fromJson too. Goals, each printed as a
 // goal line: every list at every size decodes in at most twice the walk, and per record takes at
-// most 1.3 times as long at 1,000,000 rows as at 10,000; the lists at their document sizes decode
-// in at most half the time of the QJsonDocument parse. Then the heap held by the 100,000 decoded
-// devices against their JSON text (target: at most 2x). Times are the thread's CPU time, which
-// other work on a loaded machine does not inflate. One list is held at a time: the 1,000,000-row
-// lists take up to about 300 MB of JSON each.
+// most 1.3 times as long at 1,000,000 rows as at 10,000 (the two sizes decoded in turns); the lists
+// at their document sizes decode in at most half the time of the QJsonDocument parse. Then the heap
+// held by the 100,000 decoded devices against their JSON text (target: at most 2x). Times are the
+// thread's CPU time, which other work on a loaded machine does not inflate. One list is held at a
+// time: the 1,000,000-row lists take up to about 300 MB of JSON each.
 
 #include "APIClient.h"
 #include "AdminPackage.h"
@@ -557,6 +557,56 @@ double perRecord(const RecordingReporter::Totals& totals) {
     return runs[runs.size() / 2];
 }
 
+// Per-record decode time at 1,000,000 rows against 10,000, the two sizes decoded in turns: seven
+// rounds of one decode of the large list and five of the small one, each after a walk over its
+// bytes as in the benchmark's iterations (so that the small list starts from the caches the
+// benchmark leaves it), and the median decode of each size. Measured a minute apart the two sizes
+// met different loads on the machine and the ratio swung by 40% while neither decode changed; a
+// single large decode still varies by half from one round to the next on a loaded machine, so each
+// side takes the median of its own.
+template <typename T> double pairedPerRecordRatio(const std::string& list) {
+    const QByteArray small = listJson({list, rowCounts[0]});
+    const QByteArray& large = dataset({list, std::end(rowCounts)[-1]});
+    const simdjson::padded_string smallPadded(small.constData(), size_t(small.size()));
+    const simdjson::padded_string largePadded(large.constData(), size_t(large.size()));
+    OnDemandWalk walker(keptMembers(list));
+    std::vector<double> largePerRecord;
+    std::vector<double> smallPerRecord;
+    for (int round = 0; round < 7; ++round) {
+        benchmark::DoNotOptimize(walker.walk(largePadded));
+        PoolDecode<T> big = decodeOnPool<T>(large);
+        largePerRecord.push_back(big.seconds / double(big.list->size()));
+        big.list.reset();
+        for (int i = 0; i < 5; ++i) {
+            benchmark::DoNotOptimize(walker.walk(smallPadded));
+            PoolDecode<T> little = decodeOnPool<T>(small);
+            smallPerRecord.push_back(little.seconds / double(little.list->size()));
+        }
+    }
+    const auto median = [](std::vector<double>& samples) {
+        std::sort(samples.begin(), samples.end());
+        return samples[samples.size() / 2];
+    };
+    std::printf("%-14s per record (us) at 1m, in turns with 10k:", list.c_str());
+    for (const double seconds : largePerRecord)
+        std::printf(" %.3f", seconds * 1e6);
+    const double largeMedian = median(largePerRecord);
+    const double smallMedian = median(smallPerRecord);
+    std::printf("; median %.3f against %.3f at 10k (%.3f to %.3f)\n", largeMedian * 1e6,
+                smallMedian * 1e6, smallPerRecord.front() * 1e6, smallPerRecord.back() * 1e6);
+    return largeMedian / smallMedian;
+}
+
+double pairedPerRecordRatio(const std::string& list) {
+    if (list == "keys")
+        return pairedPerRecordRatio<LicenseKey>(list);
+    if (list == "devices")
+        return pairedPerRecordRatio<DeviceRecord>(list);
+    if (list == "packages")
+        return pairedPerRecordRatio<AdminPackage>(list);
+    return pairedPerRecordRatio<AdminUser>(list);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -615,9 +665,12 @@ int main(int argc, char** argv) {
         }
         const RecordingReporter::Totals* smallest = totalsOf({list, rowCounts[0]});
         const RecordingReporter::Totals* largest = totalsOf({list, std::end(rowCounts)[-1]});
-        if (smallest && largest)
+        if (smallest && largest) {
+            std::printf("%-14s per record at 1m against 10k, medians of the repetitions: %.3f\n",
+                        list.c_str(), perRecord(*largest) / perRecord(*smallest));
             printGoal(("decode_" + list + "_1m_per_record_vs_10k").c_str(),
-                      perRecord(*largest) / perRecord(*smallest), 1.3);
+                      pairedPerRecordRatio(list), 1.3);
+        }
     }
     if (all.parse > 0)
         printGoal("decode_all_vs_qjsondocument", all.decode / all.parse, 0.5);
