@@ -35,11 +35,12 @@
 // every list (their median), at most 1.2x a plain client's. That floor is one
 // QNetworkAccessManager sending the same requests, one at a time as the console does, beside the
 // console's run and in the same state of the service, reading the answers and dropping them
-// undecoded; the median of three passes (of the sign-in: one just before the console's and two
-// just after it), as the console's reload figure is its median. The service keeps its list answers
-// until a request that is not a GET: a sign-in clears them, and before each reload of the plain
-// client a refused sign-in does, so that the service builds the same answers for both. The bytes of
-// the plain client's answers are printed beside those fetched at set-up.
+// undecoded. Each side takes its median of three: the console signs in three times (the first
+// sign-in, then twice more after a sign-out once the reloads are done), the plain client right
+// before each, and it reloads right after each of the console's reloads of every list. The service
+// keeps its list answers until a request that is not a GET: a sign-in clears them, and before each
+// reload of the plain client a refused sign-in does, so that the service builds the same answers
+// for both. The bytes of the plain client's answers are printed beside those fetched at set-up.
 //
 // With --one-window it is the console as a user starts it instead: one window on the section it
 // opens with, signed in once; it prints the first refresh and its goal only.
@@ -734,15 +735,15 @@ Bench* bench = nullptr;
 std::vector<Figures> firstLoads;
 std::vector<Figures> reloads;
 std::vector<Figures> reorderedReloads;
+// Sign-ins after a sign-out, once the reloads are done.
+std::vector<Figures> signInsAgain;
 // Reloads after a change of every list, each followed by the plain client's reload of the same
 // answers.
 std::vector<Figures> everyListReloads;
-// The plain client's passes of a sign-in and of a reload. Both sides take the same statistic: the
-// console's reload figure is the median of its reloads after a change of every list, each
-// followed by a plain pass that meets the same answers, and the floor is the median of those
-// passes; the console signs in once, between a plain sign-in before it and two after, and the
-// floor is their median, so that the service's own swing from pass to pass (about 10%) falls on
-// both sides alike instead of the floor keeping its luckiest pass.
+// The plain client's passes of a sign-in and of a reload, each beside one of the console's, and
+// both sides take their median: the service's own time swings by 10-20% from pass to pass, and a
+// floor that kept its luckiest pass against the console's single sign-in charged that swing to
+// the console.
 struct PlainRuns {
     std::vector<PlainClient::Pass> passes;
     // The bytes of every pass, to show that they were the answers the console had.
@@ -801,8 +802,23 @@ void firstLoad(benchmark::State& run) {
         firstLoads.push_back(figures);
         report(run, figures);
     }
-    for (int i = 1; i < plainRuns; ++i)
-        plainSignIn();
+}
+
+// Signs out and in again, as the first sign-in, the plain client's sign-in before it: with the
+// first, the console's sign-in figure is the median of three, as the floor's is.
+void signInAgain(benchmark::State& run) {
+    for (auto _ : run) {
+        run.PauseTiming();
+        bench->state->logout();
+        settle();
+        signInFloor.add(
+            bench->plain->signInAndLoad(QStringLiteral("admin"), bench->service.adminPassword));
+        malloc_trim(0);
+        run.ResumeTiming();
+        const Figures figures = bench->refresh(true);
+        signInsAgain.push_back(figures);
+        report(run, figures);
+    }
 }
 
 void reload(benchmark::State& run) {
@@ -935,6 +951,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1);
+    benchmark::RegisterBenchmark("sign_in_again", signInAgain)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(plainRuns - 1)
+        ->ReportAggregatesOnly(false);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -1010,14 +1032,19 @@ int main(int argc, char** argv) {
         for (const Figures& f : everyListReloads)
             shown.push_back(f.shownMs);
         std::sort(shown.begin(), shown.end());
-        const double signInMs = firstLoads.front().shownMs;
+        std::vector<Figures> signIns = signInsAgain;
+        signIns.push_back(firstLoads.front());
+        std::sort(signIns.begin(), signIns.end(),
+                  [](const Figures& a, const Figures& b) { return a.shownMs < b.shownMs; });
+        const Figures& middleSignIn = signIns[signIns.size() / 2];
+        const double signInMs = middleSignIn.shownMs;
         const double reloadMs = shown[shown.size() / 2];
         std::printf(
             "\nThe wait against a plain client (one QNetworkAccessManager, the same requests "
-            "one at a time, answers read and dropped; the median of its passes: %d sign-ins, "
-            "one before the console's and the rest after it, and a reload right after each of "
-            "the console's, in the same state of the service and with its lists built anew; the "
-            "answers at set-up: %lld bytes):\n",
+            "one at a time, answers read and dropped; the median of its passes, %d each: a sign-in "
+            "right before each of the console's and a reload right after each of the console's, "
+            "in the same state of the service and with its lists built anew; the console's figure "
+            "is its median too; the answers at set-up: %lld bytes):\n",
             plainRuns, static_cast<long long>(setUp.answerBytes));
         const auto share = [](const char* what, double consoleMs, const PlainRuns& floor) {
             const double floorMs = floor.medianMs();
@@ -1031,6 +1058,10 @@ int main(int argc, char** argv) {
                         static_cast<long long>(floor.mostBytes), 100.0 * floorMs / consoleMs,
                         consoleMs - floorMs);
         };
+        std::printf("sign-ins console's passes (ms): %.1f first", firstLoads.front().shownMs);
+        for (const Figures& f : signInsAgain)
+            std::printf(", %.1f again", f.shownMs);
+        std::printf("\n");
         std::printf("reloads  console's passes (ms):");
         for (const Figures& f : everyListReloads)
             std::printf(" %.1f", f.shownMs);
@@ -1052,7 +1083,7 @@ int main(int argc, char** argv) {
                 std::printf(" %.0f [%s]", at, name);
             std::printf("; store done %.0f, shown %.0f\n", console.refreshMs, console.shownMs);
         };
-        timeline("sign-in", firstLoads.front(), signInFloor);
+        timeline("sign-in", middleSignIn, signInFloor);
         const auto middleReload =
             std::find_if(everyListReloads.begin(), everyListReloads.end(),
                          [reloadMs](const Figures& f) { return f.shownMs == reloadMs; });
