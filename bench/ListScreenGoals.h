@@ -198,13 +198,17 @@ inline void print(const char* list, const QByteArray& name, int count, const Fig
 }
 
 // GUI-thread time per keystroke while `typed` is entered, the view settling after each one, and
-// one memmem pass over `text` per keystroke (the floor); medians of seven sessions.
+// one memmem pass over `text` per keystroke (the floor). A session of each runs in turn, eleven
+// times, and each side keeps its median: one floor sample taken apart from the sessions met
+// another clock speed and other caches than they did, and swung the ratio by half.
 // `setFilter(query)` gives the model its search text.
 template <typename SetFilter>
 void measureKeystrokes(Figures& f, ShownList& shown, const QStringList& typed,
                        const QByteArray& text, SetFilter setFilter) {
     std::vector<double> perSession;
-    for (int round = 0; round < 7; ++round) {
+    std::vector<double> floors;
+    int hits = 0;
+    for (int round = 0; round < 11; ++round) {
         setFilter(QString());
         shown.settle();
         const double start = threadSeconds();
@@ -213,17 +217,28 @@ void measureKeystrokes(Figures& f, ShownList& shown, const QStringList& typed,
             shown.settle();
         }
         perSession.push_back((threadSeconds() - start) / typed.size());
+        floors.push_back(threadSecondsOf(
+                             [&] {
+                                 for (const QString& query : typed)
+                                     hits += floorPass(text, query);
+                             },
+                             1) /
+                         typed.size());
     }
-    std::sort(perSession.begin(), perSession.end());
-    f.keystroke = perSession[perSession.size() / 2];
-
-    int hits = 0;
-    f.floor = threadSecondsOf([&] {
-                  for (const QString& query : typed)
-                      hits += floorPass(text, query);
-              }) /
-              typed.size();
     benchmark::DoNotOptimize(hits);
+    const auto median = [](std::vector<double>& samples) {
+        std::sort(samples.begin(), samples.end());
+        return samples[samples.size() / 2];
+    };
+    std::printf("  keystroke per session (ms):");
+    for (const double s : perSession)
+        std::printf(" %.3f", s * 1e3);
+    std::printf("\n  memmem pass per session (ms):");
+    for (const double s : floors)
+        std::printf(" %.3f", s * 1e3);
+    std::printf("\n");
+    f.keystroke = median(perSession);
+    f.floor = median(floors);
 }
 
 // The GUI thread's part of swapping in an index built on a worker: the model's own share, and the

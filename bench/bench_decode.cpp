@@ -9,11 +9,11 @@
 // interleaved in every iteration; at the sizes the document goals are kept for (keys and devices
 // at 100,000, packages and users at 10,000) QJsonDocument::fromJson too. Goals, each printed as a
 // goal line: every list at every size decodes in at most twice the walk, and per record takes at
-// most 1.3 times as long at 1,000,000 rows as at 10,000; the lists at their document sizes decode
-// in at most half the time of the QJsonDocument parse. Then the heap held by the 100,000 decoded
-// devices against their JSON text (target: at most 2x). Times are the thread's CPU time, which
-// other work on a loaded machine does not inflate. One list is held at a time: the 1,000,000-row
-// lists take up to about 300 MB of JSON each.
+// most 1.3 times as long at 1,000,000 rows as at 10,000 (the two sizes decoded in turns); the lists
+// at their document sizes decode in at most half the time of the QJsonDocument parse. Then the heap
+// held by the 100,000 decoded devices against their JSON text (target: at most 2x). Times are the
+// thread's CPU time, which other work on a loaded machine does not inflate. One list is held at a
+// time: the 1,000,000-row lists take up to about 300 MB of JSON each.
 
 #include "APIClient.h"
 #include "AdminPackage.h"
@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -45,6 +46,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
 
@@ -391,17 +393,32 @@ private:
     simdjson::ondemand::parser m_parser;
 };
 
+// What one decode on the decoding thread gave back and cost that thread.
+template <typename T> struct PoolDecode {
+    std::optional<QList<T>> list;
+    double seconds = 0;   // the thread's CPU time
+    long minorFaults = 0; // pages the kernel had to hand the thread while it decoded
+};
+
+long threadMinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
 // Decodes the bytes where the console decodes a list answer, on the client's decoding thread,
 // and gives the records back with that thread's CPU time for the decode.
-template <typename T>
-std::pair<std::optional<QList<T>>, double> decodeOnPool(const QByteArray& bytes) {
-    QFuture<std::pair<std::optional<QList<T>>, double>> decoding =
-        QtConcurrent::run(APIClient::decodingPool(), [&bytes] {
-            const double start = threadSeconds();
-            std::optional<QList<T>> list = decodeJsonBytes<QList<T>>(bytes);
-            benchmark::DoNotOptimize(list);
-            return std::make_pair(std::move(list), threadSeconds() - start);
-        });
+template <typename T> PoolDecode<T> decodeOnPool(const QByteArray& bytes) {
+    QFuture<PoolDecode<T>> decoding = QtConcurrent::run(APIClient::decodingPool(), [&bytes] {
+        PoolDecode<T> result;
+        const long faults = threadMinorFaults();
+        const double start = threadSeconds();
+        result.list = decodeJsonBytes<QList<T>>(bytes);
+        benchmark::DoNotOptimize(result.list);
+        result.seconds = threadSeconds() - start;
+        result.minorFaults = threadMinorFaults() - faults;
+        return result;
+    });
     return decoding.takeResult();
 }
 
@@ -424,6 +441,7 @@ void parseAndDecode(benchmark::State& state, const ListSize& size, bool withDocu
     double parseSeconds = 0;
     double walkSeconds = 0;
     double decodeSeconds = 0;
+    double minorFaults = 0;
     qsizetype records = 0;
     for (auto _ : state) {
         // What each side built is released after its clock stops: freeing is not decoding.
@@ -437,11 +455,12 @@ void parseAndDecode(benchmark::State& state, const ListSize& size, bool withDocu
         const double walkStart = threadSeconds();
         benchmark::DoNotOptimize(walker.walk(padded));
         walkSeconds += threadSeconds() - walkStart;
-        auto [list, decodeTime] = decodeOnPool<T>(bytes);
-        records = list->size();
-        list.reset();
-        decodeSeconds += decodeTime;
-        state.SetIterationTime(decodeTime);
+        PoolDecode<T> decoded = decodeOnPool<T>(bytes);
+        records = decoded.list->size();
+        decoded.list.reset();
+        decodeSeconds += decoded.seconds;
+        minorFaults += double(decoded.minorFaults);
+        state.SetIterationTime(decoded.seconds);
     }
     state.counters["parse_ms"] =
         benchmark::Counter(parseSeconds * 1e3, benchmark::Counter::kAvgIterations);
@@ -449,11 +468,13 @@ void parseAndDecode(benchmark::State& state, const ListSize& size, bool withDocu
         benchmark::Counter(walkSeconds * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["decode_ms"] =
         benchmark::Counter(decodeSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["faults"] = benchmark::Counter(minorFaults, benchmark::Counter::kAvgIterations);
     state.counters["records"] = double(records);
     state.counters["vs_walk"] = decodeSeconds / walkSeconds;
 }
 
-// Sums the parse and decode times of every repetition of each list.
+// Sums the parse and decode times of every repetition of each list, and keeps each repetition's
+// decode time per record.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     struct Totals {
@@ -461,7 +482,9 @@ public:
         double walk = 0;
         double decode = 0;
         double records = 0;
+        double faults = 0;
         int runs = 0;
+        std::vector<double> decodePerRecord;
     };
 
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -473,6 +496,8 @@ public:
             list.walk += run.counters.at("walk_ms").value;
             list.decode += run.counters.at("decode_ms").value;
             list.records = run.counters.at("records").value;
+            list.faults += run.counters.at("faults").value;
+            list.decodePerRecord.push_back(run.counters.at("decode_ms").value / list.records);
             ++list.runs;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -510,19 +535,76 @@ int documentRows(const std::string& list) {
 template <typename T> void registerList(const std::string& list) {
     for (const int rows : rowCounts) {
         const ListSize size{list, rows};
-        // A million rows take about a second per iteration: three runs of one.
+        // A million rows take about a second per iteration: five runs of one, so that their
+        // median stands apart from one slow run.
         auto* benchmark = benchmark::RegisterBenchmark(size.name().c_str(), parseAndDecode<T>, size,
                                                        rows == documentRows(list));
         benchmark->Unit(benchmark::kMillisecond)->UseManualTime();
         if (rows >= 1'000'000)
-            benchmark->Iterations(1)->Repetitions(3);
+            benchmark->Iterations(1)->Repetitions(5);
         else
             benchmark->Repetitions(rows >= 300'000 ? 3 : 5);
     }
 }
 
+// The median repetition's decode time per record, in ms: at a million rows a repetition is one
+// decode, and one slow one (the machine's other work, a first touch of fresh pages) moved the mean
+// of three by a third; the smaller lists take their median too, so that both sides of a ratio are
+// the same statistic.
 double perRecord(const RecordingReporter::Totals& totals) {
-    return totals.decode / totals.runs / totals.records;
+    std::vector<double> runs = totals.decodePerRecord;
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Per-record decode time at 1,000,000 rows against 10,000, the two sizes decoded in turns: seven
+// rounds of one decode of the large list and five of the small one, each after a walk over its
+// bytes as in the benchmark's iterations (so that the small list starts from the caches the
+// benchmark leaves it), and the median decode of each size. Measured a minute apart the two sizes
+// met different loads on the machine and the ratio swung by 40% while neither decode changed; a
+// single large decode still varies by half from one round to the next on a loaded machine, so each
+// side takes the median of its own.
+template <typename T> double pairedPerRecordRatio(const std::string& list) {
+    const QByteArray small = listJson({list, rowCounts[0]});
+    const QByteArray& large = dataset({list, std::end(rowCounts)[-1]});
+    const simdjson::padded_string smallPadded(small.constData(), size_t(small.size()));
+    const simdjson::padded_string largePadded(large.constData(), size_t(large.size()));
+    OnDemandWalk walker(keptMembers(list));
+    std::vector<double> largePerRecord;
+    std::vector<double> smallPerRecord;
+    for (int round = 0; round < 7; ++round) {
+        benchmark::DoNotOptimize(walker.walk(largePadded));
+        PoolDecode<T> big = decodeOnPool<T>(large);
+        largePerRecord.push_back(big.seconds / double(big.list->size()));
+        big.list.reset();
+        for (int i = 0; i < 5; ++i) {
+            benchmark::DoNotOptimize(walker.walk(smallPadded));
+            PoolDecode<T> little = decodeOnPool<T>(small);
+            smallPerRecord.push_back(little.seconds / double(little.list->size()));
+        }
+    }
+    const auto median = [](std::vector<double>& samples) {
+        std::sort(samples.begin(), samples.end());
+        return samples[samples.size() / 2];
+    };
+    std::printf("%-14s per record (us) at 1m, in turns with 10k:", list.c_str());
+    for (const double seconds : largePerRecord)
+        std::printf(" %.3f", seconds * 1e6);
+    const double largeMedian = median(largePerRecord);
+    const double smallMedian = median(smallPerRecord);
+    std::printf("; median %.3f against %.3f at 10k (%.3f to %.3f)\n", largeMedian * 1e6,
+                smallMedian * 1e6, smallPerRecord.front() * 1e6, smallPerRecord.back() * 1e6);
+    return largeMedian / smallMedian;
+}
+
+double pairedPerRecordRatio(const std::string& list) {
+    if (list == "keys")
+        return pairedPerRecordRatio<LicenseKey>(list);
+    if (list == "devices")
+        return pairedPerRecordRatio<DeviceRecord>(list);
+    if (list == "packages")
+        return pairedPerRecordRatio<AdminPackage>(list);
+    return pairedPerRecordRatio<AdminUser>(list);
 }
 
 } // namespace
@@ -562,7 +644,11 @@ int main(int argc, char** argv) {
             if (totals->parse > 0)
                 std::printf(", parse %7.1f ms: %.2fx parse", totals->parse / totals->runs,
                             totals->decode / totals->parse);
-            std::printf("\n");
+            std::printf("\n               per record (us) by repetition:");
+            for (const double ms : totals->decodePerRecord)
+                std::printf(" %.3f", ms * 1e3);
+            std::printf("; %.3f page faults per record\n",
+                        totals->faults / totals->runs / totals->records);
             printGoal(("decode_" + size.name() + "_vs_ondemand_walk").c_str(),
                       totals->decode / totals->walk, 2.0);
             if (rows != documentRows(list))
@@ -579,9 +665,12 @@ int main(int argc, char** argv) {
         }
         const RecordingReporter::Totals* smallest = totalsOf({list, rowCounts[0]});
         const RecordingReporter::Totals* largest = totalsOf({list, std::end(rowCounts)[-1]});
-        if (smallest && largest)
+        if (smallest && largest) {
+            std::printf("%-14s per record at 1m against 10k, medians of the repetitions: %.3f\n",
+                        list.c_str(), perRecord(*largest) / perRecord(*smallest));
             printGoal(("decode_" + list + "_1m_per_record_vs_10k").c_str(),
-                      perRecord(*largest) / perRecord(*smallest), 1.3);
+                      pairedPerRecordRatio(list), 1.3);
+        }
     }
     if (all.parse > 0)
         printGoal("decode_all_vs_qjsondocument", all.decode / all.parse, 0.5);

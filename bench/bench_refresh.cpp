@@ -33,12 +33,14 @@
 // The console's own share of the wait: the wall time from the sign-in until every list is shown
 // (the store done and no list model still indexing), and that of a reload after a change of
 // every list (their median), at most 1.2x a plain client's. That floor is one
-// QNetworkAccessManager sending the same requests, one at a time as the console does, right
-// after the console's run and in the same state of the service, reading the answers and dropping
-// them undecoded; its fastest of three passes. The service keeps its list answers until a
-// request that is not a GET: a sign-in clears them, and before each reload of the plain client
-// a refused sign-in does, so that the service builds the same answers for both. The bytes of the
-// plain client's answers are printed beside those fetched at set-up.
+// QNetworkAccessManager sending the same requests, one at a time as the console does, beside the
+// console's run and in the same state of the service, reading the answers and dropping them
+// undecoded. Each side takes its median of three: the console signs in three times (the first
+// sign-in, then twice more after a sign-out once the reloads are done), the plain client right
+// before each, and it reloads right after each of the console's reloads of every list. The service
+// keeps its list answers until a request that is not a GET: a sign-in clears them, and before each
+// reload of the plain client a refused sign-in does, so that the service builds the same answers
+// for both. The bytes of the plain client's answers are printed beside those fetched at set-up.
 //
 // With --one-window it is the console as a user starts it instead: one window on the section it
 // opens with, signed in once; it prints the first refresh and its goal only.
@@ -260,6 +262,8 @@ public:
         m_clock.start();
     }
     double msSinceStart() const { return m_clock.nsecsElapsed() / 1e6; }
+    // When each list was published, in ms since the start.
+    const std::vector<std::pair<double, const char*>>& marks() const { return m_marks; }
     // The step under way `ms` after the start.
     const char* at(double ms) const {
         const char* step = "before any list came";
@@ -321,6 +325,7 @@ public:
         double ms = 0;
         qint64 bytes = 0; // of the refresh's answers (the sign-in's not counted)
         bool ok = false;
+        std::vector<double> answeredAtMs; // when each list request's answer was whole
     };
 
     explicit PlainClient(QString origin)
@@ -349,7 +354,7 @@ public:
         const QString token = QJsonDocument::fromJson(answer)[QLatin1String("token")].toString();
         if (token.isEmpty())
             return pass;
-        pass.ok = loadWith(token, pass.bytes);
+        pass.ok = loadWith(token, pass, clock);
         pass.ms = clock.nsecsElapsed() / 1e6;
         return pass;
     }
@@ -373,7 +378,7 @@ public:
         Pass pass;
         QElapsedTimer clock;
         clock.start();
-        pass.ok = loadWith(token, pass.bytes);
+        pass.ok = loadWith(token, pass, clock);
         pass.ms = clock.nsecsElapsed() / 1e6;
         return pass;
     }
@@ -387,12 +392,13 @@ private:
     }
 
     // The administrator's refresh, in the store's order.
-    bool loadWith(const QString& token, qint64& bytes) {
+    bool loadWith(const QString& token, Pass& pass, const QElapsedTimer& clock) {
         for (const char* path : {"dashboard", "packages", "keys", "devices", "me", "users"}) {
             QNetworkRequest request = prepared(QLatin1String(path));
             request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-            if (!exchange(request, "GET", {}, nullptr, bytes))
+            if (!exchange(request, "GET", {}, nullptr, pass.bytes))
                 return false;
+            pass.answeredAtMs.push_back(clock.nsecsElapsed() / 1e6);
         }
         return true;
     }
@@ -489,6 +495,7 @@ struct Figures {
     double peakResidentMB = 0; // the most resident memory at any moment of the refresh
     const char* peakStep = "";
     const char* mostCpuStep = ""; // the step of the stall with the most GUI CPU
+    std::vector<std::pair<double, const char*>> published; // when each list was published
     HeapFigures heap;
     bool loaded = false;
 };
@@ -715,6 +722,7 @@ struct Bench {
         figures.residentMB = residentMegabytes();
         figures.peakResidentMB = std::max(statusMegabytes("VmHWM"), sampler.peakMB());
         figures.peakStep = steps->at(sampler.peakAtMs());
+        figures.published = steps->marks();
         figures.heap = heapFigures();
         if (!figures.loaded)
             std::fprintf(stderr, "bench_refresh: the refresh failed: %s\n",
@@ -727,14 +735,17 @@ Bench* bench = nullptr;
 std::vector<Figures> firstLoads;
 std::vector<Figures> reloads;
 std::vector<Figures> reorderedReloads;
+// Sign-ins after a sign-out, once the reloads are done.
+std::vector<Figures> signInsAgain;
 // Reloads after a change of every list, each followed by the plain client's reload of the same
 // answers.
 std::vector<Figures> everyListReloads;
-// The plain client's fastest pass (its floor) of a sign-in and of a reload, run right after the
-// console's in the same state of the service; the console's figure is its one sign-in and the
-// median of its reloads.
+// The plain client's passes of a sign-in and of a reload, each beside one of the console's, and
+// both sides take their median: the service's own time swings by 10-20% from pass to pass, and a
+// floor that kept its luckiest pass against the console's single sign-in charged that swing to
+// the console.
 struct PlainRuns {
-    PlainClient::Pass fastest;
+    std::vector<PlainClient::Pass> passes;
     // The bytes of every pass, to show that they were the answers the console had.
     qint64 fewestBytes = std::numeric_limits<qint64>::max();
     qint64 mostBytes = 0;
@@ -744,10 +755,17 @@ struct PlainRuns {
             std::fprintf(stderr, "bench_refresh: a pass of the plain client failed.\n");
             return;
         }
-        if (!fastest.ok || pass.ms < fastest.ms)
-            fastest = pass;
+        passes.push_back(pass);
         fewestBytes = std::min(fewestBytes, pass.bytes);
         mostBytes = std::max(mostBytes, pass.bytes);
+    }
+    bool ok() const { return !passes.empty(); }
+    double medianMs() const {
+        std::vector<double> times;
+        for (const PlainClient::Pass& pass : passes)
+            times.push_back(pass.ms);
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
     }
 };
 PlainRuns signInFloor;
@@ -770,14 +788,37 @@ void report(benchmark::State& run, const Figures& figures) {
 }
 
 void firstLoad(benchmark::State& run) {
+    const auto plainSignIn = [] {
+        signInFloor.add(
+            bench->plain->signInAndLoad(QStringLiteral("admin"), bench->service.adminPassword));
+    };
     for (auto _ : run) {
+        run.PauseTiming();
+        plainSignIn();
+        // What the plain client's reading left in the heap is not the console's.
+        malloc_trim(0);
+        run.ResumeTiming();
         const Figures figures = bench->refresh(true);
         firstLoads.push_back(figures);
         report(run, figures);
     }
-    for (int i = 0; i < plainRuns; ++i)
+}
+
+// Signs out and in again, as the first sign-in, the plain client's sign-in before it: with the
+// first, the console's sign-in figure is the median of three, as the floor's is.
+void signInAgain(benchmark::State& run) {
+    for (auto _ : run) {
+        run.PauseTiming();
+        bench->state->logout();
+        settle();
         signInFloor.add(
             bench->plain->signInAndLoad(QStringLiteral("admin"), bench->service.adminPassword));
+        malloc_trim(0);
+        run.ResumeTiming();
+        const Figures figures = bench->refresh(true);
+        signInsAgain.push_back(figures);
+        report(run, figures);
+    }
 }
 
 void reload(benchmark::State& run) {
@@ -910,6 +951,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1);
+    benchmark::RegisterBenchmark("sign_in_again", signInAgain)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(plainRuns - 1)
+        ->ReportAggregatesOnly(false);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -980,33 +1027,71 @@ int main(int argc, char** argv) {
 
     // The console's own share of the wait: the wall time from the sign-in until every list is
     // shown, and of a reload that changes every list, against the plain client's.
-    if (signInFloor.fastest.ok && reloadFloor.fastest.ok && !everyListReloads.empty()) {
+    if (signInFloor.ok() && reloadFloor.ok() && !everyListReloads.empty()) {
         std::vector<double> shown;
         for (const Figures& f : everyListReloads)
             shown.push_back(f.shownMs);
         std::sort(shown.begin(), shown.end());
-        const double signInMs = firstLoads.front().shownMs;
+        std::vector<Figures> signIns = signInsAgain;
+        signIns.push_back(firstLoads.front());
+        std::sort(signIns.begin(), signIns.end(),
+                  [](const Figures& a, const Figures& b) { return a.shownMs < b.shownMs; });
+        const Figures& middleSignIn = signIns[signIns.size() / 2];
+        const double signInMs = middleSignIn.shownMs;
         const double reloadMs = shown[shown.size() / 2];
         std::printf(
             "\nThe wait against a plain client (one QNetworkAccessManager, the same requests "
-            "one at a time, answers read and dropped; its fastest of %d passes, each "
-            "right after the console's, in the same state of the service and with its "
-            "lists built anew; the answers at set-up: %lld bytes):\n",
+            "one at a time, answers read and dropped; the median of its passes, %d each: a sign-in "
+            "right before each of the console's and a reload right after each of the console's, "
+            "in the same state of the service and with its lists built anew; the console's figure "
+            "is its median too; the answers at set-up: %lld bytes):\n",
             plainRuns, static_cast<long long>(setUp.answerBytes));
         const auto share = [](const char* what, double consoleMs, const PlainRuns& floor) {
-            std::printf("%-8s console %8.1f ms, plain client %8.1f ms (answers of %lld to %lld "
-                        "bytes): the service and transport %.0f%%, the console's own %.1f ms\n",
-                        what, consoleMs, floor.fastest.ms,
+            const double floorMs = floor.medianMs();
+            std::printf("%-8s console %8.1f ms, plain client %8.1f ms (passes", what, consoleMs,
+                        floorMs);
+            for (const PlainClient::Pass& pass : floor.passes)
+                std::printf(" %.1f", pass.ms);
+            std::printf(" ms; answers of %lld to %lld bytes): the service and transport %.0f%%, "
+                        "the console's own %.1f ms\n",
                         static_cast<long long>(floor.fewestBytes),
-                        static_cast<long long>(floor.mostBytes),
-                        100.0 * floor.fastest.ms / consoleMs, consoleMs - floor.fastest.ms);
+                        static_cast<long long>(floor.mostBytes), 100.0 * floorMs / consoleMs,
+                        consoleMs - floorMs);
         };
+        std::printf("sign-ins console's passes (ms): %.1f first", firstLoads.front().shownMs);
+        for (const Figures& f : signInsAgain)
+            std::printf(", %.1f again", f.shownMs);
+        std::printf("\n");
+        std::printf("reloads  console's passes (ms):");
+        for (const Figures& f : everyListReloads)
+            std::printf(" %.1f", f.shownMs);
+        std::printf("\n");
         share("sign-in", signInMs, signInFloor);
         share("reload", reloadMs, reloadFloor);
+        // Where the console's share goes: when it published each list and finished, against when
+        // the plain client had each answer whole (its median pass).
+        const auto timeline = [](const char* what, const Figures& console, const PlainRuns& floor) {
+            std::vector<PlainClient::Pass> passes = floor.passes;
+            std::sort(passes.begin(), passes.end(),
+                      [](const auto& a, const auto& b) { return a.ms < b.ms; });
+            std::printf("%-8s plain answers whole at (ms):", what);
+            for (const double at : passes[passes.size() / 2].answeredAtMs)
+                std::printf(" %.0f", at);
+            std::printf(" (dashboard packages keys devices me users)\n         console published "
+                        "at (ms):");
+            for (const auto& [at, name] : console.published)
+                std::printf(" %.0f [%s]", at, name);
+            std::printf("; store done %.0f, shown %.0f\n", console.refreshMs, console.shownMs);
+        };
+        timeline("sign-in", middleSignIn, signInFloor);
+        const auto middleReload =
+            std::find_if(everyListReloads.begin(), everyListReloads.end(),
+                         [reloadMs](const Figures& f) { return f.shownMs == reloadMs; });
+        timeline("reload", *middleReload, reloadFloor);
         printGoal(goal("signin_wall_vs_plain_client").constData(),
-                  signInMs / signInFloor.fastest.ms, 1.2);
+                  signInMs / signInFloor.medianMs(), 1.2);
         printGoal(goal("reload_wall_vs_plain_client").constData(),
-                  reloadMs / reloadFloor.fastest.ms, 1.2);
+                  reloadMs / reloadFloor.medianMs(), 1.2);
     }
 
     setUp.app.reset();
