@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 // Separates the fields of the fold index; a query holding it matches nothing.
@@ -113,13 +114,16 @@ KeyListModel::Index KeyListModel::buildIndex(QList<LicenseKey> keys) {
 
 void KeyListModel::adopt(Built built) {
     beginItemsChange();
+    // `built` takes what it replaces, the previous rows too: a million of them are megabytes,
+    // freed with the previous index on a worker.
     std::swap(m_index, built.index);
+    QList<int> rows = std::exchange(built.rows, shownRows());
     if (built.filters == Filters{m_search, m_status, m_packageID}) {
         m_lastFoldedQuery = SearchFold::fold(m_search);
         m_lastStatus = m_status;
         m_lastPackageID = m_packageID;
         m_haveLastPass = true;
-        setShownRows(std::move(built.rows), built.now);
+        setShownRows(std::move(rows), built.now);
     } else {
         // The filters changed while the worker ran.
         filter(false);

@@ -391,6 +391,28 @@ private slots:
         QVERIFY(replacedRows.isDetached());
     }
 
+    // The same for the keys: the rows a new index replaces go with the old index to a worker.
+    void replacedKeyRowsFreedOnWorker() {
+        KeyListModel model;
+        model.setFilters(QStringLiteral("code"), StatusFilter::all, 0);
+        const int count = 100'000;
+        model.setKeys(keys(count, QStringLiteral("CODE")));
+        QTRY_COMPARE(model.keys().size(), count);
+        const QList<int> replacedRows = model.shownRows();
+        QCOMPARE(replacedRows.size(), count);
+
+        model.setKeys(keys(count, QStringLiteral("CODE-NEW")));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        {
+            const PoolHeld held;
+            QTRY_VERIFY(!model.isIndexing());
+            QVERIFY(model.keyAt(0).code.toString().startsWith(QStringLiteral("CODE-NEW-")));
+            QVERIFY(!replacedRows.isDetached());
+        }
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(replacedRows.isDetached());
+    }
+
     // A list handed in while the index of an earlier one is built wins, whichever finishes last.
     void newerListWins_data() {
         QTest::addColumn<int>("newerCount");
