@@ -230,6 +230,7 @@ enum class Kept {
     Text,    // a QString of its own
     Uuid,    // an inline text of up to 39 ASCII characters (UuidText)
     KeyCode, // an inline text of up to 23 ASCII characters (KeyCodeText)
+    Name,    // an inline text of up to 31 bytes of UTF-8 (ShortText)
     Read,    // read only: a date the decoder parses, a name of one of a few values, or a text
              // the records share through their list's table (SharedText)
     Number,
@@ -257,7 +258,7 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
         {"devices",
          {{"id", Kept::Number},
           {"uuid", Kept::Uuid},
-          {"deviceName", Kept::Text},
+          {"deviceName", Kept::Name},
           {"packageName", Kept::Read},
           {"keyCode", Kept::KeyCode},
           {"isLocked", Kept::Flag},
@@ -330,6 +331,14 @@ public:
                 case Kept::KeyCode:
                     built += buildInline<KeyCodeText>(value);
                     break;
+                case Kept::Name: {
+                    const std::string_view text = value.get_string();
+                    ShortText name =
+                        ShortText::fromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
+                    benchmark::DoNotOptimize(name);
+                    ++built;
+                    break;
+                }
                 case Kept::Read:
                     readAny(value, type);
                     break;

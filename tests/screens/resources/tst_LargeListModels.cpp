@@ -214,7 +214,7 @@ private slots:
         // Each device's four texts, lower-cased once.
         QList<QStringList> texts;
         for (const DeviceRecord& device : list)
-            texts.append({device.deviceName.toLower(), device.uuid.toString().toLower(),
+            texts.append({device.deviceName.toString().toLower(), device.uuid.toString().toLower(),
                           device.keyCode.toString().toLower(),
                           device.packageName.text().toLower()});
         const QList<int> order = newestFirst(list);
@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(model.newestFirst(), order);
         QList<int> expected;
         for (const int i : order) {
-            if (list.at(i).deviceName.toLower().contains(QStringLiteral("máy 1")))
+            if (list.at(i).deviceName.toString().toLower().contains(QStringLiteral("máy 1")))
                 expected.append(i);
         }
         QVERIFY(!expected.isEmpty());
