@@ -290,8 +290,8 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
           {"email", Kept::Text},
           {"full_name", Kept::Text},
           {"avatar_url", Kept::Text},
-          {"created_at", Kept::Text},
-          {"last_login_at", Kept::Text}}}};
+          {"created_at", Kept::Name},
+          {"last_login_at", Kept::Name}}}};
     return members.at(list);
 }
 

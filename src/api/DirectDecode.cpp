@@ -1009,8 +1009,13 @@ template <typename T> struct Record {
         } else if constexpr (Field::rule == Rule::lenientInteger) {
             target = lenientInteger(m[slot]);
         } else if constexpr (Field::rule == Rule::lenientText) {
-            if (m[slot].kind == Member::string)
-                target = toQString(m[slot].text);
+            using Target = std::remove_cvref_t<decltype(target)>;
+            if (m[slot].kind == Member::string) {
+                if constexpr (std::is_same_v<Target, QString>)
+                    target = toQString(m[slot].text);
+                else
+                    target = compactText<Target>(m[slot]);
+            }
         } else {
             static_assert(FieldMap::unhandled<Field::rule>, "a rule the direct reader lacks");
         }

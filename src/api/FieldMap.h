@@ -121,9 +121,10 @@ constexpr auto lenientInteger(std::string_view name, qint64 Record::*member) {
     return Field<Rule::lenientInteger, Record, qint64>{{name}, member};
 }
 
-template <typename Record>
-constexpr auto lenientText(std::string_view name, QString Record::*member) {
-    return Field<Rule::lenientText, Record, QString>{{name}, member};
+// A QString, or a ShortText.
+template <typename Record, typename V>
+constexpr auto lenientText(std::string_view name, V Record::*member) {
+    return Field<Rule::lenientText, Record, V>{{name}, member};
 }
 
 // For `if constexpr` chains over the rules: a rule a reader does not handle fails to compile.

@@ -273,8 +273,8 @@ void AccountDetailView::refresh() {
              : quotaText(m_data.summary.packageCount, 0),
         user ? quotaText(user->used_keys, user->max_keys) : quotaText(m_data.summary.keyCount, 0),
         NumberDisplay::format(user ? user->used_devices : m_data.summary.activeDeviceCount),
-        user ? prettyDate(user->last_login_at) : QStringLiteral("\u2014"),
-        user ? prettyDate(user->created_at) : QStringLiteral("\u2014"),
+        user ? prettyDate(user->last_login_at.toString()) : QStringLiteral("\u2014"),
+        user ? prettyDate(user->created_at.toString()) : QStringLiteral("\u2014"),
     };
     for (int i = 0; i < m_rows.size(); ++i)
         m_rows[i]->setValue(values[i]);
