@@ -18,7 +18,7 @@ struct AdminUser {
     qint64 used_keys = 0;
     qint64 used_devices = 0;
     QString email;
-    QString full_name;
+    ShortText full_name;
     QString avatar_url;
     // As the service writes them; never parsed. Short: held inside the record.
     ShortText created_at;

@@ -31,7 +31,7 @@ PackageListModel::Index PackageListModel::buildIndex(QList<AdminPackage> package
     index.foldedLinks.reserve(packages.size());
     for (const AdminPackage& package : std::as_const(packages)) {
         index.foldedNames.append(SearchFold::fold(package.name));
-        index.foldedLinks.append(SearchFold::fold(package.contactLink));
+        index.foldedLinks.append(SearchFold::fold(package.contactLink.toString()));
         if (package.maintenanceEnabled)
             ++index.maintenanceCount;
     }
@@ -82,7 +82,7 @@ QVariant PackageListModel::itemData(int sourceIndex, int role) const {
                  AppLocalizer::localized(package.maintenanceEnabled ? "Maintenance" : "Active"));
     }
     case Qt::AccessibleDescriptionRole: {
-        const QString& link = m_packages.at(sourceIndex).contactLink;
+        const QString link = m_packages.at(sourceIndex).contactLink.toString();
         return link.isEmpty() ? AppLocalizer::localized("No link") : link;
     }
     default:
