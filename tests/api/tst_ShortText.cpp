@@ -1,3 +1,5 @@
+#include "AdminPackage.h"
+#include "AdminUser.h"
 #include "DeviceRecord.h"
 #include "DirectDecode.h"
 #include "JsonDecode.h"
@@ -7,6 +9,7 @@
 #include <QTest>
 
 #include <malloc.h>
+#include <optional>
 
 namespace {
 
@@ -20,6 +23,25 @@ QByteArray devicesNamed(const QList<QByteArray>& names) {
                 names.at(i) +
                 R"(","packageName":"p","keyCode":"K","isLocked":false,)"
                 R"("activatedAt":"2025-01-31T08:00:00Z"})";
+    }
+    return json + ']';
+}
+
+// A user list whose users carry a Vietnamese full name and two dates, or a package list whose
+// packages carry a contact link; their other texts are left out.
+QByteArray usersOrPackagesJson(bool users, int count) {
+    QByteArray json = "[";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i > 0)
+            json += ',';
+        if (users)
+            json += "{\"id\":" + n + ",\"full_name\":\"Nguy\xe1\xbb\x85n V\xc4\x83n " + n +
+                    "\",\"created_at\":\"2025-01-31T08:00:00.000Z\","
+                    "\"last_login_at\":\"2025-06-01T12:00:00.000Z\"}";
+        else
+            json += "{\"id\":" + n + ",\"name\":\"\",\"contactLink\":\"https://t.me/pelmar_" + n +
+                    "\"}";
     }
     return json + ']';
 }
@@ -187,6 +209,47 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 bytes held per device of %2")
                                 .arg(perDevice)
                                 .arg(sizeof(DeviceRecord))));
+    }
+
+    // Users and packages hold their short free-form texts inside their records too: a list whose
+    // other texts are empty costs its records' own bytes.
+    void longListsOfUsersAndPackagesHoldTheirTexts_data() {
+        QTest::addColumn<bool>("users");
+        QTest::newRow("users") << true;
+        QTest::newRow("packages") << false;
+    }
+    void longListsOfUsersAndPackagesHoldTheirTexts() {
+        QFETCH(bool, users);
+        constexpr int count = 20000;
+        const QByteArray json = usersOrPackagesJson(users, count);
+        malloc_trim(0);
+        const size_t before = shortTextHeapInUse();
+        qsizetype unused = 0;
+        qsizetype recordBytes = 0;
+        std::optional<QList<AdminUser>> userList;
+        std::optional<QList<AdminPackage>> packageList;
+        if (users) {
+            userList = JsonDecode::decodeDirectly<QList<AdminUser>>(json);
+            QVERIFY(userList && userList->size() == count);
+            QVERIFY(userList->last().full_name ==
+                    QString::fromUtf8("Nguyễn Văn %1").arg(count - 1));
+            QVERIFY(userList->last().last_login_at == QStringLiteral("2025-06-01T12:00:00.000Z"));
+            unused = userList->capacity() - count;
+            recordBytes = sizeof(AdminUser);
+        } else {
+            packageList = JsonDecode::decodeDirectly<QList<AdminPackage>>(json);
+            QVERIFY(packageList && packageList->size() == count);
+            QVERIFY(packageList->last().contactLink ==
+                    QStringLiteral("https://t.me/pelmar_%1").arg(count - 1));
+            unused = packageList->capacity() - count;
+            recordBytes = sizeof(AdminPackage);
+        }
+        const size_t held = shortTextHeapInUse() - before - size_t(unused * recordBytes);
+        const double perRecord = double(held) / count;
+        QVERIFY2(
+            perRecord <= double(recordBytes) + 4,
+            qPrintable(
+                QStringLiteral("%1 bytes held per record of %2").arg(perRecord).arg(recordBytes)));
     }
 };
 
