@@ -113,7 +113,7 @@ inline const Data& data() {
             made.devices.append(device);
             array.append(QJsonObject{{"id", device.id},
                                      {"uuid", device.uuid.toString()},
-                                     {"deviceName", device.deviceName},
+                                     {"deviceName", device.deviceName.toString()},
                                      {"packageName", device.packageName.text()},
                                      {"keyCode", device.keyCode.toString()},
                                      {"isLocked", device.isLocked},

@@ -322,7 +322,7 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
             SearchFold::appendFolded(text, field);
             text += '\n';
         };
-        appendField(device.deviceName);
+        appendField(device.deviceName.toString());
         appendField(device.uuid.toString());
         appendField(device.keyCode.toString());
         appendField(device.packageName.text());
@@ -331,7 +331,7 @@ inline void devicesGoals(const QList<DeviceRecord>& devices, const QByteArray& j
                       [&](const QString& query) { model.setFilter(query, StatusFilter::all, 0); });
 
     QList<DeviceRecord> other = devices;
-    other.first().deviceName += QStringLiteral("X");
+    other.first().deviceName = other.first().deviceName.toString() + u'X';
     DeviceListModel rebuilt;
     std::tie(f.rebuild, f.decode) =
         inTurns([&] { return rebuildSeconds(rebuilt, [&] { rebuilt.setDevices(devices); }); },

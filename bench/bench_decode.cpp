@@ -232,6 +232,7 @@ enum class Kept {
     Text,    // a QString of its own
     Uuid,    // an inline text of up to 39 ASCII characters (UuidText)
     KeyCode, // an inline text of up to 23 ASCII characters (KeyCodeText)
+    Name,    // an inline text of up to 31 bytes of UTF-8 (ShortText)
     Read,    // read only: a date the decoder parses, a name of one of a few values, or a text
              // the records share through their list's table (SharedText)
     Number,
@@ -259,7 +260,7 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
         {"devices",
          {{"id", Kept::Number},
           {"uuid", Kept::Uuid},
-          {"deviceName", Kept::Text},
+          {"deviceName", Kept::Name},
           {"packageName", Kept::Read},
           {"keyCode", Kept::KeyCode},
           {"isLocked", Kept::Flag},
@@ -291,8 +292,8 @@ const std::vector<KeptMember>& keptMembers(const std::string& list) {
           {"email", Kept::Text},
           {"full_name", Kept::Text},
           {"avatar_url", Kept::Text},
-          {"created_at", Kept::Text},
-          {"last_login_at", Kept::Text}}}};
+          {"created_at", Kept::Name},
+          {"last_login_at", Kept::Name}}}};
     return members.at(list);
 }
 
@@ -332,6 +333,14 @@ public:
                 case Kept::KeyCode:
                     built += buildInline<KeyCodeText>(value);
                     break;
+                case Kept::Name: {
+                    const std::string_view text = value.get_string();
+                    ShortText name =
+                        ShortText::fromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
+                    benchmark::DoNotOptimize(name);
+                    ++built;
+                    break;
+                }
                 case Kept::Read:
                     readAny(value, type);
                     break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShortText.h"
+
 #include <QHashFunctions>
 #include <QJsonValue>
 #include <QString>
@@ -10,7 +12,7 @@ struct AdminPackage {
     qint64 id = 0;
     QString name;
     QString projectToken;
-    QString contactLink;
+    ShortText contactLink;
     bool maintenanceEnabled = false;
     bool guestModeEnabled = false;
     qint64 totalKeys = 0;

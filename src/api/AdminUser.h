@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShortText.h"
+
 #include <QHashFunctions>
 #include <QJsonValue>
 #include <QString>
@@ -16,11 +18,11 @@ struct AdminUser {
     qint64 used_keys = 0;
     qint64 used_devices = 0;
     QString email;
-    QString full_name;
+    ShortText full_name;
     QString avatar_url;
-    // As the service writes them; never parsed.
-    QString created_at;
-    QString last_login_at;
+    // As the service writes them; never parsed. Short: held inside the record.
+    ShortText created_at;
+    ShortText last_login_at;
 
     // Fails only when `value` is not an object. A member that is absent, null or unreadable
     // takes its field's default; integers are also read from base-10 texts such as "42".

@@ -2,6 +2,7 @@
 
 #include "CompactText.h"
 #include "SharedText.h"
+#include "ShortText.h"
 
 #include <QDateTime>
 #include <QHashFunctions>
@@ -12,7 +13,7 @@
 struct DeviceRecord {
     qint64 id = 0;
     UuidText uuid;
-    QString deviceName;
+    ShortText deviceName;
     SharedText packageName;
     KeyCodeText keyCode;
     bool isLocked = false;

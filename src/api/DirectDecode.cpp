@@ -21,6 +21,7 @@
 #include "JsonDecode.h"
 #include "RecordFields.h"
 #include "SharedText.h"
+#include "ShortText.h"
 
 #include <QFile>
 #include <QList>
@@ -855,12 +856,18 @@ QString text(const Member& member) {
     return toQString(textOf(member));
 }
 
-// A text of a fixed ASCII form: plain ASCII goes inline straight from the bytes, anything else
-// through its QString, as on the document path.
+// A text held in its record: a short text of any script goes inline straight from the checked
+// UTF-8 bytes, as does plain ASCII of a fixed ASCII form; anything else through its QString, as on
+// the document path.
 template <typename Compact> Compact compactText(const Member& member) {
     const Text& text = textOf(member);
-    if (text.ascii && !text.escaped)
-        return Compact(QLatin1StringView(text.raw.data(), qsizetype(text.raw.size())));
+    if constexpr (std::is_same_v<Compact, ShortText>) {
+        if (!text.escaped)
+            return ShortText::fromUtf8(QByteArrayView(text.raw.data(), qsizetype(text.raw.size())));
+    } else {
+        if (text.ascii && !text.escaped)
+            return Compact(QLatin1StringView(text.raw.data(), qsizetype(text.raw.size())));
+    }
     return Compact(toQString(text));
 }
 
@@ -1002,8 +1009,13 @@ template <typename T> struct Record {
         } else if constexpr (Field::rule == Rule::lenientInteger) {
             target = lenientInteger(m[slot]);
         } else if constexpr (Field::rule == Rule::lenientText) {
-            if (m[slot].kind == Member::string)
-                target = toQString(m[slot].text);
+            using Target = std::remove_cvref_t<decltype(target)>;
+            if (m[slot].kind == Member::string) {
+                if constexpr (std::is_same_v<Target, QString>)
+                    target = toQString(m[slot].text);
+                else
+                    target = compactText<Target>(m[slot]);
+            }
         } else {
             static_assert(FieldMap::unhandled<Field::rule>, "a rule the direct reader lacks");
         }

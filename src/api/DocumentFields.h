@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace JsonDecode {
@@ -59,7 +60,10 @@ void read(const ObjectReader& json, const Field& field, Record& record) {
     } else if constexpr (Field::rule == Rule::lenientInteger) {
         target = json.lenientInteger(first);
     } else if constexpr (Field::rule == Rule::lenientText) {
-        target = json.lenientString(first, target);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(target)>, QString>)
+            target = json.lenientString(first, target);
+        else
+            target = json.lenientString(first, target.toString());
     } else {
         static_assert(FieldMap::unhandled<Field::rule>, "a rule the document reader lacks");
     }

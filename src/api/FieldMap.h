@@ -99,10 +99,10 @@ constexpr auto choice(std::string_view name, V Record::*member,
     return Field<Rule::choice, Record, V>{{name}, member, parse, error};
 }
 
-template <typename Record>
-constexpr auto eitherText(std::string_view first, std::string_view second,
-                          QString Record::*member) {
-    return Field<Rule::eitherText, Record, QString>{{first, second}, member};
+// A QString, or a ShortText.
+template <typename Record, typename V>
+constexpr auto eitherText(std::string_view first, std::string_view second, V Record::*member) {
+    return Field<Rule::eitherText, Record, V>{{first, second}, member};
 }
 
 template <typename Record>
@@ -121,9 +121,10 @@ constexpr auto lenientInteger(std::string_view name, qint64 Record::*member) {
     return Field<Rule::lenientInteger, Record, qint64>{{name}, member};
 }
 
-template <typename Record>
-constexpr auto lenientText(std::string_view name, QString Record::*member) {
-    return Field<Rule::lenientText, Record, QString>{{name}, member};
+// A QString, or a ShortText.
+template <typename Record, typename V>
+constexpr auto lenientText(std::string_view name, V Record::*member) {
+    return Field<Rule::lenientText, Record, V>{{name}, member};
 }
 
 // For `if constexpr` chains over the rules: a rule a reader does not handle fails to compile.

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(package.id, 7);
         QCOMPARE(package.name, QStringLiteral("Vesk"));
         QTEST(package.projectToken, "token");
-        QTEST(package.contactLink, "link");
+        QTEST(package.contactLink.toString(), "link");
         QTEST(package.maintenanceEnabled, "maintenance");
         QTEST(package.guestModeEnabled, "guestMode");
         QTEST(package.totalKeys, "keys");

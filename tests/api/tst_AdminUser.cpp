@@ -16,8 +16,8 @@ private Q_SLOTS:
         for (qint64 count : {user.max_packages, user.max_keys, user.used_packages, user.used_keys,
                              user.used_devices})
             QCOMPARE(count, 0);
-        for (const QString& text :
-             {user.email, user.full_name, user.avatar_url, user.created_at, user.last_login_at})
+        for (const QString& text : {user.email, user.full_name.toString(), user.avatar_url,
+                                    user.created_at.toString(), user.last_login_at.toString()})
             QVERIFY(text.isEmpty());
     }
 

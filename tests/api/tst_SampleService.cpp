@@ -589,7 +589,8 @@ void tst_SampleService::largeAccount() {
         oldest = std::min(oldest, device.activatedAt);
     QVERIFY(oldest < now.addYears(-2));
     for (const AdminUser& user : users)
-        vietnamese += user.full_name.contains(QRegularExpression(QStringLiteral("[^\\x00-\\x7f]")));
+        vietnamese += user.full_name.toString().contains(
+            QRegularExpression(QStringLiteral("[^\\x00-\\x7f]")));
     QVERIFY(vietnamese > 20);
 
     // The counts agree with the lists.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompactText.h"
+#include "ShortText.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,6 +24,7 @@ public:
 
     // The text, folded.
     void append(QStringView text);
+    void append(const QString& text) { append(QStringView(text)); }
     // A compact text held inline is ASCII: lower-cased straight into the block, its whole inline
     // room at once (what lies past its end is overwritten by what comes next).
     template <int Capacity> void append(const CompactText<Capacity>& text) {
@@ -32,6 +34,16 @@ public:
         }
         const QLatin1StringView ascii = text.inlineAscii();
         appendAscii(ascii.data(), ascii.size(), Capacity);
+    }
+    // A short text: ASCII held inline as a compact text is; any other folded from its UTF-16,
+    // widened on the stack when it is held inline.
+    void append(const ShortText& text) {
+        if (text.isAscii()) {
+            const QLatin1StringView ascii = text.inlineAscii();
+            appendAscii(ascii.data(), ascii.size(), ShortText::capacity);
+            return;
+        }
+        text.view([this](QStringView view) { append(view); });
     }
     // Bytes that are folded already (a text that many rows share, folded once).
     void appendFolded(QByteArrayView folded) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CompactText.h"
+#include "ShortText.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -15,6 +16,9 @@
 namespace SearchFold {
 QString fold(const QString& text);
 template <int Capacity> QString fold(const CompactText<Capacity>& text) {
+    return fold(text.toString());
+}
+inline QString fold(const ShortText& text) {
     return fold(text.toString());
 }
 // True when the folded `haystack` contains the folded `needle`; an empty needle matches all.

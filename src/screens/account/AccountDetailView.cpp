@@ -120,7 +120,7 @@ AccountDetailView::AccountDetailView(AccountDetailTab tab, const Data& data, Act
 
     // The drafts start from the account as given; later only a change of account re-seeds them.
     m_editor->setProfileDrafts(data.user ? data.user->email : QString(),
-                               data.user ? data.user->full_name : QString());
+                               data.user ? data.user->full_name.toString() : QString());
     updateHeading();
     refresh();
 }
@@ -211,7 +211,7 @@ void AccountDetailView::setData(const Data& data) {
     const bool accountChanged = data.user && (!m_data.user || m_data.user->id != data.user->id);
     m_data = data;
     if (accountChanged)
-        m_editor->setProfileDrafts(m_data.user->email, m_data.user->full_name);
+        m_editor->setProfileDrafts(m_data.user->email, m_data.user->full_name.toString());
     refresh();
 }
 
@@ -273,15 +273,16 @@ void AccountDetailView::refresh() {
              : quotaText(m_data.summary.packageCount, 0),
         user ? quotaText(user->used_keys, user->max_keys) : quotaText(m_data.summary.keyCount, 0),
         NumberDisplay::format(user ? user->used_devices : m_data.summary.activeDeviceCount),
-        user ? prettyDate(user->last_login_at) : QStringLiteral("\u2014"),
-        user ? prettyDate(user->created_at) : QStringLiteral("\u2014"),
+        user ? prettyDate(user->last_login_at.toString()) : QStringLiteral("\u2014"),
+        user ? prettyDate(user->created_at.toString()) : QStringLiteral("\u2014"),
     };
     for (int i = 0; i < m_rows.size(); ++i)
         m_rows[i]->setValue(values[i]);
 
     m_editor->setUsername(username);
     m_editor->setSavedProfile(user ? std::optional<QString>(user->email) : std::nullopt,
-                              user ? std::optional<QString>(user->full_name) : std::nullopt);
+                              user ? std::optional<QString>(user->full_name.toString())
+                                   : std::nullopt);
 }
 
 void AccountDetailView::updateHeading() {

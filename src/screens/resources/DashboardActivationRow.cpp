@@ -35,7 +35,8 @@ DashboardActivationRow::DashboardActivationRow(const DeviceRecord& device, QWidg
 }
 
 QString DashboardActivationRow::shownName() const {
-    return m_device.deviceName.isEmpty() ? AppLocalizer::localized("Device") : m_device.deviceName;
+    return m_device.deviceName.isEmpty() ? AppLocalizer::localized("Device")
+                                         : m_device.deviceName.toString();
 }
 
 QSize DashboardActivationRow::sizeHint() const {

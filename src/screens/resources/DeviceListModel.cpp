@@ -16,7 +16,7 @@
 namespace {
 // Ends each folded text in the search index; a query holding it falls back to field by field.
 constexpr char deviceTextSeparator = '\n';
-// How many devices ahead the index build fetches names.
+// How many devices ahead the index build fetches package numbers.
 constexpr size_t prefetchDistance = 16;
 // A grown query is tried on the rows it showed only when they are at most this share of the
 // list: their texts lie in list order, not in the order shown, and past that share one pass over
@@ -24,12 +24,8 @@ constexpr size_t prefetchDistance = 16;
 constexpr int narrowingShare = 16;
 
 // The only reader of a device's name, UDID and key code for the index: each folded and ended,
-// before the package name. The UDID and the key code normally lie in the record itself; the name
-// of a device further on is fetched into the cache meanwhile, since names lie anywhere in memory
-// and the fold would wait for each of them.
-void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device, const DeviceRecord* ahead) {
-    if (ahead)
-        __builtin_prefetch(ahead->deviceName.constData());
+// before the package name. All three normally lie in the record itself.
+void appendDeviceTexts(FoldBlock& block, const DeviceRecord& device) {
     block.append(device.deviceName);
     block.append(deviceTextSeparator);
     block.append(device.uuid);
@@ -253,8 +249,8 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
     const size_t count = size_t(devices.size());
     const DeviceRecord* const records = devices.constData();
     // The index is written once, in list order, where it stays: the records are read as they lie
-    // in memory, and only the names, which lie anywhere, are fetched ahead. The newest-first order
-    // is applied to the rows a search finds, not to the text.
+    // in memory, and only the package numbers, which lie anywhere, are fetched ahead. The
+    // newest-first order is applied to the rows a search finds, not to the text.
     FoldBlock block(qsizetype(count) * expectedBytesPerDevice(devices));
     index.offsets.resize(count + 1);
     index.locked.resize(count);
@@ -266,7 +262,7 @@ DeviceListModel::Index DeviceListModel::buildIndex(QList<DeviceRecord> devices) 
         index.offsets[i] = block.size();
         const DeviceRecord* const ahead =
             i + prefetchDistance < count ? &records[i + prefetchDistance] : nullptr;
-        appendDeviceTexts(block, device, ahead);
+        appendDeviceTexts(block, device);
         if (ahead)
             packages.prefetch(ahead->packageName);
         const PackageNumbers::Package package = packages.find(device.packageName);
@@ -434,12 +430,13 @@ QVariant DeviceListModel::itemData(int sourceIndex, int role) const {
     const DeviceRecord& device = m_index.devices.at(sourceIndex);
     switch (role) {
     case Qt::DisplayRole:
-        return device.deviceName.isEmpty() ? AppLocalizer::localized("Device") : device.deviceName;
+        return device.deviceName.isEmpty() ? AppLocalizer::localized("Device")
+                                           : device.deviceName.toString();
     case Qt::AccessibleTextRole:
         // The name (never the UDID) and the row's status dot read out as its word.
         return QStringLiteral("%1 \u00B7 %2")
             .arg(device.deviceName.isEmpty() ? AppLocalizer::localized("Device")
-                                             : device.deviceName,
+                                             : device.deviceName.toString(),
                  AppLocalizer::localized(device.isLocked ? "Locked" : "Active"));
     case Qt::AccessibleDescriptionRole:
         // The rest of what the row shows: its package and when it was activated.

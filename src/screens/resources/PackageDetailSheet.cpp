@@ -68,7 +68,7 @@ PackageDetailSheet::PackageDetailSheet(const AdminPackage& package, SaveAction o
     card->contentLayout()->setSpacing(10);
     m_name = lineEdit(package.name, DSFont::system(14, QFont::DemiBold));
     m_name->setObjectName(QStringLiteral("packageName"));
-    m_contactLink = lineEdit(package.contactLink, DSFont::system(14));
+    m_contactLink = lineEdit(package.contactLink.toString(), DSFont::system(14));
     m_contactLink->setObjectName(QStringLiteral("packageContactLink"));
     card->addWidget(fieldGroup(fixedText(QT_TRANSLATE_NOOP("AppLocalizer", "Tên package")),
                                dsInputStyle(m_name), m_name));

@@ -27,11 +27,8 @@ void PackageListModel::setPackages(const QList<AdminPackage>& packages) {
 
 PackageListModel::Index PackageListModel::buildIndex(QList<AdminPackage> packages) {
     Index index;
-    index.foldedNames.reserve(packages.size());
-    index.foldedLinks.reserve(packages.size());
+    index.texts = FoldedTexts::of(packages, &AdminPackage::name, &AdminPackage::contactLink);
     for (const AdminPackage& package : std::as_const(packages)) {
-        index.foldedNames.append(SearchFold::fold(package.name));
-        index.foldedLinks.append(SearchFold::fold(package.contactLink));
         if (package.maintenanceEnabled)
             ++index.maintenanceCount;
     }
@@ -42,8 +39,7 @@ PackageListModel::Index PackageListModel::buildIndex(QList<AdminPackage> package
 void PackageListModel::adopt(Index index) {
     beginItemsChange();
     std::swap(m_packages, index.packages);
-    std::swap(m_foldedNames, index.foldedNames);
-    std::swap(m_foldedLinks, index.foldedLinks);
+    std::swap(m_texts, index.texts);
     m_maintenanceCount = index.maintenanceCount;
     refilter();
     // `index` now holds the previous list.
@@ -59,12 +55,15 @@ void PackageListModel::setSearch(const QString& search) {
 }
 
 void PackageListModel::refilter() {
-    const QString query = SearchFold::fold(m_search);
+    const FoldedTexts::Query query(m_search);
     QList<int> rows;
     rows.reserve(m_packages.size());
     for (int i = 0; i < m_packages.size(); ++i) {
-        if (SearchFold::contains(m_foldedNames.at(i), query) ||
-            SearchFold::contains(m_foldedLinks.at(i), query))
+        const AdminPackage& package = m_packages.at(i);
+        if (query.unpaired ? SearchFold::contains(SearchFold::fold(package.name), query.folded) ||
+                                 SearchFold::contains(
+                                     SearchFold::fold(package.contactLink.toString()), query.folded)
+                           : m_texts.rowHolds(i, query.bytes))
             rows.append(i);
     }
     setShownRows(std::move(rows), ListClock::nowMSecs());
@@ -82,7 +81,7 @@ QVariant PackageListModel::itemData(int sourceIndex, int role) const {
                  AppLocalizer::localized(package.maintenanceEnabled ? "Maintenance" : "Active"));
     }
     case Qt::AccessibleDescriptionRole: {
-        const QString& link = m_packages.at(sourceIndex).contactLink;
+        const QString link = m_packages.at(sourceIndex).contactLink.toString();
         return link.isEmpty() ? AppLocalizer::localized("No link") : link;
     }
     default:

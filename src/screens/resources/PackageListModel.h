@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AdminPackage.h"
+#include "FoldedTexts.h"
 #include "ResourceListModel.h"
 
 #include <QList>
@@ -32,8 +33,8 @@ private:
     // Everything worked out once per list: built from plain values, on a worker for long lists.
     struct Index {
         QList<AdminPackage> packages;
-        QList<QString> foldedNames;
-        QList<QString> foldedLinks;
+        // Each package's name and contact link.
+        FoldedTexts texts;
         int maintenanceCount = 0;
     };
     static Index buildIndex(QList<AdminPackage> packages);
@@ -43,8 +44,7 @@ private:
     void refilter();
 
     QList<AdminPackage> m_packages;
-    QList<QString> m_foldedNames;
-    QList<QString> m_foldedLinks;
+    FoldedTexts m_texts;
     QString m_search;
     int m_maintenanceCount = 0;
     // Counts the lists handed in; an index built for an older one is dropped.

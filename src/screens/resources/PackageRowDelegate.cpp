@@ -58,8 +58,8 @@ void PackageRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const qreal leftTop = c.left.center().y() - (titleHeight + 5 + captionHeight) / 2;
     ListRowPaint::paintText(painter, QRectF(c.left.left(), leftTop, c.left.width(), titleHeight),
                             package.name, title, DS::textPrimary().color());
-    const QString link =
-        package.contactLink.isEmpty() ? AppLocalizer::localized("No link") : package.contactLink;
+    const QString link = package.contactLink.isEmpty() ? AppLocalizer::localized("No link")
+                                                       : package.contactLink.toString();
     ListRowPaint::paintText(
         painter, QRectF(c.left.left(), leftTop + titleHeight + 5, c.left.width(), captionHeight),
         link, caption, DS::textSub().color());

@@ -320,7 +320,7 @@ private Q_SLOTS:
                                 std::nullopt));
             KeyFormData form;
             auto* screen = new KeyManagementView(nullptr, &form, {});
-            screen->setPackages({AdminPackage{1, "Alpha", "t", "", false, false, 0, 0}});
+            screen->setPackages({AdminPackage{1, "Alpha", "t", QString(), false, false, 0, 0}});
             screen->setKeys(keys);
             screen->resize(1000, 800);
             screen->show();

@@ -12,6 +12,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <malloc.h>
 #include <numeric>
 
 #if defined(__GLIBC__)
@@ -23,6 +24,11 @@
 // and drop an index built for a list that a newer one replaced.
 namespace {
 const int large = int(ListIndexing::backgroundThreshold) + 1000;
+
+size_t largeListHeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 QList<LicenseKey> keys(int count, const QString& prefix) {
     QList<LicenseKey> list;
@@ -254,7 +260,7 @@ private slots:
         // Each device's four texts, lower-cased once.
         QList<QStringList> texts;
         for (const DeviceRecord& device : list)
-            texts.append({device.deviceName.toLower(), device.uuid.toString().toLower(),
+            texts.append({device.deviceName.toString().toLower(), device.uuid.toString().toLower(),
                           device.keyCode.toString().toLower(),
                           device.packageName.text().toLower()});
         const QList<int> order = newestFirst(list);
@@ -294,7 +300,7 @@ private slots:
         QCOMPARE(model.newestFirst(), order);
         QList<int> expected;
         for (const int i : order) {
-            if (list.at(i).deviceName.toLower().contains(QStringLiteral("máy 1")))
+            if (list.at(i).deviceName.toString().toLower().contains(QStringLiteral("máy 1")))
                 expected.append(i);
         }
         QVERIFY(!expected.isEmpty());
@@ -324,6 +330,33 @@ private slots:
         QCOMPARE(model.maintenanceCount(), (large + 3) / 4);
         QCOMPARE(model.shownRows(), matching(list, QStringLiteral("gói 99"),
                                              [](auto& p) { return QStringList{p.name}; }));
+    }
+
+    // A long list's searched texts lie in one block: a package costs its folded bytes and an
+    // offset per text, not a string per text.
+    void packagesIndexHeldInOneBlock() {
+        constexpr int count = 20000;
+        QList<AdminPackage> list;
+        list.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            AdminPackage package;
+            package.id = i + 1;
+            package.name = QStringLiteral("Gói %1").arg(i);
+            package.contactLink = QStringLiteral("https://example.com/p/%1").arg(i);
+            list.append(package);
+        }
+        PackageListModel model;
+        malloc_trim(0);
+        const size_t before = largeListHeapInUse();
+        model.setPackages(list);
+        QTRY_COMPARE(model.packages().size(), list.size());
+        QTRY_VERIFY(!model.isIndexing());
+        const double perPackage = double(largeListHeapInUse() - before) / count;
+        // About 35 folded bytes, two offsets, a shown row and the model's bookkeeping; a string
+        // per folded text would take well over 100.
+        QVERIFY2(perPackage <= 88, qPrintable(QString::number(perPackage)));
+        model.setSearch(QStringLiteral("P/19999"));
+        QCOMPARE(model.shownRows(), QList<int>{count - 1});
     }
 
     // The worker filters a long list under the filters it started with; filters changed before

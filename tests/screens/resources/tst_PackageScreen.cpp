@@ -21,10 +21,10 @@ using namespace ResourceFixture;
 namespace {
 QList<AdminPackage> packageScreenSamples() {
     return {
-        AdminPackage{1, "Alpha ABC", "tok-1", "", false, false, 3, 1},
-        AdminPackage{2, "Beta", "tok-2", "https://abc.example", true, false, 0, 0},
-        AdminPackage{3, QString::fromUtf8("Gói Việt"), "tok-3", "", true, true, 1, 1},
-        AdminPackage{4, "Delta", "tok-4", "mailto:x", false, false, 0, 0},
+        AdminPackage{1, "Alpha ABC", "tok-1", QString(), false, false, 3, 1},
+        AdminPackage{2, "Beta", "tok-2", QStringLiteral("https://abc.example"), true, false, 0, 0},
+        AdminPackage{3, QString::fromUtf8("Gói Việt"), "tok-3", QString(), true, true, 1, 1},
+        AdminPackage{4, "Delta", "tok-4", QStringLiteral("mailto:x"), false, false, 0, 0},
     };
 }
 
