@@ -46,6 +46,13 @@ QByteArray usersOrPackagesJson(bool users, int count) {
     return json + ']';
 }
 
+// The heap's own count of bytes in use is glibc's: the address sanitizer's allocator replaces it.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+constexpr bool heapCountsBytes = true;
+#else
+constexpr bool heapCountsBytes = false;
+#endif
+
 size_t shortTextHeapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -185,6 +192,8 @@ private Q_SLOTS:
                                                   "a Lan ");
     }
     void longListHoldsNamesInItsRecords() {
+        if (!heapCountsBytes)
+            QSKIP("Counts bytes with glibc's heap statistics.");
         QFETCH(QByteArray, stem);
         constexpr int count = 20000;
         QList<QByteArray> names;
@@ -219,6 +228,8 @@ private Q_SLOTS:
         QTest::newRow("packages") << false;
     }
     void longListsOfUsersAndPackagesHoldTheirTexts() {
+        if (!heapCountsBytes)
+            QSKIP("Counts bytes with glibc's heap statistics.");
         QFETCH(bool, users);
         constexpr int count = 20000;
         const QByteArray json = usersOrPackagesJson(users, count);
